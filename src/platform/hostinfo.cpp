@@ -1,0 +1,12 @@
+#include "platform/hostinfo.h"
+
+#include <QSysInfo>
+
+namespace pdv {
+
+QString SystemHostInfo::hostName() const
+{
+    return QSysInfo::machineHostName();
+}
+
+} // namespace pdv

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace pdv {
+
+// The product name: the title of every message box that has no title of its own.
+inline const QString kProductName = QStringLiteral("Zelto PDV");
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    QString text;
+    QString title = kProductName;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+    // The answer given when the box is closed without choosing (Escape).
+    Answer escapeAnswer = Answer::Ok;
+};
+
+// Every message box, question and small input box of the program goes
+// through a Prompter. Screens use the widget one; tests script the answers.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual Answer ask(const Message &message) = 0;
+    // A one-line input box; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString &prompt, const QString &title,
+                                           const QString &initial) = 0;
+
+    void inform(const QString &text, const QString &title = kProductName)
+    {
+        ask(Message{text, title, Icon::Information, Buttons::Ok, Answer::Ok});
+    }
+    void warn(const QString &text, const QString &title = kProductName)
+    {
+        ask(Message{text, title, Icon::Warning, Buttons::Ok, Answer::Ok});
+    }
+    void error(const QString &text, const QString &title = kProductName)
+    {
+        ask(Message{text, title, Icon::Critical, Buttons::Ok, Answer::Ok});
+    }
+    bool confirm(const QString &text, const QString &title = kProductName,
+                 Icon icon = Icon::Question)
+    {
+        return ask(Message{text, title, icon, Buttons::YesNo, Answer::No}) == Answer::Yes;
+    }
+};
+
+// A prompter for tests and unattended runs: it records what was shown and
+// gives the queued answers in order, then each box's escape answer.
+class ScriptedPrompter final : public Prompter {
+public:
+    Answer ask(const Message &message) override
+    {
+        shown.append(message);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return message.escapeAnswer;
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &title,
+                                   const QString &initial) override
+    {
+        shown.append(Message{prompt, title, Icon::Question, Buttons::OkCancel, Answer::Cancel});
+        if (!textAnswers.isEmpty())
+            return textAnswers.takeFirst();
+        return std::nullopt;
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto &m : shown)
+            out << m.text;
+        return out;
+    }
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); answers.clear(); textAnswers.clear(); }
+
+    QList<Message> shown;
+    QList<Answer> answers;
+    QList<std::optional<QString>> textAnswers;
+};
+
+} // namespace pdv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+
+namespace pdv {
+
+// The pause between device commands. Every wait in the program goes through
+// one of these, so tests run without sleeping and can see what was waited.
+class Waiter {
+public:
+    virtual ~Waiter() = default;
+    virtual void waitMs(int ms) = 0;
+    void waitSeconds(int seconds) { waitMs(seconds * 1000); }
+};
+
+// Blocks the calling thread, showing the busy pointer when a GUI runs.
+class SystemWaiter final : public Waiter {
+public:
+    void waitMs(int ms) override;
+};
+
+// Records the waits and returns at once.
+class RecordingWaiter final : public Waiter {
+public:
+    void waitMs(int ms) override { waits.append(ms); }
+    int totalMs() const
+    {
+        int sum = 0;
+        for (int w : waits)
+            sum += w;
+        return sum;
+    }
+    QList<int> waits;
+};
+
+} // namespace pdv

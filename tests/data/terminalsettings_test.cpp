@@ -1,0 +1,98 @@
+#include "data/terminalsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pdv;
+using namespace pdv::data;
+
+namespace {
+QString writeIni(const QTemporaryDir &dir, const QByteArray &body)
+{
+    const QString path = dir.filePath(QStringLiteral("pdv.ini"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(body);
+    return path;
+}
+} // namespace
+
+TEST(TerminalSettingsTest, FirstRunWritesDefaultsUnderTheBaseFolder)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+    TerminalSettings s(store, dir.filePath(QStringLiteral("base")));
+    EXPECT_TRUE(s.applyStartupDefaults());
+    const QString base = dir.filePath(QStringLiteral("base"));
+    EXPECT_EQ(s.value(QStringLiteral("PathBanco")), base + QStringLiteral("/Banco/"));
+    EXPECT_EQ(s.value(QStringLiteral("N_Banco")), base + QStringLiteral("/Banco/Zelto.mdb"));
+    EXPECT_EQ(s.value(QStringLiteral("PathVendas")), base + QStringLiteral("/Banco/Vendas/"));
+    EXPECT_EQ(s.value(QStringLiteral("PathFotoCliente")), base + QStringLiteral("/Foto/Clientes/"));
+    EXPECT_EQ(s.value(QStringLiteral("Cod_Pdv")), QStringLiteral("1")); // keys ignore case
+    EXPECT_EQ(s.value(QStringLiteral("Porta_Com")), QStringLiteral("1"));
+    EXPECT_EQ(s.condensedPrint(), QString(QChar(15)));
+    EXPECT_EQ(s.couponColumns(), 42);
+    EXPECT_FALSE(s.applyStartupDefaults()); // second start: nothing rewritten
+
+    // What was written survives a reload, control character included.
+    SettingsStore again(store.fileName());
+    EXPECT_EQ(again.value(QStringLiteral("condensado_matricial")), QString(QChar(15)));
+}
+
+TEST(TerminalSettingsTest, JunkValuesFallBackToTheirRules)
+{
+    QTemporaryDir dir;
+    const QString ini = writeIni(dir, "[Iniciar%20PDV_Zelto]\n"
+                                      "PathBanco=C:\\\\Zelto\\\\Banco\n"
+                                      "Colunas_Cupom=abc\n"
+                                      "Porta_Leitor=0\n"
+                                      "Porta_Com=xyz\n"
+                                      "Cod_PDV=\n"
+                                      "Usar_TEF=talvez\n"
+                                      "PCabecalho=LOJA A, B e C\n");
+    SettingsStore store(ini);
+    TerminalSettings s(store, dir.path());
+    EXPECT_FALSE(s.applyStartupDefaults());
+    EXPECT_EQ(s.pathBanco(), QStringLiteral("C:/Zelto/Banco/"));
+    EXPECT_EQ(s.couponColumns(), 42);
+    EXPECT_EQ(s.scannerPort(), 1);
+    EXPECT_EQ(s.value(QStringLiteral("Porta_Com")), QStringLiteral("1"));
+    EXPECT_EQ(s.terminalNumber(), 1);
+    EXPECT_FALSE(s.usesCardClient());
+    EXPECT_EQ(s.value(QStringLiteral("PCabecalho")), QStringLiteral("LOJA A, B e C"));
+}
+
+TEST(TerminalSettingsTest, PrinterPortsAndDevices)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+    TerminalSettings s(store, dir.path());
+    EXPECT_EQ(s.Porta_Impressao(TerminalSettings::Receivable), QStringLiteral("LPT1:"));
+    s.setValue(QStringLiteral("Porta_caixa"), QStringLiteral("COM2:"));
+    EXPECT_EQ(s.Porta_Impressao(TerminalSettings::CashReport), QStringLiteral("COM2:"));
+    EXPECT_EQ(s.Porta_Impressao(9), QStringLiteral("LPT1:"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("LPT1:")), dir.path() + QStringLiteral("/Impressoras/LPT1.txt"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("\\\\caixa\\epson")), dir.path() + QStringLiteral("/Impressoras/caixa_epson.txt"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("../../etc/passwd")), dir.path() + QStringLiteral("/Impressoras/etc_passwd.txt"));
+    s.setValue(QStringLiteral("Dispositivo_LPT1"), QStringLiteral("/dev/usb/lp0"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("LPT1:")), QStringLiteral("/dev/usb/lp0"));
+    EXPECT_EQ(s.serialDevice(2), QStringLiteral("/dev/ttyS1"));
+}
+
+TEST(TerminalSettingsTest, DatabaseLocationsAndPhotoFolder)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+    TerminalSettings s(store, dir.path());
+    s.setValue(QStringLiteral("N_Banco"), QStringLiteral("postgresql://caixa@srv/loja"));
+    s.setValue(QStringLiteral("Senha_Banco"), QStringLiteral("s3nha"));
+    EXPECT_EQ(s.localDatabase().engine, Engine::PostgreSQL);
+    EXPECT_EQ(s.localDatabase().password, QStringLiteral("s3nha"));
+    EXPECT_EQ(s.serverDatabase().password, QStringLiteral("kovaru"));
+    EXPECT_EQ(TerminalSettings::photoFolderFor(QStringLiteral("postgresql://srv/loja")), QString());
+    EXPECT_EQ(TerminalSettings::photoFolderFor(QStringLiteral("Z.mdb")), QString());
+    EXPECT_EQ(TerminalSettings::photoFolderFor(QStringLiteral("D:\\Zelto_\\Vevizeruda\\Banco\\Zelto.mdb")),
+              QStringLiteral("D:/Zelto_/Vevizeruda/Foto/Clientes/"));
+}

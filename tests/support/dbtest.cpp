@@ -1,0 +1,77 @@
+#include "dbtest.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace pdv::test {
+
+QString postgresLocation()
+{
+    return qEnvironmentVariable("PDV_TEST_PG");
+}
+
+std::string engineName(const ::testing::TestParamInfo<data::Engine> &info)
+{
+    return info.param == data::Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+bool freshConfig(data::Engine engine, const QTemporaryDir &dir, data::DbConfig &out)
+{
+    if (engine == data::Engine::SQLite) {
+        out = data::DbConfig::fromLocation(dir.filePath(QStringLiteral("test.db")));
+        return true;
+    }
+    const QString location = postgresLocation();
+    if (location.isEmpty())
+        return false;
+    static QAtomicInt counter;
+    out = data::DbConfig::fromLocation(location);
+    out.schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    return true;
+}
+
+void dropFresh(const data::DbConfig &config)
+{
+    if (config.engine != data::Engine::PostgreSQL || config.schema.isEmpty())
+        return;
+    data::DbConfig plain = config;
+    plain.schema.clear();
+    auto db = data::Database::open(plain);
+    if (db)
+        (void)(*db)->exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + config.schema + QStringLiteral(" CASCADE"));
+}
+
+void DbTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    if (!freshConfig(GetParam(), m_dir, m_config)) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "PDV_TEST_PG is not set: the PostgreSQL tests cannot run";
+        GTEST_SKIP() << "PDV_TEST_PG not set; PostgreSQL half skipped";
+    }
+    auto opened = data::Database::open(m_config, data::Database::OpenMode::Create);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    m_db = std::move(opened).value();
+}
+
+void DbTest::TearDown()
+{
+    m_db.reset();
+    dropFresh(m_config);
+}
+
+std::unique_ptr<data::Database> DbTest::openAnother() const
+{
+    auto opened = data::Database::open(m_config);
+    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+    return opened ? std::move(opened).value() : nullptr;
+}
+
+void DbTest::run(const QString &sql, const QVariantList &values)
+{
+    Status s = m_db->exec(sql, values);
+    ASSERT_TRUE(s.ok()) << s.message().toStdString() << " | " << sql.toStdString();
+}
+
+} // namespace pdv::test
