@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into ./build. Extra arguments are build targets.
+# Configures (once) and builds into ./build (or $BUILD_DIR). Extra arguments
+# are the targets to build; none builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build="${BUILD_DIR:-build}"
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
+export CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 if [ $# -gt 0 ]; then
-  cmake --build build --target "$@"
+  cmake --build "$build" --target "$@"
 else
-  cmake --build build
+  cmake --build "$build"
 fi
