@@ -43,8 +43,8 @@ QString Somente_Digitos(const QString &text);
 
 // Money and quantities, exact at the decimal places the rules name: the
 // value is first taken to 10 decimals (so 7,50 x 1,234 = 9,255 rounds to
-// 9,26 and not to 9,25 through binary error), then rounded halves away from
-// zero, or truncated.
+// 9,26 and not to 9,25 through binary error), within the 15 significant
+// digits a double holds, then rounded halves away from zero, or truncated.
 double Arredondar(double value, int decimals);
 double Truncar(double value, int decimals);
 
