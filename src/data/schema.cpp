@@ -1,0 +1,120 @@
+#include "data/schema.h"
+
+#include "data/schemadef.h"
+#include "data/schemarows.h"
+#include "data/transaction.h"
+
+#include <QSet>
+
+namespace pdv::data {
+
+namespace {
+
+QSet<QString> lowerSet(const QStringList &names)
+{
+    QSet<QString> out;
+    for (const QString &n : names)
+        out.insert(n.toLower());
+    return out;
+}
+
+QString createTableSql(Engine engine, const TableDef &table)
+{
+    QStringList columns;
+    for (const ColumnDef &c : table.columns) {
+        QString col = c.name + QLatin1Char(' ') + c.sqlType(engine, false);
+        if (c.notNull)
+            col += QStringLiteral(" NOT NULL");
+        columns << col;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
+// NOT NULL is left out when adding: the rows already there have no value.
+QString addColumnSql(Engine engine, const QString &table, const ColumnDef &column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column.name, column.sqlType(engine, true));
+}
+
+QString createIndexSql(const IndexDef &index)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+}
+
+Status createTablesAndColumns(Database &db, const SchemaDef &def, SchemaReport &report)
+{
+    const QSet<QString> existing = lowerSet(db.tables());
+    for (const TableDef &table : def.tables) {
+        if (!existing.contains(table.name.toLower())) {
+            if (Status s = db.exec(createTableSql(db.engine(), table)); !s)
+                return s;
+            report.createdTables << table.name;
+            continue;
+        }
+        const QSet<QString> columns = lowerSet(db.columns(table.name));
+        for (const ColumnDef &c : table.columns) {
+            if (columns.contains(c.name.toLower()))
+                continue;
+            if (Status s = db.exec(addColumnSql(db.engine(), table.name, c)); !s)
+                return s;
+            report.addedColumns << table.name + QLatin1Char('.') + c.name;
+        }
+    }
+    for (const IndexDef &index : def.indexes)
+        if (Status s = db.exec(createIndexSql(index)); !s)
+            return s;
+    return {};
+}
+
+} // namespace
+
+Result<SchemaReport> createSchema(Database &db, int terminal)
+{
+    if (terminal < 1 || terminal > 9)
+        return Error::of(QStringLiteral("Número do PDV inválido: %1 (use de 1 a 9)").arg(terminal));
+    const SchemaDef &def = SchemaDef::builtin();
+    if (!def.errors.isEmpty())
+        return Error::of(QStringLiteral("Definição do banco de dados inválida: ") + def.errors.join(QStringLiteral("; ")));
+
+    Transaction tx(db);
+    if (!tx.active())
+        return tx.beginStatus().error();
+    // Two terminals initialising one server at once must not both create.
+    if (Status s = tx.lock(QStringLiteral("pdv_schema")); !s)
+        return s.error();
+    SchemaReport report;
+    if (Status s = createTablesAndColumns(db, def, report); !s)
+        return s.error();
+    if (Status s = insertFixedRows(db, terminal); !s)
+        return s.error();
+    if (Status s = tx.commit(); !s)
+        return s.error();
+    return report;
+}
+
+QStringList schemaTables()
+{
+    QStringList out;
+    for (const TableDef &t : SchemaDef::builtin().tables)
+        out << t.name;
+    return out;
+}
+
+QStringList schemaColumns(const QString &table)
+{
+    QStringList out;
+    if (const TableDef *t = SchemaDef::builtin().table(table))
+        for (const ColumnDef &c : t->columns)
+            out << c.name;
+    return out;
+}
+
+QString schemaColumnType(Engine engine, const QString &table, const QString &column)
+{
+    const TableDef *t = SchemaDef::builtin().table(table);
+    const ColumnDef *c = t ? t->column(column) : nullptr;
+    return c ? c->sqlType(engine, true) : QString();
+}
+
+} // namespace pdv::data

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/database.h"
+#include "platform/result.h"
+
+#include <QStringList>
+
+namespace pdv::data {
+
+// What a schema step did: the tables it created and the columns it added
+// to tables that were there ("Table.Column").
+struct SchemaReport {
+    QStringList createdTables;
+    QStringList addedColumns;
+};
+
+// Creates every table, column and index the program uses and the fixed rows;
+// on an existing database adds only what is missing and changes nothing else.
+// Idempotent; one transaction, so a failure leaves the database as it was.
+// `terminal` (1-9) gets its Configuracoes_PDV row (Numero_PDV = terminal)
+// when it has none.
+Result<SchemaReport> createSchema(Database &db, int terminal);
+
+// The declared tables and columns, spelt as declared (for tests and for the
+// repair of missing columns).
+QStringList schemaTables();
+QStringList schemaColumns(const QString &table);
+
+// The SQL type of a declared column on the engine ("" when not declared),
+// for code that repairs one column on its own.
+QString schemaColumnType(Engine engine, const QString &table, const QString &column);
+
+} // namespace pdv::data
