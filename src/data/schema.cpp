@@ -38,15 +38,32 @@ QString addColumnSql(Engine engine, const QString &table, const ColumnDef &colum
 
 QString createIndexSql(const IndexDef &index)
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
 }
 
-Status createTablesAndColumns(Database &db, const SchemaDef &def, SchemaReport &report)
+// Index names are looked up first rather than created "if not exists", which
+// PostgreSQL answers with a notice on the console for each one.
+Result<QSet<QString>> existingIndexes(const Database &db)
+{
+    Result<Rows> rows = db.isPostgres()
+        ? db.select(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"))
+        : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    if (!rows)
+        return rows.error();
+    QSet<QString> out;
+    while (rows->next())
+        out.insert(rows->text(0).toLower());
+    return out;
+}
+
+Status createTablesAndColumns(Database &db, const SchemaDef &def, bool fresh, SchemaReport &report)
 {
     const QSet<QString> existing = lowerSet(db.tables());
     for (const TableDef &table : def.tables) {
         if (!existing.contains(table.name.toLower())) {
+            if (table.freshOnly && !fresh)
+                continue;
             if (Status s = db.exec(createTableSql(db.engine(), table)); !s)
                 return s;
             report.createdTables << table.name;
@@ -61,9 +78,15 @@ Status createTablesAndColumns(Database &db, const SchemaDef &def, SchemaReport &
             report.addedColumns << table.name + QLatin1Char('.') + c.name;
         }
     }
-    for (const IndexDef &index : def.indexes)
+    Result<QSet<QString>> indexes = existingIndexes(db);
+    if (!indexes)
+        return indexes.error();
+    for (const IndexDef &index : def.indexes) {
+        if (indexes->contains(index.name.toLower()))
+            continue;
         if (Status s = db.exec(createIndexSql(index)); !s)
             return s;
+    }
     return {};
 }
 
@@ -84,9 +107,12 @@ Result<SchemaReport> createSchema(Database &db, int terminal)
     if (Status s = tx.lock(QStringLiteral("pdv_schema")); !s)
         return s.error();
     SchemaReport report;
-    if (Status s = createTablesAndColumns(db, def, report); !s)
+    // A database without any table is new: it gets the tables and rows that
+    // mark it as up to date for the dated migrations.
+    const bool fresh = db.tables().isEmpty();
+    if (Status s = createTablesAndColumns(db, def, fresh, report); !s)
         return s.error();
-    if (Status s = insertFixedRows(db, terminal); !s)
+    if (Status s = insertFixedRows(db, terminal, fresh); !s)
         return s.error();
     if (Status s = tx.commit(); !s)
         return s.error();

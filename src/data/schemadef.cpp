@@ -40,7 +40,7 @@ const QRegularExpression &indexPattern()
 
 struct Parser {
     SchemaDef out;
-    enum class Section { Tables, Indexes } section = Section::Tables;
+    enum class Section { Tables, FreshTables, Indexes } section = Section::Tables;
 
     void fail(int line, const QString &what) { out.errors << QStringLiteral("line %1: %2").arg(line).arg(what); }
 
@@ -84,6 +84,8 @@ struct Parser {
         if (colon < 0 || !isSafeIdentifier(name))
             return fail(line, QStringLiteral("bad table name"));
         TableDef &t = tableNamed(name);
+        if (section == Section::FreshTables)
+            t.freshOnly = true;
         const QStringList parts = text.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &raw : parts) {
             const QRegularExpressionMatch m = columnPattern().match(raw.trimmed());
@@ -113,7 +115,7 @@ struct Parser {
 
     void statement(int line, const QString &text)
     {
-        if (section == Section::Tables)
+        if (section != Section::Indexes)
             table(line, text);
         else
             index(line, text);
@@ -205,6 +207,10 @@ SchemaDef SchemaDef::parse(const QString &text)
             flush();
             if (trimmed.compare(QLatin1String("[tables]"), Qt::CaseInsensitive) == 0) {
                 p.section = Parser::Section::Tables;
+                continue;
+            }
+            if (trimmed.compare(QLatin1String("[new database]"), Qt::CaseInsensitive) == 0) {
+                p.section = Parser::Section::FreshTables;
                 continue;
             }
             if (trimmed.compare(QLatin1String("[indexes]"), Qt::CaseInsensitive) == 0) {

@@ -30,6 +30,9 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
+    // Made only on a brand-new database (the migrations' tracking tables:
+    // on an older database their absence is what starts the migrations).
+    bool freshOnly = false;
 
     const ColumnDef *column(const QString &name) const;
 };

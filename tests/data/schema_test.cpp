@@ -107,6 +107,10 @@ TEST_P(SchemaTest, NewDatabaseHasEveryDeclaredColumnAndASecondRunChangesNothing)
     auto first = createSchema(db(), 1);
     ASSERT_TRUE(first.ok()) << first.message().toStdString();
     EXPECT_EQ(first->createdTables.size(), schemaTables().size());
+    EXPECT_EQ(dateOf(db().scalar(QStringLiteral("SELECT Data_Atualizacao FROM Data_Atualizacao_PDV")).valueOr({})),
+              QDate(2007, 7, 13));
+    EXPECT_EQ(dateOf(db().scalar(QStringLiteral("SELECT Data_Atualizacao FROM Data_Atualizacao_Vevizeruda")).valueOr({})),
+              QDate(2007, 9, 13));
     EXPECT_TRUE(first->addedColumns.isEmpty());
 
     const QSet<QString> tables = lowerSet(db().tables());
@@ -117,6 +121,16 @@ TEST_P(SchemaTest, NewDatabaseHasEveryDeclaredColumnAndASecondRunChangesNothing)
             EXPECT_TRUE(have.contains(column.toLower())) << (table + QLatin1Char('.') + column).toStdString();
         EXPECT_EQ(have.size(), schemaColumns(table).size()) << table.toStdString();
     }
+
+    auto indexes = db().select(db().isPostgres()
+                                   ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    ASSERT_TRUE(indexes.ok());
+    QSet<QString> indexNames;
+    while (indexes->next())
+        indexNames.insert(indexes->text(0).toLower());
+    for (const IndexDef &index : SchemaDef::builtin().indexes)
+        EXPECT_TRUE(indexNames.contains(index.name.toLower())) << index.name.toStdString();
 
     const qint64 programs = count(db(), QStringLiteral("SELECT count(*) FROM Programa"));
     const qint64 configs = count(db(), QStringLiteral("SELECT count(*) FROM Configuracoes_PDV"));
@@ -138,18 +152,22 @@ TEST_P(SchemaTest, ExistingTableGainsMissingColumnsAndKeepsItsRows)
     auto made = createSchema(db(), 1);
     ASSERT_TRUE(made.ok()) << made.message().toStdString();
     EXPECT_FALSE(made->createdTables.contains(QStringLiteral("Produto")));
-    EXPECT_TRUE(made->addedColumns.contains(QStringLiteral("Produto.Preco_Venda")));
+    EXPECT_TRUE(made->addedColumns.contains(QStringLiteral("Produto.Preco_Produto")));
     EXPECT_TRUE(made->addedColumns.contains(QStringLiteral("Configuracoes_PDV.Ultima_Venda")));
     EXPECT_FALSE(made->addedColumns.contains(QStringLiteral("Produto.Nome")));
     EXPECT_TRUE(db().hasColumn(QStringLiteral("Produto"), QStringLiteral("Codigo_Barra")));
 
-    auto rows = db().select(QStringLiteral("SELECT Codigo, Nome, Preco_Venda FROM Produto"));
+    auto rows = db().select(QStringLiteral("SELECT Codigo, Nome, Preco_Produto FROM Produto"));
     ASSERT_TRUE(rows.ok());
     ASSERT_TRUE(rows->next());
     EXPECT_EQ(rows->integer(0), 7);
     EXPECT_EQ(rows->text(1), QStringLiteral("Café d'Ouro"));
     EXPECT_TRUE(rows->value(2).isNull());
     EXPECT_FALSE(rows->next());
+    // An older database keeps the migrations' tracking as it is: their
+    // absence is what makes the migrations run.
+    EXPECT_FALSE(db().hasTable(QStringLiteral("Data_Atualizacao_PDV")));
+    EXPECT_FALSE(db().hasTable(QStringLiteral("Data_Atualizacao_Vevizeruda")));
     // The terminal's row was there: it is kept, not doubled.
     EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Configuracoes_PDV")), 1);
     EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Roteador = 'S'")), 1);
@@ -211,6 +229,45 @@ TEST_P(SchemaRowsTest, ProtectedOperationsAreRegisteredOpen)
         EXPECT_EQ(rows->text(4), QStringLiteral("O"));
         EXPECT_FALSE(rows->next()) << op.code;
     }
+}
+
+TEST_P(SchemaRowsTest, PaymentFormsCashOperationsAndTheTerminalDefaults)
+{
+    auto forms = db().select(QStringLiteral("SELECT Codigo, Descricao FROM Forma_Pgto ORDER BY Codigo"));
+    ASSERT_TRUE(forms.ok());
+    QStringList names;
+    while (forms->next())
+        names << QStringLiteral("%1 %2").arg(forms->integer(0)).arg(forms->text(1));
+    EXPECT_EQ(names, QStringList({QStringLiteral("1 Dinheiro"), QStringLiteral("2 Cheque à Vista"), QStringLiteral("3 Cartão"),
+                                  QStringLiteral("4 Crediário"), QStringLiteral("5 Ticket"),
+                                  QStringLiteral("6 Cheque à Prazo")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT lower(Descricao) FROM Tipo_Operacao WHERE Codigo = 1")).valueOr({}).toString(),
+              QStringLiteral("abertura do caixa"));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Tipo_Operacao WHERE Codigo = 2 AND Operacao = '-'")), 1);
+
+    auto row = db().select(QStringLiteral("SELECT * FROM Configuracoes_PDV WHERE Numero_PDV = 1"));
+    ASSERT_TRUE(row.ok());
+    ASSERT_TRUE(row->next());
+    EXPECT_EQ(row->text(QStringLiteral("Casas_Decimais_Valor")), QStringLiteral("2"));
+    EXPECT_EQ(row->text(QStringLiteral("Vias_TEF")), QStringLiteral("2"));
+    EXPECT_EQ(row->text(QStringLiteral("Roteador")), QStringLiteral("N"));
+    EXPECT_EQ(row->text(QStringLiteral("Forma_Pgto_Padrao")), QStringLiteral("1000"));
+    EXPECT_EQ(row->text(QStringLiteral("Texto_Consignacao")).count(QStringLiteral("\r\n")), 3);
+    EXPECT_TRUE(row->value(QStringLiteral("Caminho_txt")).isNull());
+}
+
+TEST_P(SchemaRowsTest, FixedRowsThatExistAreLeftAlone)
+{
+    run(QStringLiteral("UPDATE Forma_Pgto SET Descricao = 'Crediário/CDC' WHERE Codigo = 4"));
+    run(QStringLiteral("UPDATE Programa SET Autorizar = 'X' WHERE Codigo = 505"));
+    run(QStringLiteral("DELETE FROM Tipo_Operacao WHERE Codigo = 6"));
+    auto again = createSchema(db(), 1);
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descricao FROM Forma_Pgto WHERE Codigo = 4")).valueOr({}).toString(),
+              QStringLiteral("Crediário/CDC"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Autorizar FROM Programa WHERE Codigo = 505")).valueOr({}).toString(),
+              QStringLiteral("X"));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Tipo_Operacao WHERE Codigo = 6")), 1);
 }
 
 TEST_P(SchemaRowsTest, EachTerminalGetsItsOwnConfigurationRowAndKeepsTheOthers)
