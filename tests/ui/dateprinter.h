@@ -1,0 +1,10 @@
+#pragma once
+// Dates read as dates in failure messages.
+#include <QDate>
+
+#include <ostream>
+
+inline void PrintTo(const QDate &d, std::ostream *os)
+{
+    *os << (d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")).toStdString() : std::string("(invalid date)"));
+}
