@@ -1,5 +1,8 @@
 #include "ui/keys.h"
 
+#include "platform/waiter.h"
+#include "ui/aguardar.h"
+
 #include "widgettest.h"
 
 #include <QCheckBox>
@@ -282,4 +285,12 @@ TEST(DeveValidar, OnlyTheActiveChildScreen)
     area.setActiveSubWindow(subB);
     EXPECT_FALSE(Formulario_Ativo(screenA));
     EXPECT_FALSE(Deve_Validar(screenA, field));
+}
+
+TEST(Aguardar, WaitsThroughTheWaiterWithTheBusyPointer)
+{
+    pdv::RecordingWaiter waiter;
+    Aguardar(waiter, 3);
+    EXPECT_EQ(waiter.waits, QList<int>{3000});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the pointer is back
 }

@@ -110,11 +110,23 @@ TEST_F(DateBoxTest, ArrowAndPageKeysStepTheDate)
         box->setText(c.start);
         QTest::keyClick(field, c.key);
         EXPECT_EQ(box->text(), c.result) << c.start.toStdString() << " key " << c.key;
-        if (c.result != c.start)
+        if (c.result != c.start) {
             EXPECT_EQ(field->selectedText(), c.result);
+        }
     }
     EXPECT_EQ(keys.count(), cases.size()); // the screen sees the keys too
     EXPECT_TRUE(prompter.shown.isEmpty());
+
+    QSignalSpy released(box, &TextoData::keyUp);
+    QSignalSpy refused(box, &TextoData::validationError);
+    QSignalSpy changed(box, &TextoData::changed);
+    box->setText(QString());
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, QStringLiteral("x1"));
+    EXPECT_EQ(box->text(), QStringLiteral("1_/__/____"));
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(released.count(), 2);
+    EXPECT_GE(changed.count(), 2);
 }
 
 TEST_F(DateBoxTest, LeavingCompletesTheYear)
