@@ -5,16 +5,16 @@
 // left, refuses an impossible date, and opens a month calendar from its
 // button.
 
+#include "platform/prompter.h"
+
 #include <QDate>
 #include <QWidget>
+
+#include <memory>
 
 class QKeyEvent;
 class QLineEdit;
 class QToolButton;
-
-#include "platform/prompter.h"
-
-#include <memory>
 
 namespace pdv {
 class Clock;
