@@ -3,15 +3,14 @@
 // Asks for one date: the accounts before it are selected. The dialog's Tag
 // is "" when a valid date was confirmed and "cancelou" when cancelled.
 
+#include "platform/prompter.h"
+
 #include <QDate>
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
-#include "platform/prompter.h"
-
 #include <memory>
+
+class QPushButton;
 
 namespace pdv {
 class Clock;
