@@ -1,0 +1,41 @@
+#include "documents/textprinter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pdv;
+using namespace pdv::documents;
+
+TEST(TextPrinterTest, LinesGoToThePortFileWithoutAccentsOrControls)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+    data::TerminalSettings settings(store, dir.path());
+    {
+        auto p = TextPrinter::open(settings, QStringLiteral("LPT1:"));
+        ASSERT_TRUE(p.ok()) << p.message().toStdString();
+        ASSERT_TRUE((*p)->writeControl(QByteArray(1, char(15))).ok());
+        ASSERT_TRUE((*p)->line(QString::fromUtf8("AÇÃO nº 5 D’Ávila")).ok());
+        ASSERT_TRUE((*p)->line(QStringLiteral("ARROZ\x1b@\x0c TIPO 1")).ok());
+        ASSERT_TRUE((*p)->blankLines(2).ok());
+        ASSERT_TRUE((*p)->close().ok());
+    }
+    // A second document appends.
+    auto again = TextPrinter::open(settings, QStringLiteral("LPT1:"));
+    ASSERT_TRUE(again.ok());
+    ASSERT_TRUE((*again)->line(QStringLiteral("FIM")).ok());
+    (*again)->close();
+
+    QFile f(dir.filePath(QStringLiteral("Impressoras/LPT1.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x0f" "ACAO no 5 D'Avila\r\nARROZ@ TIPO 1\r\n\r\n\r\nFIM\r\n"));
+}
+
+TEST(TextPrinterTest, UnwritableDeviceIsAnError)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(TextPrinter::openPath(QStringLiteral("/dev/nao-existe/lp0")).ok());
+    EXPECT_FALSE(TextPrinter::openPath(dir.path()).ok()); // a folder is not a printer
+}
