@@ -1,0 +1,341 @@
+#include "admin/admintool.h"
+
+#include "admin/csvimport.h"
+#include "admin/demo.h"
+#include "admin/users.h"
+#include "data/database.h"
+#include "data/passwords.h"
+#include "data/schema.h"
+#include "data/terminalsettings.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+
+#include <optional>
+
+namespace pdv::admin {
+
+using data::Database;
+using data::TerminalSettings;
+
+namespace {
+
+struct Context {
+    TerminalSettings &settings;
+    QStringList args; // after the verb
+    QTextStream &out;
+    QTextStream &err;
+    const Clock &clock;
+};
+
+int fail(QTextStream &err, const QString &message, int code = Failed)
+{
+    err << message << Qt::endl;
+    return code;
+}
+
+int usage(QTextStream &err, const QString &problem)
+{
+    err << problem << Qt::endl << Qt::endl << usageText();
+    err.flush();
+    return Usage;
+}
+
+// "--name value" options after a verb; flags take no value.
+struct Options {
+    QHash<QString, QString> values;
+    QSet<QString> flags;
+};
+
+std::optional<Options> parseOptions(const QStringList &args, const QStringList &valued, const QStringList &flags,
+                                    QString &problem)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString name = args.at(i);
+        if (flags.contains(name)) {
+            o.flags.insert(name);
+        } else if (valued.contains(name)) {
+            if (i + 1 >= args.size()) {
+                problem = QStringLiteral("%1 precisa de um valor").arg(name);
+                return std::nullopt;
+            }
+            o.values.insert(name, args.at(++i));
+        } else {
+            problem = QStringLiteral("Opção desconhecida: %1").arg(name);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// The terminal's database, as the settings name it.
+Result<std::unique_ptr<Database>> openDatabase(const TerminalSettings &settings, Database::OpenMode mode)
+{
+    const data::DbConfig config = settings.localDatabase();
+    if (config.location.isEmpty())
+        return Error::of(QStringLiteral("Nenhum banco de dados configurado (N_Banco)"));
+    Result<std::unique_ptr<Database>> db = Database::open(config, mode);
+    if (!db)
+        return Error::of(QStringLiteral("Erro ao abrir o Banco de Dados (%1)").arg(db.message()), db.error().kind);
+    return db;
+}
+
+Result<data::SchemaReport> makeSchema(Database &db, const TerminalSettings &settings)
+{
+    const int terminal = settings.terminalNumber();
+    if (terminal < 1 || terminal > 9)
+        return Error::of(QStringLiteral("Cod_PDV inválido (%1): o número do PDV vai de 1 a 9")
+                             .arg(settings.value(QStringLiteral("Cod_PDV"))));
+    return data::createSchema(db, terminal);
+}
+
+int cmdInit(Context &c)
+{
+    if (!c.args.isEmpty())
+        return usage(c.err, QStringLiteral("init não recebe argumentos"));
+    auto db = openDatabase(c.settings, Database::OpenMode::Create);
+    if (!db)
+        return fail(c.err, db.message());
+    auto report = makeSchema(**db, c.settings);
+    if (!report)
+        return fail(c.err, QStringLiteral("Erro ao criar as tabelas: %1").arg(report.message()));
+    c.out << QStringLiteral("Banco de dados pronto: %1").arg((*db)->config().describe()) << Qt::endl;
+    c.out << QStringLiteral("%1 tabelas criadas, %2 colunas acrescentadas.")
+                 .arg(report->createdTables.size())
+                 .arg(report->addedColumns.size())
+          << Qt::endl;
+    for (const QString &column : report->addedColumns)
+        c.out << QStringLiteral("  coluna acrescentada: %1").arg(column) << Qt::endl;
+    return Ok;
+}
+
+int cmdUserAdd(Context &c, const QStringList &args)
+{
+    QString problem;
+    const auto o = parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), QStringLiteral("--password"),
+                                       QStringLiteral("--name")},
+                                {QStringLiteral("--dismissed")}, problem);
+    if (!o)
+        return usage(c.err, problem);
+    for (const char *required : {"--code", "--abbrev", "--password"})
+        if (!o->values.contains(QLatin1String(required)))
+            return usage(c.err, QStringLiteral("Falta %1").arg(QLatin1String(required)));
+    bool ok = false;
+    NewUser user;
+    user.code = o->values.value(QStringLiteral("--code")).trimmed().toLongLong(&ok);
+    if (!ok || user.code <= 0)
+        return fail(c.err, QStringLiteral("--code deve ser um número inteiro maior que zero"));
+    user.abbreviation = o->values.value(QStringLiteral("--abbrev"));
+    user.password = o->values.value(QStringLiteral("--password"));
+    user.name = o->values.value(QStringLiteral("--name"));
+    user.dismissed = o->flags.contains(QStringLiteral("--dismissed"));
+    auto db = openDatabase(c.settings, Database::OpenMode::Existing);
+    if (!db)
+        return fail(c.err, db.message());
+    if (Status s = addUser(**db, user); !s)
+        return fail(c.err, s.message());
+    c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.").arg(user.abbreviation.trimmed().toUpper()).arg(user.code)
+          << Qt::endl;
+    return Ok;
+}
+
+int cmdUserPassword(Context &c, const QStringList &args)
+{
+    QString problem;
+    const auto o = parseOptions(args, {QStringLiteral("--abbrev"), QStringLiteral("--password")}, {}, problem);
+    if (!o)
+        return usage(c.err, problem);
+    for (const char *required : {"--abbrev", "--password"})
+        if (!o->values.contains(QLatin1String(required)))
+            return usage(c.err, QStringLiteral("Falta %1").arg(QLatin1String(required)));
+    auto db = openDatabase(c.settings, Database::OpenMode::Existing);
+    if (!db)
+        return fail(c.err, db.message());
+    const QString abbrev = o->values.value(QStringLiteral("--abbrev"));
+    if (Status s = changePassword(**db, abbrev, o->values.value(QStringLiteral("--password"))); !s)
+        return fail(c.err, s.message());
+    c.out << QStringLiteral("Senha do usuário %1 alterada.").arg(abbrev.trimmed().toUpper()) << Qt::endl;
+    return Ok;
+}
+
+int cmdUser(Context &c)
+{
+    if (c.args.isEmpty())
+        return usage(c.err, QStringLiteral("user precisa de add ou password"));
+    const QString sub = c.args.first();
+    const QStringList rest = c.args.mid(1);
+    if (sub == QLatin1String("add"))
+        return cmdUserAdd(c, rest);
+    if (sub == QLatin1String("password"))
+        return cmdUserPassword(c, rest);
+    return usage(c.err, QStringLiteral("user %1: use add ou password").arg(sub));
+}
+
+int cmdImport(Context &c)
+{
+    if (c.args.size() != 2)
+        return usage(c.err, QStringLiteral("import precisa de TABELA e ARQUIVO.csv"));
+    auto db = openDatabase(c.settings, Database::OpenMode::Existing);
+    if (!db)
+        return fail(c.err, db.message());
+    const QString file = c.args.at(1);
+    auto result = importCsvFile(**db, c.args.at(0), file);
+    if (!result)
+        return fail(c.err, QStringLiteral("%1: %2. Nada foi importado.").arg(file, result.message()));
+    c.out << QStringLiteral("%1: %2 linhas importadas em %3 (%4 novas, %5 atualizadas).")
+                 .arg(file)
+                 .arg(result->inserted + result->updated)
+                 .arg(result->table)
+                 .arg(result->inserted)
+                 .arg(result->updated)
+          << Qt::endl;
+    return Ok;
+}
+
+int cmdDemo(Context &c)
+{
+    if (!c.args.isEmpty())
+        return usage(c.err, QStringLiteral("demo não recebe argumentos"));
+    auto db = openDatabase(c.settings, Database::OpenMode::Create);
+    if (!db)
+        return fail(c.err, db.message());
+    if (auto schema = makeSchema(**db, c.settings); !schema)
+        return fail(c.err, QStringLiteral("Erro ao criar as tabelas: %1").arg(schema.message()));
+    auto report = fillDemo(**db, c.settings.terminalNumber(), c.clock);
+    if (!report)
+        return fail(c.err, report.message());
+    c.out << QStringLiteral("Loja de demonstração criada em %1: %2 produtos, %3 clientes.")
+                 .arg((*db)->config().describe())
+                 .arg(report->products)
+                 .arg(report->customers)
+          << Qt::endl;
+    c.out << QStringLiteral("Para entrar no PDV:") << Qt::endl;
+    for (const DemoLogin &l : report->logins)
+        c.out << QStringLiteral("  usuário %1, senha %2 (%3)").arg(l.abbreviation, l.password, l.role) << Qt::endl;
+    return Ok;
+}
+
+int cmdMaintenanceCode(Context &c)
+{
+    if (!c.args.isEmpty())
+        return usage(c.err, QStringLiteral("maintenance-code não recebe argumentos"));
+    const QString code = data::maintenanceCode(c.settings.maintenanceSecret(), c.clock.today());
+    if (code.isEmpty())
+        return fail(c.err, QStringLiteral("Nenhuma chave de manutenção configurada (Chave_Manutencao): o acesso de "
+                                          "manutenção está desligado. Use \"pdv-admin settings set Chave_Manutencao ...\""));
+    c.out << code << Qt::endl;
+    return Ok;
+}
+
+// Passwords and keys are settings too, but they are never shown.
+bool secretKey(const QString &key)
+{
+    const QString k = key.toLower();
+    return k.startsWith(QLatin1String("senha")) || k.contains(QLatin1String("password"))
+        || k == QLatin1String("chave_manutencao");
+}
+
+int cmdSettings(Context &c)
+{
+    if (c.args.isEmpty())
+        return usage(c.err, QStringLiteral("settings precisa de get ou set"));
+    const QString sub = c.args.first();
+    if (sub == QLatin1String("get")) {
+        if (c.args.size() != 2)
+            return usage(c.err, QStringLiteral("settings get precisa de CHAVE"));
+        const QString key = c.args.at(1);
+        if (!c.settings.store().contains(key))
+            return fail(c.err, QStringLiteral("Chave %1 não encontrada em %2").arg(key, c.settings.store().fileName()));
+        if (secretKey(key)) {
+            c.out << (c.settings.value(key).isEmpty() ? QStringLiteral("(vazia)") : QStringLiteral("(definida; não é mostrada)"))
+                  << Qt::endl;
+            return Ok;
+        }
+        c.out << c.settings.value(key) << Qt::endl;
+        return Ok;
+    }
+    if (sub == QLatin1String("set")) {
+        if (c.args.size() != 3)
+            return usage(c.err, QStringLiteral("settings set precisa de CHAVE e VALOR"));
+        const QString key = c.args.at(1).trimmed();
+        const QString value = c.args.at(2);
+        if (key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')))
+            return fail(c.err, QStringLiteral("Chave inválida: \"%1\"").arg(key));
+        if (key.compare(QLatin1String("Cod_PDV"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int n = value.trimmed().toInt(&ok);
+            if (!ok || n < 1 || n > 9)
+                return fail(c.err, QStringLiteral("Cod_PDV deve ser um número de 1 a 9"));
+        }
+        c.settings.setValue(key, value);
+        if (!c.settings.sync())
+            return fail(c.err, QStringLiteral("Não foi possível gravar %1").arg(c.settings.store().fileName()));
+        c.out << QStringLiteral("%1 gravada.").arg(key) << Qt::endl;
+        return Ok;
+    }
+    return usage(c.err, QStringLiteral("settings %1: use get ou set").arg(sub));
+}
+
+} // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Uso: pdv-admin [--settings ARQUIVO] [--base PASTA] COMANDO ...\n"
+        "\n"
+        "  init                              cria o banco de dados (N_Banco) com todas as tabelas,\n"
+        "                                    ou acrescenta o que falta num banco existente\n"
+        "  user add --code N --abbrev ABC --password 123456 [--name TEXTO] [--dismissed]\n"
+        "  user password --abbrev ABC --password 654321\n"
+        "  import TABELA ARQUIVO.csv         importa um arquivo CSV (UTF-8, \";\" ou \",\")\n"
+        "  demo                              cria uma loja de demonstração num banco vazio\n"
+        "  maintenance-code                  mostra o código de manutenção de hoje\n"
+        "  settings get CHAVE\n"
+        "  settings set CHAVE VALOR\n"
+        "\n"
+        "Tabelas que podem ser importadas: %1\n")
+        .arg(importableTables().join(QStringLiteral(", ")));
+}
+
+int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, const Clock &clock)
+{
+    AppPaths paths;
+    QString problem;
+    if (!AppPaths::fromArguments(arguments, paths, problem))
+        return usage(err, problem);
+    if (paths.rest.isEmpty())
+        return usage(err, QStringLiteral("Falta o comando"));
+    const QString verb = paths.rest.first();
+    if (verb == QLatin1String("help") || verb == QLatin1String("--help") || verb == QLatin1String("-h")) {
+        out << usageText();
+        return Ok;
+    }
+
+    SettingsStore store(paths.settingsFile);
+    TerminalSettings settings(store, paths.baseDir);
+    settings.applyStartupDefaults();
+    if (!settings.sync())
+        return fail(err, QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(paths.settingsFile));
+
+    Context c{settings, paths.rest.mid(1), out, err, clock};
+    int code = Usage;
+    if (verb == QLatin1String("init"))
+        code = cmdInit(c);
+    else if (verb == QLatin1String("user"))
+        code = cmdUser(c);
+    else if (verb == QLatin1String("import"))
+        code = cmdImport(c);
+    else if (verb == QLatin1String("demo"))
+        code = cmdDemo(c);
+    else if (verb == QLatin1String("maintenance-code"))
+        code = cmdMaintenanceCode(c);
+    else if (verb == QLatin1String("settings"))
+        code = cmdSettings(c);
+    else
+        code = usage(err, QStringLiteral("Comando desconhecido: %1").arg(verb));
+    out.flush();
+    err.flush();
+    return code;
+}
+
+} // namespace pdv::admin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/database.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace pdv::admin {
+
+struct ImportResult {
+    QString table; // as the schema spells it
+    int inserted = 0;
+    int updated = 0;
+};
+
+// The back-office tables a shop fills from files, with the columns that
+// identify a row. A row whose key is already there is updated (only the
+// columns of the file), any other is inserted.
+QStringList importableTables();
+QStringList importKey(const QString &table);
+
+// Imports CSV data into a table: a header row of column names, then one row
+// per line. Everything is checked first (known column, the key present,
+// field count, numbers, dates, text sizes); the first bad line stops the
+// import with its line number and reason, and nothing of the file is written
+// (one transaction). Numbers are read the Brazilian way (1.234,56) when the
+// file writes decimals with a comma, else with a decimal point (1234.56).
+Result<ImportResult> importCsv(data::Database &db, const QString &table, const QByteArray &csv);
+Result<ImportResult> importCsvFile(data::Database &db, const QString &table, const QString &fileName);
+
+} // namespace pdv::admin

@@ -1,0 +1,248 @@
+#include "admin/admintool.h"
+
+#include "data/passwords.h"
+#include "data/schema.h"
+#include "dbtest.h"
+
+#include <QFile>
+#include <QSettings>
+
+using namespace pdv;
+
+namespace {
+
+// pdv-admin run in-process against the fixture's database: its settings
+// file names that database in N_Banco.
+class AdminToolTest : public pdv::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_settings = tempPath(QStringLiteral("pdv.ini"));
+        m_base = tempPath(QStringLiteral("base"));
+        QString location = config().location;
+        if (engine() == data::Engine::PostgreSQL)
+            location += QStringLiteral("?schema=") + config().schema;
+        QSettings ini(m_settings, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Iniciar PDV_Zelto"));
+        ini.setValue(QStringLiteral("PathBanco"), m_base + QStringLiteral("/Banco/"));
+        ini.setValue(QStringLiteral("N_Banco"), location);
+        ini.setValue(QStringLiteral("Cod_PDV"), QStringLiteral("1"));
+    }
+
+    int admin(const QStringList &args)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return admin::runAdmin(QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--base"), m_base} + args,
+                               out, err, m_clock);
+    }
+
+    qint64 count(const QString &sql, const QVariantList &values = {})
+    {
+        auto v = db().scalar(sql, values);
+        EXPECT_TRUE(v.ok()) << v.message().toStdString() << " | " << sql.toStdString();
+        return v ? data::integerOf(*v) : -1;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = tempPath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString m_settings;
+    QString m_base;
+    QString m_out;
+    QString m_err;
+    FixedClock m_clock{QDateTime(QDate(2024, 3, 15), QTime(10, 0))};
+};
+
+} // namespace
+
+TEST_P(AdminToolTest, InitCreatesTheSchemaAndASecondInitChangesNothing)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("%1 tabelas criadas").arg(data::schemaTables().size()))) << m_out.toStdString();
+    for (const QString &table : data::schemaTables())
+        EXPECT_TRUE(db().hasTable(table)) << table.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Numero_PDV = 1")), 1);
+
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("0 tabelas criadas, 0 colunas acrescentadas"))) << m_out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Configuracoes_PDV")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Programa")), 8);
+}
+
+TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
+    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("5"),
+                     QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"), QStringLiteral("123456"),
+                     QStringLiteral("--name"), QStringLiteral("Zé D'Ávila")}),
+              admin::Ok)
+        << m_err.toStdString();
+    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC"),
+                     QStringLiteral("--password"), QStringLiteral("654321")}),
+              admin::Ok)
+        << m_err.toStdString();
+    auto hash = db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Abreviacao = 'ABC'"));
+    ASSERT_TRUE(hash.ok());
+    EXPECT_TRUE(data::verifyPassword(data::textOf(*hash), QStringLiteral("654321")));
+    EXPECT_FALSE(data::verifyPassword(data::textOf(*hash), QStringLiteral("123456")));
+
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
+                     QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"), QStringLiteral("12")}),
+              admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("6 dígitos"))) << m_err.toStdString();
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6")}), admin::Usage);
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
+                     QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"), QStringLiteral("123456"),
+                     QStringLiteral("--admin")}),
+              admin::Usage);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario")), 1);
+}
+
+TEST_P(AdminToolTest, ImportReportsTheBadLineAndWritesNothing)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
+    const QString good = writeFile(QStringLiteral("produtos.csv"), "Codigo;Nome;Preco_Produto\n1;Arroz;24,90\n2;Feij\xC3\xA3o;8,49\n");
+    ASSERT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), good}), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("2 linhas importadas em Produto"))) << m_out.toStdString();
+
+    const QString bad = writeFile(QStringLiteral("ruim.csv"), "Codigo;Nome;Preco_Produto\n3;Sal;2,19\n4;A\xC3\xA7\xC3\xBA""car;quatro\n");
+    ASSERT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), bad}), admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Linha 3"))) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Nada foi importado"))) << m_err.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto")), 2);
+
+    EXPECT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), tempPath(QStringLiteral("nao-existe.csv"))}), admin::Failed);
+    EXPECT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto")}), admin::Usage);
+}
+
+TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
+{
+    ASSERT_EQ(admin({QStringLiteral("demo")}), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("usuário ADMIN, senha 123456"))) << m_out.toStdString();
+
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto")), 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto WHERE Codigo_Barra IS NULL OR Codigo_Barra = ''")), 0);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto WHERE Balanca = 1 AND Unidade = 'KG'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto WHERE Inativo = 'S'")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(DISTINCT Produto) FROM Produto_Formula")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Barra")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Preco")), 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Estoque")), count(QStringLiteral("SELECT count(*) FROM Produto")));
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Limite_Credito > 0")), 5);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Forma_Pagamento")), 3);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Cartao")), 2);
+
+    // Every bar code of the demo is a valid EAN-13 or a scale code.
+    auto codes = db().select(QStringLiteral("SELECT Codigo_Barra, Balanca FROM Produto"));
+    ASSERT_TRUE(codes.ok());
+    while (codes->next()) {
+        const QString code = codes->text(0);
+        if (codes->integer(1) == 1) {
+            EXPECT_EQ(code.size(), 7) << code.toStdString();
+            continue;
+        }
+        ASSERT_EQ(code.size(), 13) << code.toStdString();
+        int sum = 0;
+        for (int i = 0; i < 12; ++i)
+            sum += code.at(i).digitValue() * (i % 2 ? 3 : 1);
+        EXPECT_EQ((10 - sum % 10) % 10, code.at(12).digitValue()) << code.toStdString();
+    }
+
+    // ADMIN holds every restricted right; CAIXA is restricted.
+    const qint64 restricted = count(QStringLiteral("SELECT count(*) FROM Programa WHERE Autorizar = 'X' AND Sistema = 2"));
+    EXPECT_GE(restricted, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Programa P INNER JOIN Autorizacao A ON A.Programa = P.Codigo "
+                                   "WHERE P.Autorizar = 'X' AND A.Usuario = 1 AND A.Gravar <> 0")),
+              restricted);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Autorizacao WHERE Usuario = 2 AND Gravar <> 0")), 0);
+    auto admin1 = db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Abreviacao = 'ADMIN'"));
+    EXPECT_TRUE(data::verifyPassword(data::textOf(admin1.valueOr({})), QStringLiteral("123456")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario WHERE Demitido = 'S'")), 1);
+    // A name with an apostrophe is stored the way the screens store it.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Nome = ?"), {QStringLiteral("Joana D\u2018Arc Souza")}), 1);
+
+    // A second demo would double everything: refused, nothing changes.
+    const qint64 products = count(QStringLiteral("SELECT count(*) FROM Produto"));
+    EXPECT_EQ(admin({QStringLiteral("demo")}), admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("banco vazio"))) << m_err.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto")), products);
+}
+
+TEST_P(AdminToolTest, MaintenanceCodeNeedsASecretAndFollowsTheDay)
+{
+    EXPECT_EQ(admin({QStringLiteral("maintenance-code")}), admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Chave_Manutencao"))) << m_err.toStdString();
+
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Chave_Manutencao"),
+                     QStringLiteral("k3y-da-loja")}),
+              admin::Ok);
+    ASSERT_EQ(admin({QStringLiteral("maintenance-code")}), admin::Ok) << m_err.toStdString();
+    const QString today = m_out.trimmed();
+    EXPECT_EQ(today, data::maintenanceCode(QStringLiteral("k3y-da-loja"), QDate(2024, 3, 15)));
+    ASSERT_EQ(admin({QStringLiteral("maintenance-code")}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), today);
+
+    // The secret itself is never printed.
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Chave_Manutencao")}), admin::Ok);
+    EXPECT_FALSE(m_out.contains(QStringLiteral("k3y-da-loja")));
+}
+
+TEST_P(AdminToolTest, SettingsGetAndSet)
+{
+    // A settings file that does not exist yet gets the first-run defaults.
+    m_settings = tempPath(QStringLiteral("novo/pdv.ini"));
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("N_Banco")}), admin::Ok)
+        << m_err.toStdString();
+    EXPECT_EQ(m_out.trimmed(), m_base + QStringLiteral("/Banco/Zelto.mdb"));
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Porta_venda")}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), QStringLiteral("LPT1:"));
+
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Porta_venda"), QStringLiteral("COM2:")}),
+              admin::Ok);
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("porta_VENDA")}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), QStringLiteral("COM2:"));
+    EXPECT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Nao_Existe")}), admin::Failed);
+    for (const char *junk : {"0", "10", "dois", ""}) {
+        EXPECT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Cod_PDV"), QLatin1String(junk)}),
+                  admin::Failed)
+            << junk;
+    }
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Cod_PDV")}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Cod_PDV")}), admin::Usage);
+    EXPECT_EQ(admin({QStringLiteral("frobnicate")}), admin::Usage);
+    EXPECT_EQ(admin({}), admin::Usage);
+}
+
+TEST_P(AdminToolTest, ACommandOnAMissingDatabaseFailsCleanly)
+{
+    if (engine() != data::Engine::SQLite)
+        GTEST_SKIP() << "a missing file is a SQLite matter";
+    const QString missing = tempPath(QStringLiteral("nada/Zelto.mdb"));
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("N_Banco"), missing}), admin::Ok);
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("A"),
+                     QStringLiteral("--password"), QStringLiteral("123456")}),
+              admin::Failed);
+    EXPECT_TRUE(m_err.startsWith(QStringLiteral("Erro ao abrir o Banco de Dados ("))) << m_err.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+    // A terminal number outside 1-9 in a hand-edited file stops init.
+    QSettings ini(m_settings, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Iniciar PDV_Zelto/Cod_PDV"), QStringLiteral("12"));
+    ini.sync();
+    EXPECT_EQ(admin({QStringLiteral("init")}), admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Cod_PDV"))) << m_err.toStdString();
+}
+
+PDV_DB_TEST_SUITE(AdminToolTest);
