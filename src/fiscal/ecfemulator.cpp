@@ -453,13 +453,19 @@ EcfReply EcfEmulator::closeCoupon(const QString &footer)
         }
     }
     QList<Payment> net = m_payments;
-    // Change leaves in cash: what the day keeps per form is net of it.
+    // Change leaves in cash: what the day keeps per form is net of it
+    // (taken from the cash payments first, then from the last ones).
     double ch = change();
-    for (qsizetype i = net.size() - 1; i >= 0 && ch > 0; --i) {
+    auto takeFrom = [&](qsizetype i) {
         const double take = std::min(ch, net[i].value);
         net[i].value = money2(net[i].value - take);
         ch = money2(ch - take);
-    }
+    };
+    for (qsizetype i = net.size() - 1; i >= 0 && ch > 0; --i)
+        if (normalForm(net[i].form) == QLatin1String("dinheiro"))
+            takeFrom(i);
+    for (qsizetype i = net.size() - 1; i >= 0 && ch > 0; --i)
+        takeFrom(i);
     addToDay(byTax, net, +1);
     m_dayGross = money2(m_dayGross + subtotal() + cancelledItems);
     m_dayCancelled = money2(m_dayCancelled + cancelledItems);

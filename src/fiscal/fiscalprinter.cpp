@@ -89,7 +89,7 @@ FiscalResult FiscalPrinter::numeroCupomVenda() { return none(); }
 
 FiscalResult FiscalPrinter::abrirCupomVenda()
 {
-    return Abertura_Cupom(Phase::DuringSale);
+    return step([this]() { return Abertura_Cupom(Phase::DuringSale); });
 }
 
 FiscalResult FiscalPrinter::Fechamento_Fiscal(const ClosingInput &)
