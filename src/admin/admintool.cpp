@@ -106,6 +106,8 @@ int cmdInit(Context &c)
           << Qt::endl;
     for (const QString &column : report->addedColumns)
         c.out << QStringLiteral("  coluna acrescentada: %1").arg(column) << Qt::endl;
+    for (const QString &note : report->notes)
+        c.out << QStringLiteral("  atenção: %1").arg(note) << Qt::endl;
     return Ok;
 }
 

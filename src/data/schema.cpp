@@ -36,10 +36,22 @@ QString addColumnSql(Engine engine, const QString &table, const ColumnDef &colum
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column.name, column.sqlType(engine, true));
 }
 
-QString createIndexSql(const IndexDef &index)
+QString createIndexSql(const IndexDef &index, bool unique)
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
+             index.columns.join(QStringLiteral(", ")));
+}
+
+// Whether rows already there repeat the index's columns (Nulls aside).
+Result<bool> hasDuplicates(const Database &db, const IndexDef &index)
+{
+    const QString cols = index.columns.join(QStringLiteral(", "));
+    QStringList notNull;
+    for (const QString &c : index.columns)
+        notNull << c + QStringLiteral(" IS NOT NULL");
+    return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING count(*) > 1")
+                         .arg(index.table, notNull.join(QStringLiteral(" AND ")), cols));
 }
 
 // Index names are looked up first rather than created "if not exists", which
@@ -84,7 +96,20 @@ Status createTablesAndColumns(Database &db, const SchemaDef &def, bool fresh, Sc
     for (const IndexDef &index : def.indexes) {
         if (indexes->contains(index.name.toLower()))
             continue;
-        if (Status s = db.exec(createIndexSql(index)); !s)
+        bool unique = index.unique;
+        if (unique) {
+            // An older database may hold repeated values: the index is then
+            // made plain rather than stopping the whole schema step.
+            Result<bool> repeated = hasDuplicates(db, index);
+            if (!repeated)
+                return repeated.error();
+            if (*repeated) {
+                unique = false;
+                report.notes << QStringLiteral("%1 tem valores repetidos em %2: o índice %3 foi criado sem unicidade")
+                                    .arg(index.table, index.columns.join(QStringLiteral(", ")), index.name);
+            }
+        }
+        if (Status s = db.exec(createIndexSql(index, unique)); !s)
             return s;
     }
     return {};

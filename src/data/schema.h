@@ -12,6 +12,9 @@ namespace pdv::data {
 struct SchemaReport {
     QStringList createdTables;
     QStringList addedColumns;
+    // What the technician should know (a unique index that existing rows
+    // prevented, made without unicity).
+    QStringList notes;
 };
 
 // Creates every table, column and index the program uses and the fixed rows;

@@ -30,11 +30,12 @@ const QRegularExpression &columnPattern()
     return re;
 }
 
-// "Name: Table (Column, Column)"
+// "Name: Table (Column, Column)", optionally followed by "unique"
 const QRegularExpression &indexPattern()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^([A-Za-z0-9_]+)\s*:\s*([A-Za-z0-9_]+)\s*\(([A-Za-z0-9_,\s]+)\)$)"));
+        QStringLiteral(R"(^([A-Za-z0-9_]+)\s*:\s*([A-Za-z0-9_]+)\s*\(([A-Za-z0-9_,\s]+)\)\s*(unique)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -107,7 +108,7 @@ struct Parser {
         const QRegularExpressionMatch m = indexPattern().match(text);
         if (!m.hasMatch())
             return fail(line, QStringLiteral("bad index"));
-        IndexDef i{m.captured(1), m.captured(2), {}};
+        IndexDef i{m.captured(1), m.captured(2), {}, !m.captured(4).isEmpty()};
         for (const QString &c : m.captured(3).split(QLatin1Char(','), Qt::SkipEmptyParts))
             i.columns << c.trimmed();
         out.indexes.append(i);

@@ -41,6 +41,7 @@ struct IndexDef {
     QString name;
     QString table;
     QStringList columns;
+    bool unique = false;
 };
 
 struct SchemaDef {

@@ -173,6 +173,27 @@ TEST_P(SchemaTest, ExistingTableGainsMissingColumnsAndKeepsItsRows)
     EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Roteador = 'S'")), 1);
 }
 
+TEST_P(SchemaTest, SaleCodesAreUniqueUnlessAnOlderDatabaseAlreadyRepeatsThem)
+{
+    ASSERT_TRUE(createSchema(db(), 1).ok());
+    run(QStringLiteral("INSERT INTO Venda (Codigo, PDV) VALUES (1001, 1)"));
+    EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO Venda (Codigo, PDV) VALUES (1001, 1)")).ok());
+    EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO Configuracoes_PDV (Numero_PDV) VALUES (1)")).ok());
+}
+
+TEST_P(SchemaTest, RepeatedSaleCodesOfAnOlderDatabaseGetAPlainIndexAndANote)
+{
+    run(QStringLiteral("CREATE TABLE Venda (Codigo double precision, Data varchar(20))"));
+    run(QStringLiteral("INSERT INTO Venda (Codigo) VALUES (1001)"));
+    run(QStringLiteral("INSERT INTO Venda (Codigo) VALUES (1001)"));
+    auto made = createSchema(db(), 1);
+    ASSERT_TRUE(made.ok()) << made.message().toStdString();
+    ASSERT_EQ(made->notes.size(), 1);
+    EXPECT_TRUE(made->notes.first().contains(QStringLiteral("Venda_Codigo")));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Venda")), 2);
+    run(QStringLiteral("INSERT INTO Venda (Codigo) VALUES (1001)"));
+}
+
 TEST_P(SchemaTest, AFailingStatementLeavesTheDatabaseAsItWas)
 {
     int statements = 0;
