@@ -97,7 +97,8 @@ EcfReply EcfEmulator::refuse(EcfError e) const
 {
     EcfReply r;
     r.error = e;
-    r.paperLow = m_paper == Paper::Low;
+    // The near-end sensor is also on when the paper has ended.
+    r.paperLow = m_paper != Paper::Ok;
     return r;
 }
 
@@ -114,7 +115,7 @@ EcfReply EcfEmulator::begin(bool prints)
 
 EcfReply EcfEmulator::finish(EcfReply r)
 {
-    r.paperLow = m_paper == Paper::Low;
+    r.paperLow = m_paper != Paper::Ok;
     save();
     return r;
 }
