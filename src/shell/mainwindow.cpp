@@ -79,9 +79,9 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
     layout->addWidget(m_area, 1);
     setCentralWidget(central);
 
+    connect(m_menus, &MenuModel::alterado, this, &MainWindow::atualizarEntrada);
     montarMenus();
     marcarSemTela();
-    connect(m_menus, &MenuModel::alterado, this, &MainWindow::atualizarEntrada);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
