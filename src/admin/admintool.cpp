@@ -80,6 +80,15 @@ Result<std::unique_ptr<Database>> openDatabase(const TerminalSettings &settings,
     return db;
 }
 
+// Commands that work on the tables need them made first.
+Status requireTable(const Database &db, const QString &table)
+{
+    if (db.hasTable(table))
+        return {};
+    return Error::of(QStringLiteral("O banco de dados %1 não tem a tabela %2: execute \"pdv-admin init\"")
+                         .arg(db.config().describe(), table));
+}
+
 Result<data::SchemaReport> makeSchema(Database &db, const TerminalSettings &settings)
 {
     const int terminal = settings.terminalNumber();
@@ -134,6 +143,8 @@ int cmdUserAdd(Context &c, const QStringList &args)
     auto db = openDatabase(c.settings, Database::OpenMode::Existing);
     if (!db)
         return fail(c.err, db.message());
+    if (Status s = requireTable(**db, QStringLiteral("Usuario")); !s)
+        return fail(c.err, s.message());
     if (Status s = addUser(**db, user); !s)
         return fail(c.err, s.message());
     c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.").arg(user.abbreviation.trimmed().toUpper()).arg(user.code)
@@ -153,6 +164,8 @@ int cmdUserPassword(Context &c, const QStringList &args)
     auto db = openDatabase(c.settings, Database::OpenMode::Existing);
     if (!db)
         return fail(c.err, db.message());
+    if (Status s = requireTable(**db, QStringLiteral("Usuario")); !s)
+        return fail(c.err, s.message());
     const QString abbrev = o->values.value(QStringLiteral("--abbrev"));
     if (Status s = changePassword(**db, abbrev, o->values.value(QStringLiteral("--password"))); !s)
         return fail(c.err, s.message());

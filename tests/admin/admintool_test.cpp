@@ -83,6 +83,11 @@ TEST_P(AdminToolTest, InitCreatesTheSchemaAndASecondInitChangesNothing)
 
 TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
 {
+    const QStringList addAbc = {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("5"),
+                                QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"),
+                                QStringLiteral("123456")};
+    EXPECT_EQ(admin(addAbc), admin::Failed); // no tables yet
+    EXPECT_TRUE(m_err.contains(QStringLiteral("pdv-admin init"))) << m_err.toStdString();
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
     ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("5"),
                      QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"), QStringLiteral("123456"),
