@@ -147,6 +147,7 @@ TEST_P(CargaTest, LoadFillsTheSessionAndCreatesTheWorkTables)
     EXPECT_FALSE(db().hasColumn(sessao.tabelaVenda, QStringLiteral("Velha"))); // dropped and made again
     EXPECT_EQ(db().columns(sessao.tabelaImpressao).size(), 7);
     EXPECT_TRUE(QDir(settings->pathFiscal()).exists());
+    EXPECT_TRUE(r.imagemFundo.isEmpty());
 
     EXPECT_TRUE(menus->visivel(menu::Bematech));
     EXPECT_EQ(menus->legenda(menu::ReducaoZ), QStringLiteral("Redução Z (+ Arquivo Fiscal)"));
@@ -209,6 +210,15 @@ TEST_P(CargaTest, CardClientMustBeRunningWhenUsed)
     EXPECT_TRUE(recuperou);
     EXPECT_TRUE(menus->visivel(menu::TEF));
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_P(CargaTest, BackgroundPictureFromTheTerminalsFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(settings->pathBanco()));
+    QFile fundo(settings->pathBanco() + QStringLiteral("mdi.jpg"));
+    ASSERT_TRUE(fundo.open(QIODevice::WriteOnly));
+    fundo.close();
+    EXPECT_EQ(carregarJanelaPrincipal(ctx, *menus).imagemFundo, settings->pathBanco() + QStringLiteral("mdi.jpg"));
 }
 
 TEST_P(CargaTest, RouterWithTheSameDatabaseTwiceIsReportedAndTheLoadGoesOn)
