@@ -1,0 +1,143 @@
+#include "card/paymentflow.h"
+
+#include "card/settleflows.h"
+#include "platform/prompter.h"
+#include "ui/fields.h"
+
+namespace pdv::card {
+
+// --- receipt ------------------------------------------------------------
+
+CardReceiptRun::CardReceiptRun(CardContext &ctx, PendingTransaction approved, CardReceiptPrinter &printer,
+                               ReceiptKind kind, QObject *parent)
+    : CardFlow(ctx, parent), m_pending(std::move(approved)), m_printer(printer), m_kind(kind)
+{
+}
+
+CardReceipt CardReceiptRun::receipt() const
+{
+    CardReceipt r;
+    r.kind = m_kind;
+    r.lines = m_pending.transaction.receiptLines;
+    r.copies = m_ctx.copies();
+    r.identification = m_pending.transaction.identification.trimmed();
+    r.valueText = ui::Formatar_Numero(m_pending.transaction.value(), 2);
+    return r;
+}
+
+void CardReceiptRun::start()
+{
+    after(0, [this]() { print(); });
+}
+
+void CardReceiptRun::print()
+{
+    setStatus(QStringLiteral("Imprimindo via do TEF. Aguarde ..."));
+    if (!m_pending.transaction.message.trimmed().isEmpty())
+        setStatus(m_pending.transaction.message);
+    bringToFront();
+    busy(true);
+    blockInput(true);
+    const ReceiptPrintResult r = m_printer.printCardReceipt(receipt());
+    blockInput(false);
+    busy(false);
+    if (r.printed) {
+        after(m_ctx.timings.beforeConfirmMs, [this]() { confirm(); });
+        return;
+    }
+    if (!r.operatorGaveUp && m_ctx.prompter
+        && m_ctx.prompter->ask(Message{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?"),
+                                       kProductName, Icon::Question, Buttons::YesNo, Answer::No})
+               == Answer::Yes) {
+        print();
+        return;
+    }
+    undo();
+}
+
+void CardReceiptRun::confirm()
+{
+    auto *flow = new CardConfirmation(m_ctx, m_pending, this);
+    connect(flow, &CardFlow::finished, this, [this](const CardOutcome &o) {
+        setStatus(QString());
+        finish(o);
+    });
+    flow->start();
+}
+
+void CardReceiptRun::undo()
+{
+    auto *flow = new CardUndo(m_ctx, m_pending, false, this);
+    connect(flow, &CardFlow::finished, this, [this](const CardOutcome &o) {
+        setStatus(QString());
+        finish(o);
+    });
+    flow->start();
+}
+
+// --- payment ------------------------------------------------------------
+
+CardPaymentFlow::CardPaymentFlow(CardContext &ctx, CardRequest request, CardReceiptPrinter *printer, QObject *parent)
+    : CardFlow(ctx, parent), m_request(std::move(request)), m_printer(printer)
+{
+}
+
+void CardPaymentFlow::adopt(CardFlow *child)
+{
+    connect(child, &CardFlow::finished, this, [this](const CardOutcome &o) { finish(o); });
+    child->start();
+}
+
+void CardPaymentFlow::start()
+{
+    if (m_saleInProgress && m_request.kind != CardFlowKind::Sale) {
+        warn(kSaleInProgress);
+        after(0, [this]() { finish(CardOutcome{CardResult::NotAllowed, kSaleInProgress, true, std::nullopt}); });
+        return;
+    }
+    auto *request = new CardRequestFlow(m_ctx, m_request, this);
+    connect(request, &CardFlow::finished, this, [this](const CardOutcome &o) {
+        if (o.result == CardResult::Approved && o.transaction)
+            approved(*o.transaction);
+        else
+            finish(o);
+    });
+    request->start();
+}
+
+void CardPaymentFlow::approved(const CardTransaction &t)
+{
+    PendingTransaction p{t, PendingPhase::Approved, false, false};
+    if (m_beforeReceipt) {
+        if (!m_beforeReceipt(t)) {
+            undo(p);
+            return;
+        }
+        // A restart from here on must know the coupon was closed with the card.
+        p.couponClosed = m_request.kind == CardFlowKind::Sale;
+        PendingTransaction stored = p;
+        stored.transaction.receiptLines.clear();
+        if (pendingIsFor(*m_ctx.pending, t))
+            (void)m_ctx.pending->save(stored);
+    }
+    if (!m_printer) {
+        undo(p);
+        return;
+    }
+    const ReceiptKind kind = m_request.kind == CardFlowKind::Sale ? ReceiptKind::LinkedVoucher : ReceiptKind::ManagerialReport;
+    adopt(new CardReceiptRun(m_ctx, p, *m_printer, kind, this));
+}
+
+void CardPaymentFlow::undo(const PendingTransaction &p)
+{
+    adopt(new CardUndo(m_ctx, p, false, this));
+}
+
+Status CardPaymentFlow::settle()
+{
+    if (!outcome().transaction)
+        return success();
+    return settleRecorded(*m_ctx.pending, *outcome().transaction);
+}
+
+} // namespace pdv::card

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "card/transaction.h"
+#include "platform/result.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pdv::card {
+
+// How far a card transaction got. The recovery file holds it so that a
+// restart after a power cut finishes the job without charging twice or
+// leaving a charge open.
+enum class PendingPhase {
+    Requested,   // the request is with the client; no answer read yet
+    Approved,    // approved, receipt not yet confirmed: a restart undoes it
+    ConfirmSent, // confirmation written, not yet acknowledged: a restart sends it again
+    Confirmed,   // confirmed; the sale is still to be recorded
+    UndoSent,    // non-confirmation written, not yet acknowledged: a restart sends it again
+};
+
+QString phaseKey(PendingPhase phase);
+std::optional<PendingPhase> phaseFromKey(const QString &key);
+
+struct PendingTransaction {
+    CardTransaction transaction; // without receipt lines
+    PendingPhase phase = PendingPhase::Requested;
+    bool recorded = false;       // the sale (or collection) paid by it is recorded
+    bool couponClosed = false;   // the fiscal coupon was closed with this card
+};
+
+// The recovery file ("tef.zlt") of this terminal, in its own local folder:
+// the record format of the client's files holding only identification,
+// value, network, transaction number and finalisation (no receipt, no card
+// data), plus the installation and the phase. Written whole through a
+// rename, readable by this user only.
+class PendingStore {
+public:
+    explicit PendingStore(QString folder);
+
+    QString path() const;
+    bool exists() const;
+
+    // nullopt when there is no pending transaction; an error when the file
+    // exists but cannot be read.
+    Result<std::optional<PendingTransaction>> load() const;
+    Status save(const PendingTransaction &pending);
+    Status clear();
+    // An unreadable file is moved aside ("tef.zlt.invalido") so it stops
+    // blocking the card work; the technician can still read it.
+    void setAside();
+
+private:
+    QString m_folder;
+};
+
+} // namespace pdv::card

@@ -1,0 +1,254 @@
+#include "card/recovery.h"
+
+#include "card/cardlog.h"
+#include "card/requests.h"
+#include "card/settleflows.h"
+#include "platform/prompter.h"
+#include "ui/fields.h"
+
+#include <QRandomGenerator>
+
+namespace pdv::card {
+
+namespace {
+
+const QString kInactive = QStringLiteral("Gerenciador Padrão não está ativo !");
+
+QString describe(const CardTransaction &t)
+{
+    QString text = QStringLiteral("Rede: ") + t.network;
+    if (!t.nsu.trimmed().isEmpty())
+        text += QStringLiteral("\nNSU: ") + t.nsu;
+    bool ok = false;
+    const qlonglong cents = t.valueCents.trimmed().toLongLong(&ok);
+    if (ok)
+        text += QStringLiteral("\nValor: ") + ui::Formatar_Numero(cents / 100.0, 2);
+    return text;
+}
+
+} // namespace
+
+bool checkClientAtStartup(const CardFolders &folders, Prompter &prompter, QStringList *warnings)
+{
+    ClientChannel main(folders.dial);
+    if (!main.isRunning()) {
+        prompter.warn(QStringLiteral("Gerenciador Padrão não está ativo, Favor Ativá-lo !!!"), QStringLiteral("Aviso"));
+        return false;
+    }
+    if (warnings) {
+        for (Installation i : {Installation::Dial, Installation::Disc, Installation::Maxicred}) {
+            ClientChannel ch(folders.folder(i));
+            if (ch.isRunning() && ch.answerFolderWorldWritable())
+                *warnings << QStringLiteral("A pasta de respostas do TEF %1 pode ser gravada por qualquer usuário.")
+                                 .arg(ch.folder());
+        }
+    }
+    return true;
+}
+
+CardRecovery::CardRecovery(CardContext &ctx, QObject *parent, bool atStartup)
+    : CardFlow(ctx, parent), m_atStartup(atStartup)
+{
+}
+
+bool CardRecovery::somethingPending(const CardContext &ctx)
+{
+    if (ctx.pending && ctx.pending->exists())
+        return true;
+    for (Installation i : {Installation::Dial, Installation::Disc, Installation::Maxicred})
+        if (ClientChannel(ctx.folders.folder(i)).answerBytes())
+            return true;
+    return false;
+}
+
+void CardRecovery::start()
+{
+    if (!m_atStartup) {
+        collect();
+        return;
+    }
+    after(m_ctx.timings.startupSettleMs, [this]() {
+        channel(Installation::Dial).removeStatus();
+        after(m_ctx.timings.afterStatusMs, [this]() { collect(); });
+    });
+}
+
+void CardRecovery::collect()
+{
+    auto loaded = m_ctx.pending->load();
+    if (!loaded) {
+        warn(loaded.message());
+        m_ctx.pending->setAside();
+    } else if (loaded->has_value()) {
+        m_items << Item{(*loaded)->transaction.installation, **loaded};
+    }
+    for (Installation i : {Installation::Dial, Installation::Disc, Installation::Maxicred}) {
+        if (m_ctx.folders.folder(i).isEmpty() || !channel(i).answerBytes())
+            continue;
+        // The answer of the pending request is handled with it.
+        bool own = false;
+        for (const Item &item : std::as_const(m_items))
+            own = own || (item.pending && item.installation == i);
+        if (!own)
+            m_items << Item{i, std::nullopt};
+    }
+    next();
+}
+
+void CardRecovery::next()
+{
+    if (m_items.isEmpty()) {
+        busy(false);
+        finish(CardOutcome{m_didWork ? CardResult::Completed : CardResult::Nothing, QString(), false, std::nullopt});
+        return;
+    }
+    const Item item = m_items.takeFirst();
+    m_didWork = true;
+    busy(true);
+    QRandomGenerator &rng = m_ctx.rng ? *m_ctx.rng : *QRandomGenerator::global();
+    putRequest(item.installation, activityCheck(randomIdentification(rng)), [this, item](Status s) {
+        if (!s) {
+            busy(false);
+            showError(s.message());
+            finish(CardOutcome{CardResult::Failed, s.message(), true, std::nullopt});
+            return;
+        }
+        awaitAcknowledgement(item.installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, true,
+                             [this, item](Ack ack) {
+                                 if (ack == Ack::NotTaken) {
+                                     busy(false);
+                                     warn(kInactive);
+                                     finish(CardOutcome{CardResult::ClientInactive, kInactive, true, std::nullopt});
+                                     return;
+                                 }
+                                 const int pause = ack == Ack::Given ? m_ctx.timings.recoveryStatusMs : 0;
+                                 after(pause, [this, item]() {
+                                     busy(false);
+                                     act(item);
+                                 });
+                             });
+    });
+}
+
+void CardRecovery::act(const Item &item)
+{
+    if (item.pending)
+        actOnPending(*item.pending);
+    else
+        actOnStray(item.installation);
+}
+
+void CardRecovery::runChild(CardFlow *flow, std::function<void(const CardOutcome &)> then)
+{
+    connect(flow, &CardFlow::finished, this, [this, flow, then](const CardOutcome &o) {
+        flow->deleteLater();
+        if (then)
+            then(o);
+        next();
+    });
+    flow->start();
+}
+
+void CardRecovery::recordedCheck(const PendingTransaction &p)
+{
+    if (p.recorded || p.transaction.kind == CardFlowKind::Admin)
+        return;
+    warn(QStringLiteral("A transação TEF abaixo foi confirmada, mas o pagamento pode não ter sido gravado:\n")
+         + describe(p.transaction)
+         + QStringLiteral("\nVerifique a última venda (ou recebimento) e registre-a novamente se faltar."));
+}
+
+void CardRecovery::actOnPending(const PendingTransaction &p)
+{
+    ClientChannel ch = channel(p.transaction.installation);
+    switch (p.phase) {
+    case PendingPhase::Requested: {
+        const AnswerRead read = readAnswer(ch.answerBytes());
+        if (read.state == AnswerRead::State::Ready
+            && sameIdentification(read.answer.identification, p.transaction.identification)) {
+            CardTransaction t = read.answer.transaction(p.transaction.kind, p.transaction.installation,
+                                                        p.transaction.identification);
+            if (t.valueCents.isEmpty())
+                t.valueCents = p.transaction.valueCents;
+            t.receiptLines.clear();
+            if (!read.answer.approved()) {
+                ch.removeAnswer();
+                (void)m_ctx.pending->clear();
+                if (t.kind == CardFlowKind::Sale)
+                    log(t, kLogRefused, t.message);
+                next();
+                return;
+            }
+            PendingTransaction approved{t, PendingPhase::Approved, false, false};
+            (void)m_ctx.pending->save(approved);
+            runChild(new CardUndo(m_ctx, approved, false, this));
+            return;
+        }
+        if (read.state != AnswerRead::State::Missing
+            && !(read.state == AnswerRead::State::Ready))
+            ch.removeAnswer(); // a torn or garbled answer cannot be acted on
+        // An answer for some other request is left for the stray pass.
+        if (read.state == AnswerRead::State::Ready)
+            m_items << Item{p.transaction.installation, std::nullopt};
+        (void)m_ctx.pending->clear();
+        warn(QStringLiteral("A última transação TEF (identificação %1, valor %2) não teve resposta do Gerenciador "
+                            "Padrão.\nVerifique no Gerenciador Padrão se ela foi efetuada.")
+                 .arg(p.transaction.identification.trimmed(),
+                      ui::Formatar_Numero(p.transaction.value(), 2)));
+        next();
+        return;
+    }
+    case PendingPhase::Approved:
+        runChild(new CardUndo(m_ctx, p, false, this), [this, p](const CardOutcome &o) {
+            if (p.couponClosed && o.result == CardResult::Undone)
+                warn(QStringLiteral("O cupom fiscal desta venda foi fechado com o pagamento em cartão, mas a venda não "
+                                    "foi gravada e o cartão foi cancelado.\nCancele o último cupom fiscal ou registre a "
+                                    "venda com outra forma de pagamento."));
+        });
+        return;
+    case PendingPhase::ConfirmSent:
+        runChild(new CardConfirmation(m_ctx, p, this), [this, p](const CardOutcome &o) {
+            if (o.result == CardResult::Confirmed)
+                recordedCheck(p);
+        });
+        return;
+    case PendingPhase::Confirmed:
+        recordedCheck(p);
+        (void)m_ctx.pending->clear();
+        next();
+        return;
+    case PendingPhase::UndoSent:
+        runChild(new CardUndo(m_ctx, p, true, this));
+        return;
+    }
+    next();
+}
+
+void CardRecovery::actOnStray(Installation installation)
+{
+    ClientChannel ch = channel(installation);
+    const AnswerRead read = readAnswer(ch.answerBytes());
+    if (read.state == AnswerRead::State::Missing) {
+        next();
+        return;
+    }
+    if (read.state != AnswerRead::State::Ready) {
+        ch.removeAnswer();
+        warn(QStringLiteral("Um arquivo de resposta do TEF incompleto foi descartado (%1).").arg(ch.folder()));
+        next();
+        return;
+    }
+    if (!read.answer.approved()) {
+        ch.removeAnswer();
+        next();
+        return;
+    }
+    CardTransaction t = read.answer.transaction(CardFlowKind::Sale, installation, read.answer.identification.trimmed());
+    t.receiptLines.clear();
+    PendingTransaction p{t, PendingPhase::Approved, false, false};
+    if (!m_ctx.pending->exists())
+        (void)m_ctx.pending->save(p);
+    runChild(new CardUndo(m_ctx, p, false, this));
+}
+
+} // namespace pdv::card

@@ -1,0 +1,162 @@
+#include "card/settleflows.h"
+
+#include "card/cardlog.h"
+#include "card/requests.h"
+#include "platform/prompter.h"
+#include "ui/fields.h"
+
+namespace pdv::card {
+
+namespace {
+
+bool sameTransaction(const CardTransaction &a, const CardTransaction &b)
+{
+    return a.installation == b.installation && a.identification == b.identification && a.nsu == b.nsu;
+}
+
+} // namespace
+
+bool pendingIsFor(PendingStore &store, const CardTransaction &t)
+{
+    const auto loaded = store.load();
+    if (!loaded)
+        return false;
+    return !loaded->has_value() || sameTransaction((*loaded)->transaction, t);
+}
+
+Status settleRecorded(PendingStore &store, const CardTransaction &t)
+{
+    auto loaded = store.load();
+    if (!loaded)
+        return loaded.error();
+    if (!loaded->has_value() || !sameTransaction((*loaded)->transaction, t))
+        return success();
+    PendingTransaction p = **loaded;
+    if (p.phase == PendingPhase::ConfirmSent) {
+        p.recorded = true;
+        return store.save(p);
+    }
+    if (p.phase == PendingPhase::Confirmed)
+        return store.clear();
+    return success();
+}
+
+// --- confirmation -------------------------------------------------------
+
+CardConfirmation::CardConfirmation(CardContext &ctx, PendingTransaction pending, QObject *parent)
+    : CardFlow(ctx, parent), m_pending(std::move(pending))
+{
+}
+
+void CardConfirmation::start()
+{
+    const bool tracked = pendingIsFor(*m_ctx.pending, m_pending.transaction);
+    m_pending.phase = PendingPhase::ConfirmSent;
+    if (tracked)
+        (void)m_ctx.pending->save(m_pending);
+    channel(m_pending.transaction.installation).removeAnswer();
+    putRequest(m_pending.transaction.installation, confirmation(m_pending.transaction), [this](Status s) {
+        if (!s) {
+            showError(s.message());
+            finish(CardOutcome{CardResult::ConfirmPending, s.message(), true, m_pending.transaction});
+            return;
+        }
+        awaitAcknowledgement(m_pending.transaction.installation, m_ctx.timings.settleLimitMs,
+                             WhenSilent::AskOperator, false, [this](Ack ack) {
+                                 if (ack == Ack::Abandoned) {
+                                     const QString text = QStringLiteral(
+                                         "A confirmação da transação TEF será enviada novamente ao reiniciar o sistema.");
+                                     warn(text);
+                                     finish(CardOutcome{CardResult::ConfirmPending, text, true, m_pending.transaction});
+                                     return;
+                                 }
+                                 acknowledged();
+                             });
+    });
+}
+
+void CardConfirmation::acknowledged()
+{
+    if (pendingIsFor(*m_ctx.pending, m_pending.transaction)) {
+        // Nothing is recorded after an administrative function.
+        if (m_pending.recorded || m_pending.transaction.kind == CardFlowKind::Admin) {
+            (void)m_ctx.pending->clear();
+        } else {
+            m_pending.phase = PendingPhase::Confirmed;
+            (void)m_ctx.pending->save(m_pending);
+        }
+    }
+    finish(CardOutcome{CardResult::Confirmed, QString(), false, m_pending.transaction});
+}
+
+// --- non-confirmation ---------------------------------------------------
+
+CardUndo::CardUndo(CardContext &ctx, PendingTransaction pending, bool quiet, QObject *parent)
+    : CardFlow(ctx, parent), m_pending(std::move(pending)), m_quiet(quiet)
+{
+}
+
+QString CardUndo::messageFor(const CardTransaction &t)
+{
+    QString text = QStringLiteral("Cancelada a Transação:\nRede: ") + t.network;
+    if (!t.nsu.trimmed().isEmpty())
+        text += QStringLiteral("\nNSU: ") + t.nsu;
+    bool ok = false;
+    const qlonglong cents = t.valueCents.trimmed().toLongLong(&ok);
+    if (ok)
+        text += QStringLiteral("\nValor: ") + ui::Formatar_Numero(cents / 100.0, 2);
+    return text;
+}
+
+void CardUndo::start()
+{
+    const CardTransaction &t = m_pending.transaction;
+    channel(t.installation).removeAnswer();
+    if (!m_quiet) {
+        log(t, kLogUndone, t.finalisation);
+        blockInput(false);
+        busy(false);
+        bringToFront();
+        if (m_ctx.prompter)
+            m_ctx.prompter->error(messageFor(t), QStringLiteral("Aviso"));
+    }
+    send();
+}
+
+void CardUndo::send()
+{
+    const bool tracked = pendingIsFor(*m_ctx.pending, m_pending.transaction);
+    m_pending.phase = PendingPhase::UndoSent;
+    if (tracked)
+        (void)m_ctx.pending->save(m_pending);
+    const Installation installation = m_pending.transaction.installation;
+    putRequest(installation, nonConfirmation(m_pending.transaction), [this, installation, tracked](Status s) {
+        if (!s) {
+            showError(s.message());
+            finish(CardOutcome{CardResult::UndoPending, s.message(), true, m_pending.transaction});
+            return;
+        }
+        busy(true);
+        after(m_ctx.timings.beforeUndoPollMs, [this, installation, tracked]() {
+            awaitAcknowledgement(installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false,
+                                 [this, tracked](Ack ack) {
+                                     busy(false);
+                                     if (ack == Ack::Abandoned) {
+                                         const QString text = QStringLiteral(
+                                             "O cancelamento da transação TEF será enviado novamente ao reiniciar o sistema.");
+                                         warn(text);
+                                         finish(CardOutcome{CardResult::UndoPending, text, true, m_pending.transaction});
+                                         return;
+                                     }
+                                     if (tracked)
+                                         (void)m_ctx.pending->clear();
+                                     if (m_ctx.hooks.afterUndo)
+                                         m_ctx.hooks.afterUndo();
+                                     finish(CardOutcome{CardResult::Undone, messageFor(m_pending.transaction),
+                                                        !m_quiet, m_pending.transaction});
+                                 });
+        });
+    });
+}
+
+} // namespace pdv::card
