@@ -8,9 +8,21 @@
 
 namespace pdv::shell {
 
+namespace {
+
+// Before the main window makes the supervisor dialog nobody can be asked:
+// a restricted operation is then refused.
+class SemSupervisor final : public SupervisorPrompt {
+public:
+    QString pedirSupervisor(const QString &) override { return {}; }
+};
+
+} // namespace
+
 Permissions AppContext::permissoes() const
 {
-    return Permissions(*db, *sessao, *prompter, *supervisor);
+    static SemSupervisor semSupervisor;
+    return Permissions(*db, *sessao, *prompter, supervisor ? *supervisor : semSupervisor);
 }
 
 bool AppContext::Verificar_Autorizacao(int codigo) const

@@ -61,10 +61,23 @@ QSize tamanhoDaTela(QWidget *w, QSize dado)
     return s ? s->size() : QSize(800, 600);
 }
 
+bool layoutContem(const QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w)
+            return true;
+        if (QLayout *inner = item->layout(); inner && layoutContem(inner, w))
+            return true;
+    }
+    return false;
+}
+
+// Placed by a layout (also a nested one) rather than by its own geometry.
 bool gerenciadoPorLayout(const QWidget *w)
 {
     const QWidget *p = w->parentWidget();
-    return p && p->layout() && p->layout()->indexOf(const_cast<QWidget *>(w)) >= 0;
+    return p && p->layout() && layoutContem(p->layout(), w);
 }
 
 void escalarGrade(QTableView *grade, double fx)
@@ -154,6 +167,10 @@ void Tela::Preparar_Tela()
     QFont bold = m_cmdMenu->font();
     bold.setBold(true);
     m_cmdMenu->setFont(bold);
+    // A screen that placed its "&Menu" nowhere keeps Escape without a
+    // button lying over its top left corner.
+    if (!gerenciadoPorLayout(m_cmdMenu) && !m_cmdMenu->testAttribute(Qt::WA_Moved))
+        m_cmdMenu->hide();
     m_cmdMenu->setProperty(ui::kTag, ui::kAbandonar);
 
     ui::Preparar_Campos(this);
@@ -201,10 +218,11 @@ bool Tela::teclaPressionada(QKeyEvent *event)
         return true;
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (m_cmdMenu->isVisible() && m_cmdMenu->isEnabled())
-            m_cmdMenu->click();
-        else
+        // A disabled "&Menu" (the screen is busy) keeps the screen open.
+        if (m_cmdMenu->isHidden())
             Fechar_Tela();
+        else if (m_cmdMenu->isEnabled())
+            m_cmdMenu->click();
         return true;
     }
     return false;

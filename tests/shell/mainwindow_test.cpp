@@ -235,6 +235,35 @@ TEST_P(MainWindowTest, ScreenDisablesItsEntryAndClosingRestoresThePreviousState)
     EXPECT_FALSE(w->acao(QStringLiteral("mnuC_Recebi"))->isEnabled());
 }
 
+TEST_P(MainWindowTest, EscapeFollowsTheMenuButton)
+{
+    auto w = abrir();
+    ASSERT_TRUE(w->carregar());
+    // "&Menu" disabled while the screen is busy: Escape keeps it open.
+    auto *ocupada = new TelaExemplo(ctx);
+    w->abrirTela(ocupada);
+    ocupada->cmdMenu()->setEnabled(false);
+    ocupada->campo->setFocus();
+    QTest::keyClick(ocupada->campo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->telas().size(), 1);
+    ocupada->cmdMenu()->setEnabled(true);
+    ocupada->Fechar_Tela();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A screen that placed no "&Menu" shows none and still closes on Escape.
+    auto *semBotao = new Tela(ctx, QStringLiteral("Simples"), QStringLiteral("Simples"));
+    auto *layout = new QVBoxLayout(semBotao);
+    auto *campo = new QLineEdit(semBotao);
+    layout->addWidget(campo);
+    w->abrirTela(semBotao);
+    EXPECT_TRUE(semBotao->cmdMenu()->isHidden());
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->telas().isEmpty());
+}
+
 TEST_P(MainWindowTest, ScreensAreShrunkToTheAreaAndSeeTheirKeysFirst)
 {
     auto w = abrir();
