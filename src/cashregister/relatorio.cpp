@@ -29,7 +29,11 @@ QString coluna(const QString &texto, int n)
 QString comValor(const QString &prefixo, const QString &nome, int colunaNome, const QString &sep, double valor,
                  int colunaValor, const QString &sufixo)
 {
-    const QString v = dinheiro(valor);
+    QString v = dinheiro(valor);
+    // Without a separator a value that fills its column keeps a space
+    // before it.
+    if (sep.isEmpty() && v.size() >= colunaValor)
+        v.prepend(QLatin1Char(' '));
     const int excesso = std::max(0, int(v.size()) - colunaValor);
     const int n = std::max(0, colunaNome - excesso - int(prefixo.size()));
     return prefixo + coluna(nome, n) + sep + v.rightJustified(colunaValor, QLatin1Char(' ')) + sufixo;
