@@ -19,7 +19,7 @@ struct ItemConfig {
     bool diversos = true;             // Diversos
     bool informarFator = false;       // Informar_Fator
     bool informarValor = false;       // Informar_Valor
-    QString pararQuantidade;          // Parar_Quantidade as stored ("S", "N", other)
+    QString pararQuantidade = QStringLiteral("N"); // Parar_Quantidade as stored ("S", "N", other)
     bool digitarTotal = false;        // Digitar_Total
     bool usarObservacao = false;      // Usar_Observacao
     bool observacaoSempre = false;    // Usar_Observacao_Sempre_Mostrar

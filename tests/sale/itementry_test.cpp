@@ -1,0 +1,611 @@
+#include "sale/itementry.h"
+
+#include "data/configuracao.h"
+#include "fiscal/bematechprinter.h"
+#include "fiscal/ecfemulator.h"
+#include "platform/clock.h"
+#include "platform/waiter.h"
+#include "sale/vendacupom.h"
+#include "shell/worktables.h"
+
+#include "schemadbtest.h"
+
+#include <memory>
+
+using namespace pdv;
+using namespace pdv::sale;
+using pdv::test::SchemaDbTest;
+
+namespace {
+
+// A balance that answers what the test says.
+class BalancaFixa final : public Balanca {
+public:
+    LeituraBalanca ler() override
+    {
+        ++leituras;
+        return resposta;
+    }
+    LeituraBalanca resposta;
+    int leituras = 0;
+};
+
+} // namespace
+
+// Ringing up items against a real database, without the screen.
+class ItemEntryTest : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sessao.tabelaVenda = QStringLiteral("Temp_Venda_TESTE1");
+        sessao.tabelaImpressao = sessao.tabelaVenda + QStringLiteral("_Impressao");
+        sessao.tipoDocumento = QStringLiteral("X");
+        ASSERT_TRUE(shell::recriarTabelasTrabalho(db(), {sessao.tabelaVenda, sessao.tabelaImpressao}).ok());
+        produto(123, "ARROZ 5KG", "UN", 10.00, "7891000100103");
+        produto(124, "FEIJAO", "UN", 7.50);
+        run(QStringLiteral("INSERT INTO Produto_Barra (Produto, Codigo_Barra) VALUES (124, '7891000200200')"));
+        produto(200, "QUEIJO", "KG", 10.00, "2001234");
+        run(QStringLiteral("UPDATE Produto SET Balanca = 1 WHERE Codigo = 200"));
+        produto(201, "PRESUNTO VELHO", "UN", 5.00, "7890000000017");
+        run(QStringLiteral("UPDATE Produto SET Inativo = 'S' WHERE Codigo = 201"));
+        produto(300, "TAXA DE SERVICO", "UN", 0);
+        run(QStringLiteral("UPDATE Produto SET Preco_Porcentagem = 10 WHERE Codigo = 300"));
+        produto(400, "GASOLINA", "LT", 6.00);
+        run(QStringLiteral("UPDATE Produto SET Combustivel = 'S' WHERE Codigo = 400"));
+        produto(500, "REFRIGERANTE", "UN", 10.00);
+        run(QStringLiteral("INSERT INTO Lista_Preco (Codigo, Descricao) VALUES (1, 'ATACADO'), (2, 'FUNCIONARIO')"));
+        run(QStringLiteral("INSERT INTO Produto_Preco (Produto, Valor, Lista_Preco) VALUES (500, 9, 1), (500, 8.5, 2)"));
+        produto(600, "SERVICO AVULSO", "UN", 0);
+        run(QStringLiteral("UPDATE Produto SET Informar_Preco = 'S' WHERE Codigo = 600"));
+        produto(610, "CARNE MOIDA", "KG", 3.00);
+        produto(700, "LEITE", "UN", 4.00);
+        run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 700, 5)"));
+        produto(800, "BANANA", "KG", 7.50);
+        run(QStringLiteral("UPDATE Produto SET Pesado_Caixa = 'S' WHERE Codigo = 800"));
+        produto(900, "CAFE", "UN", 9.00);
+        run(QStringLiteral("UPDATE Produto SET Preco_Desconto = 8 WHERE Codigo = 900"));
+        run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Codigo_Barra) VALUES (7, 'ANA', '0000000000070')"));
+    }
+
+    void produto(qint64 codigo, const char *nome, const char *unidade, double preco, const char *barra = "")
+    {
+        run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
+                           "Taxa_Tributaria, Inativo) VALUES (?, ?, ?, ?, ?, ?, 'F', 'N')"),
+            {codigo, QString::fromLatin1(nome), QString::fromLatin1(unidade), preco, preco / 2,
+             QString::fromLatin1(barra)});
+    }
+
+    EntradaItem &criar()
+    {
+        EntradaServicos s;
+        s.db = &db();
+        s.sessao = &sessao;
+        s.fiscal = fiscal.get();
+        s.textoCupom = &texto;
+        s.balanca = &balanca;
+        s.waiter = &waiter;
+        s.caixaAberto = [this] { return caixa; };
+        s.imprimirTicket = [this](const QStringList &linhas) {
+            ticket << linhas;
+            return Status();
+        };
+        entrada = std::make_unique<EntradaItem>(s, cfg);
+        return *entrada;
+    }
+
+    Passo digitar(const QString &texto)
+    {
+        entrada->campos().produto = texto;
+        return entrada->sairProduto();
+    }
+
+    void usarFiscal()
+    {
+        ecf = std::make_unique<fiscal::EcfEmulator>(clock, QString(), QString());
+        fiscal::FiscalServices fs;
+        fs.ecf = ecf.get();
+        fs.waiter = &waiter;
+        fs.prompter = &prompter;
+        fs.clock = &clock;
+        fs.db = &db();
+        fs.workTable = sessao.tabelaVenda;
+        fiscal::FiscalConfig fc;
+        fc.impressaoTicket = QStringLiteral("1");
+        fiscal = std::make_unique<fiscal::BematechPrinter>(fiscal::fiscalModelOf(QStringLiteral("Bematech")), fs, fc);
+        cfg.modeloFiscal = QStringLiteral("bematech");
+        cfg.imprimeDuranteVenda = true;
+        sessao.tipoDocumento = QStringLiteral("F");
+    }
+
+    QList<LinhaVenda> linhas()
+    {
+        auto l = entrada->tabela().linhas();
+        EXPECT_TRUE(l.ok()) << l.message().toStdString();
+        return l.ok() ? *l : QList<LinhaVenda>();
+    }
+
+    static QStringList textos(const QList<Aviso> &avisos)
+    {
+        QStringList t;
+        for (const Aviso &a : avisos)
+            t << a.texto;
+        return t;
+    }
+
+    data::Sessao sessao;
+    ItemConfig cfg;
+    FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0))};
+    RecordingWaiter waiter;
+    ScriptedPrompter prompter;
+    TextoCupomPadrao texto{LayoutCupom{}, clock};
+    BalancaFixa balanca;
+    bool caixa = true;
+    QStringList ticket;
+    std::unique_ptr<fiscal::EcfEmulator> ecf;
+    std::unique_ptr<fiscal::FiscalPrinter> fiscal;
+    std::unique_ptr<EntradaItem> entrada;
+};
+
+// Codes typed or scanned, and what each must ring up.
+TEST_P(ItemEntryTest, CodesAndLabelsGiveTheirQuantityPriceAndTotal)
+{
+    struct Caso {
+        const char *texto;
+        qint64 produto;
+        double quantidade, unitario, total;
+    };
+    const Caso casos[] = {
+        {"123", 123, 1, 10.00, 10.00},           // typed code
+        {"7891000100103", 123, 1, 10.00, 10.00}, // the product's bar code
+        {"7891000200200", 124, 1, 7.50, 7.50},   // an extra bar code (Produto_Barra)
+        {"2001234012345", 200, 1.234, 10.00, 12.34}, // weighed label, price in the code
+        {"2001234007501", 200, 0.75, 10.00, 7.50},
+        {"900", 900, 1, 8.00, 8.00},             // the discounted price wins
+    };
+    EntradaItem &e = criar();
+    double soma = 0;
+    int item = 0;
+    for (const Caso &c : casos) {
+        const Passo p = digitar(QString::fromLatin1(c.texto));
+        EXPECT_TRUE(p.adicionado) << c.texto << " " << textos(p.avisos).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(p.foco, Campo::Produto);
+        const QList<LinhaVenda> l = linhas();
+        ASSERT_EQ(l.size(), ++item) << c.texto;
+        EXPECT_EQ(l.last().item, item);
+        EXPECT_EQ(l.last().produto, c.produto) << c.texto;
+        EXPECT_DOUBLE_EQ(l.last().quantidade, c.quantidade) << c.texto;
+        EXPECT_DOUBLE_EQ(l.last().unitario, c.unitario) << c.texto;
+        EXPECT_DOUBLE_EQ(l.last().total, c.total) << c.texto;
+        soma += c.total;
+    }
+    EXPECT_DOUBLE_EQ(e.totalVenda(), soma);
+    EXPECT_EQ(e.campos().total, QStringLiteral("55,34"));
+    EXPECT_EQ(e.campos().itens, QStringLiteral("006"));
+    EXPECT_TRUE(sessao.vendaEmAndamento);
+    EXPECT_EQ(linhas().at(3).unidade, QStringLiteral("kg"));
+    EXPECT_EQ(linhas().at(0).taxa, QStringLiteral("F"));
+    EXPECT_EQ(linhas().at(0).listaPreco, 999999);
+    EXPECT_DOUBLE_EQ(linhas().at(0).precoCusto, 5.00);
+    EXPECT_FALSE(linhas().at(0).cliente.has_value());
+}
+
+TEST_P(ItemEntryTest, WeightInTheLabelTimesThePrice)
+{
+    cfg.modeloEan13 = 1;
+    criar();
+    digitar(QStringLiteral("2001234012345"));
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 1.234);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 12.34);
+}
+
+TEST_P(ItemEntryTest, AsteriskMakesTheQuantity)
+{
+    EntradaItem &e = criar();
+    for (QChar c : QStringLiteral("3*")) {
+        const TeclaProduto t = e.teclaProduto(c);
+        if (!t.consumida)
+            e.campos().produto += c;
+    }
+    EXPECT_EQ(e.campos().produto, QString());
+    EXPECT_EQ(e.campos().quantidade, QStringLiteral("3,000"));
+    digitar(QStringLiteral("123"));
+    e.campos().produto = QStringLiteral("0");
+    EXPECT_TRUE(e.teclaProduto(QLatin1Char('*')).consumida);
+    digitar(QStringLiteral("123"));
+    // Pasted or scanned whole, the same.
+    digitar(QStringLiteral("2*124"));
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_DOUBLE_EQ(l.at(0).quantidade, 3);
+    EXPECT_DOUBLE_EQ(l.at(0).total, 30.00);
+    EXPECT_DOUBLE_EQ(l.at(1).quantidade, 1); // 0 * 123 rings one
+    EXPECT_DOUBLE_EQ(l.at(2).quantidade, 2);
+}
+
+TEST_P(ItemEntryTest, NotFoundAndInactiveBlockTheSaleUntilN)
+{
+    cfg.bloquearVenda = true;
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("999"));
+    EXPECT_EQ(e.campos().nome, QStringLiteral("PRODUTO ( 999 ) NÃO ENCONTRADO !! "));
+    EXPECT_TRUE(e.bloqueada());
+    EXPECT_TRUE(e.campos().bloqueadoVisivel);
+    EXPECT_EQ(e.campos().produto, QString());
+    EXPECT_EQ(p.foco, Campo::Produto);
+
+    p = digitar(QStringLiteral("123")); // blocked: nothing is looked up
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_FALSE(e.teclaProduto(QLatin1Char('5')).consumida);
+    EXPECT_TRUE(e.teclaProduto(QLatin1Char('n')).consumida);
+    EXPECT_FALSE(e.bloqueada());
+    EXPECT_FALSE(e.campos().bloqueadoVisivel);
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado);
+
+    digitar(QStringLiteral("7890000000017"));
+    EXPECT_EQ(e.campos().nome, QStringLiteral("Produto Inativo"));
+    EXPECT_TRUE(e.bloqueada());
+    EXPECT_EQ(linhas().size(), 1);
+}
+
+TEST_P(ItemEntryTest, WithoutBlockingTheNextCodeStillRings)
+{
+    EntradaItem &e = criar();
+    digitar(QStringLiteral("999"));
+    EXPECT_TRUE(e.bloqueada());
+    EXPECT_FALSE(e.campos().bloqueadoVisivel);
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado);
+}
+
+// What a cashier or a scanner may send: quotes, SQL, comments. Only the
+// text changes; the tables do not.
+TEST_P(ItemEntryTest, SqlFragmentsAreOnlyText)
+{
+    const int produtos = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Produto"))->toInt();
+    for (bool asterisco : {false, true}) {
+        cfg.usarAsterisco = asterisco;
+        EntradaItem &e = criar();
+        for (const char *mau : {"1' OR '1'='1", "123' OR 'x'='x", "0' OR 1=1 --", "123; DELETE FROM Produto",
+                                "7891000100103' --", "*' UNION SELECT 1 --"}) {
+            const QString t = QString::fromLatin1(mau);
+            const Passo p = digitar(t);
+            EXPECT_FALSE(p.adicionado) << mau;
+            if (e.bloqueada())
+                EXPECT_EQ(e.campos().nome, QStringLiteral("PRODUTO ( ") + t.trimmed() + QStringLiteral(" ) NÃO ENCONTRADO !! "));
+            e.desbloquear();
+        }
+        EXPECT_TRUE(linhas().isEmpty());
+        e.campos().vendedor = QStringLiteral("7' OR '1'='1");
+        const Passo v = e.sairVendedor();
+        EXPECT_EQ(textos(v.avisos), QStringList{QStringLiteral("Usuário não cadastrado!")});
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Produto"))->toInt(), produtos);
+
+    // An observation with quotes is stored with the typographic quote.
+    cfg.usarObservacao = true;
+    cfg.observacaoSempre = true;
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("123"));
+    EXPECT_EQ(p.foco, Campo::Observacao);
+    e.campos().observacao = QStringLiteral("d'agua'); DROP TABLE Produto; --");
+    p = e.sairObservacao();
+    EXPECT_TRUE(p.adicionado);
+    EXPECT_EQ(linhas().at(0).observacao, QStringLiteral("D\u2018AGUA\u2018); DROP TABLE PRODUTO; --"));
+    EXPECT_TRUE(db().hasTable(QStringLiteral("Produto")));
+}
+
+TEST_P(ItemEntryTest, SellerByCodeOrBadge)
+{
+    EntradaItem &e = criar();
+    e.campos().vendedor = QStringLiteral("7");
+    EXPECT_TRUE(e.sairVendedor().avisos.isEmpty());
+    EXPECT_EQ(e.campos().vendedorNome, QStringLiteral("ANA"));
+    e.campos().vendedor = QStringLiteral("0000000000070");
+    EXPECT_EQ(e.sairVendedor().foco, Campo::Produto);
+    EXPECT_EQ(e.campos().vendedor, QStringLiteral("7"));
+    e.campos().vendedor = QStringLiteral("8");
+    const Passo p = e.sairVendedor();
+    EXPECT_EQ(p.foco, Campo::Vendedor);
+    EXPECT_EQ(e.campos().vendedor, QString());
+    digitar(QStringLiteral("123"));
+    EXPECT_EQ(linhas().at(0).vendedor, 0);
+}
+
+TEST_P(ItemEntryTest, PercentagePricedProductOncePerSaleAndNotOnZero)
+{
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("300"));
+    EXPECT_EQ(textos(p.avisos),
+              QStringList{QStringLiteral("Este produto não pode ser inserido com o Total de Venda igual a ZERO !!!")});
+    EXPECT_TRUE(linhas().isEmpty());
+    digitar(QStringLiteral("123"));
+    digitar(QStringLiteral("124"));
+    p = digitar(QStringLiteral("300"));
+    EXPECT_TRUE(p.adicionado);
+    EXPECT_DOUBLE_EQ(linhas().last().unitario, 1.75); // 10 % of 17,50
+    p = digitar(QStringLiteral("300"));
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Este produto já foi inserido na venda !!!")});
+    EXPECT_EQ(linhas().size(), 3);
+    EXPECT_DOUBLE_EQ(e.totalVenda(), 19.25);
+}
+
+TEST_P(ItemEntryTest, FuelIsSoldAlone)
+{
+    cfg.postoCombustivel = true;
+    criar();
+    digitar(QStringLiteral("123"));
+    Passo p = digitar(QStringLiteral("400"));
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Vender este produto separadamente !")});
+    EXPECT_EQ(entrada->campos().produto, QString());
+    entrada->novaVenda();
+    EXPECT_TRUE(digitar(QStringLiteral("400")).adicionado);
+    p = digitar(QStringLiteral("123"));
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Vender separado pois há um combustível na venda !")});
+    EXPECT_TRUE(digitar(QStringLiteral("400")).adicionado); // more of the same fuel is fine
+    EXPECT_EQ(linhas().size(), 2);
+}
+
+TEST_P(ItemEntryTest, StockCountsOnlyTheLiveRowsOfThisSale)
+{
+    cfg.venderSemEstoqueNao = true;
+    cfg.pararQuantidade = QStringLiteral("S");
+    EntradaItem &e = criar();
+    auto comQuantidade = [&](const char *q) {
+        Passo p = digitar(QStringLiteral("700"));
+        EXPECT_EQ(p.foco, Campo::Quantidade);
+        e.campos().quantidade = QString::fromLatin1(q);
+        return e.sairQuantidade();
+    };
+    EXPECT_TRUE(comQuantidade("3").adicionado);
+    Passo p = comQuantidade("3");
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_EQ(textos(p.avisos),
+              QStringList{QStringLiteral("Não há quantidade suficiente no estoque ( 2,000 ) para realizar esta venda")});
+    EXPECT_EQ(e.campos().produto, QString());
+    // The cancelled row gives its quantity back.
+    ASSERT_TRUE(e.recalcularValor(1).ok());
+    EXPECT_TRUE(comQuantidade("5").adicionado);
+    // A product without a stock row is not checked.
+    EXPECT_TRUE(digitar(QStringLiteral("123")).foco == Campo::Quantidade);
+    e.campos().quantidade = QStringLiteral("50");
+    EXPECT_TRUE(e.sairQuantidade().adicionado);
+}
+
+TEST_P(ItemEntryTest, FractionsOnlyForFractionalUnits)
+{
+    cfg.pararQuantidade = QStringLiteral("S");
+    EntradaItem &e = criar();
+    digitar(QStringLiteral("123"));
+    e.campos().quantidade = QStringLiteral("2,5");
+    Passo p = e.sairQuantidade();
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Este Produto só aceita quantidade inteira !!!")});
+    EXPECT_EQ(p.foco, Campo::Quantidade);
+    EXPECT_TRUE(linhas().isEmpty());
+    e.campos().quantidade = QStringLiteral("2");
+    EXPECT_TRUE(e.sairQuantidade().adicionado);
+
+    digitar(QStringLiteral("610"));
+    e.campos().quantidade = QStringLiteral("2,5");
+    EXPECT_TRUE(e.sairQuantidade().adicionado);
+    EXPECT_DOUBLE_EQ(linhas().last().total, 7.50);
+    // Above 10000 the quantity becomes 1.
+    digitar(QStringLiteral("123"));
+    e.campos().quantidade = QStringLiteral("20000");
+    e.sairQuantidade();
+    EXPECT_DOUBLE_EQ(linhas().last().quantidade, 1);
+}
+
+TEST_P(ItemEntryTest, TypedTotalDerivesTheQuantity)
+{
+    cfg.digitarTotal = true;
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("610"));
+    EXPECT_EQ(p.foco, Campo::Unitario);
+    p = e.sairUnitario();
+    EXPECT_EQ(p.foco, Campo::Subtotal);
+    e.campos().subtotal = QStringLiteral("10,00");
+    p = e.sairSubtotal();
+    EXPECT_TRUE(p.adicionado);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 3.334);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 10.00);
+}
+
+TEST_P(ItemEntryTest, TypedPricesAndTheirLimit)
+{
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("600"));
+    EXPECT_EQ(p.foco, Campo::Unitario);
+    EXPECT_FALSE(e.campos().unitarioTravado);
+    e.campos().unitario = QStringLiteral("1.000.000,00");
+    p = e.sairUnitario();
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("O valor unitário não pode ser maior que R$ 999.999,99!")});
+    EXPECT_EQ(e.campos().unitario, QStringLiteral("0,00"));
+    EXPECT_FALSE(e.sairUnitario().adicionado); // 0 adds nothing
+    e.campos().unitario = QStringLiteral("999.999,99");
+    EXPECT_TRUE(e.sairUnitario().adicionado);
+}
+
+TEST_P(ItemEntryTest, PriceListsFactorAndMiscellaneous)
+{
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("500"));
+    EXPECT_EQ(p.foco, Campo::ListaPreco);
+    ASSERT_EQ(e.campos().listaPrecoTextos.size(), 3);
+    EXPECT_EQ(e.campos().listaPrecoTextos.at(0), QStringLiteral("Preço Normal             10,00"));
+    EXPECT_EQ(e.campos().listaPrecoTextos.at(1), QStringLiteral("ATACADO                   9,00"));
+    p = e.escolherPreco(2);
+    EXPECT_TRUE(p.adicionado);
+    EXPECT_DOUBLE_EQ(linhas().at(0).unitario, 8.50);
+    EXPECT_EQ(linhas().at(0).listaPreco, 2);
+
+    cfg.informarFator = true;
+    EntradaItem &f = criar();
+    p = digitar(QStringLiteral("123"));
+    EXPECT_EQ(p.foco, Campo::Fator);
+    f.campos().fator = QStringLiteral("1,5");
+    p = f.sairFator(); // then the locked price adds it (Parar_Quantidade "N")
+    EXPECT_TRUE(p.adicionado);
+    EXPECT_DOUBLE_EQ(linhas().last().unitario, 15.00);
+    EXPECT_DOUBLE_EQ(linhas().last().fator, 1.5);
+    EXPECT_EQ(linhas().last().nome, QStringLiteral("ARROZ 5KG (1,50)"));
+    cfg.pararQuantidade = QStringLiteral("S");
+    EntradaItem &g = criar();
+    digitar(QStringLiteral("123"));
+    g.campos().fator = QStringLiteral("2");
+    p = g.sairFator();
+    EXPECT_EQ(g.campos().nome, QStringLiteral("ARROZ 5KG (2,00)    "));
+    EXPECT_EQ(p.foco, Campo::Quantidade);
+    EXPECT_TRUE(g.sairQuantidade().adicionado);
+    EXPECT_DOUBLE_EQ(linhas().last().unitario, 20.00);
+    cfg.pararQuantidade = QStringLiteral("N");
+
+    cfg.informarFator = false;
+    EntradaItem &d = criar();
+    p = d.diversos();
+    EXPECT_EQ(d.campos().nome, QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(p.foco, Campo::Unitario);
+    d.campos().unitario = QStringLiteral("4,5");
+    EXPECT_TRUE(d.sairUnitario().adicionado);
+    EXPECT_EQ(linhas().last().produto, 999999);
+    EXPECT_DOUBLE_EQ(linhas().last().total, 4.50);
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado); // the automatic price is back
+}
+
+TEST_P(ItemEntryTest, CheckoutScaleReadsTheWeight)
+{
+    cfg.balancaCaixa = true;
+    cfg.modeloBalanca = QStringLiteral("toledo");
+    EntradaItem &e = criar();
+    balanca.resposta = LeituraBalanca{true, 1.234, {}, {}, {}};
+    EXPECT_TRUE(digitar(QStringLiteral("800")).adicionado);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 1.234);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 9.26); // 7,50 x 1,234 = 9,255
+    EXPECT_EQ(linhas().at(0).unidade, QStringLiteral("kg"));
+
+    balanca.resposta = LeituraBalanca{false, 0, QStringLiteral("ERRO NA LEITURA DA BALANÇA !!!"), {}, {}};
+    Passo p = digitar(QStringLiteral("800"));
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("ERRO NA LEITURA DA BALANÇA !!!")});
+    EXPECT_TRUE(e.bloqueada());
+    EXPECT_EQ(p.foco, Campo::Produto);
+
+    // Enter on an empty product field weighs first (Toledo).
+    e.desbloquear();
+    balanca.resposta = LeituraBalanca{true, 0.5, {}, {}, {}};
+    e.enterProdutoVazio();
+    EXPECT_EQ(e.campos().quantidade, QStringLiteral("0,500"));
+    const int leituras = balanca.leituras;
+    EXPECT_TRUE(digitar(QStringLiteral("800")).adicionado);
+    EXPECT_EQ(balanca.leituras, leituras); // a quantity other than 1 is not weighed again
+    EXPECT_DOUBLE_EQ(linhas().last().quantidade, 0.5);
+}
+
+TEST_P(ItemEntryTest, FiscalCouponOpensAtTheFirstItemAndSellsEachItem)
+{
+    usarFiscal();
+    EntradaItem &e = criar();
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado);
+    EXPECT_TRUE(ecf->couponOpen());
+    const Passo p = digitar(QStringLiteral("2001234012345"));
+    EXPECT_TRUE(p.adicionado) << textos(p.avisos).join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(ecf->items().size(), 2);
+    EXPECT_EQ(ecf->items().at(0).code, QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(ecf->items().at(1).quantity, 1.234);
+    EXPECT_EQ(linhas().at(0).taxa, QStringLiteral("F"));
+    EXPECT_TRUE(e.campos().cupom.join(QLatin1Char('\n')).contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_TRUE(ecf->tape().contains(QStringLiteral("ARROZ 5KG")));
+}
+
+TEST_P(ItemEntryTest, AnItemThePrinterRefusesLeavesNoRow)
+{
+    usarFiscal();
+    EntradaItem &e = criar();
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado);
+    const int linhasCupom = e.campos().cupom.size();
+    ecf->failNext(fiscal::EcfError::PaperOut);
+    Passo p = digitar(QStringLiteral("124"));
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_EQ(p.foco, Campo::Produto);
+    ASSERT_EQ(p.avisos.size(), 1);
+    EXPECT_EQ(p.avisos.at(0).icone, Icon::Critical);
+    EXPECT_FALSE(p.avisos.at(0).texto.isEmpty());
+    EXPECT_EQ(linhas().size(), 1);
+    EXPECT_EQ(e.campos().cupom.size(), linhasCupom);
+    EXPECT_DOUBLE_EQ(e.totalVenda(), 10.00);
+    // The next item takes the number the printer gives it.
+    EXPECT_TRUE(digitar(QStringLiteral("124")).adicionado);
+    ASSERT_EQ(linhas().size(), 2);
+    EXPECT_EQ(linhas().at(1).item, 2);
+    ASSERT_EQ(ecf->items().size(), 2);
+    EXPECT_EQ(ecf->items().at(1).number, 2);
+    EXPECT_EQ(ecf->items().at(1).code, QStringLiteral("124"));
+}
+
+TEST_P(ItemEntryTest, ARefusedCouponOpeningLeavesNoSale)
+{
+    usarFiscal();
+    EntradaItem &e = criar();
+    ecf->setPowered(false);
+    Passo p = digitar(QStringLiteral("123"));
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_TRUE(e.campos().cupom.isEmpty());
+    EXPECT_FALSE(sessao.vendaEmAndamento);
+    EXPECT_FALSE(prompter.shown.isEmpty()); // the printer's own question or error was shown
+    ecf->setPowered(true);
+    prompter.clear();
+    EXPECT_TRUE(digitar(QStringLiteral("123")).adicionado);
+    EXPECT_EQ(linhas().at(0).item, 1);
+    EXPECT_EQ(ecf->items().size(), 1);
+}
+
+TEST_P(ItemEntryTest, TextPrinterTicketGetsTheHeaderAndEachItem)
+{
+    cfg.imprimeDuranteVenda = true;
+    sessao.tipoDocumento = QStringLiteral("M");
+    criar();
+    digitar(QStringLiteral("123"));
+    digitar(QStringLiteral("124"));
+    EXPECT_EQ(waiter.waits, QList<int>{2000});
+    EXPECT_EQ(ticket.first(), QStringLiteral("--- VENDA --"));
+    EXPECT_TRUE(ticket.join(QLatin1Char('\n')).contains(QStringLiteral("FEIJAO")));
+    EXPECT_EQ(ticket, entrada->campos().cupom);
+}
+
+TEST_P(ItemEntryTest, NewSaleEmptiesEverythingAndChecksTheRegister)
+{
+    EntradaItem &e = criar();
+    e.vendedorPadrao = 7;
+    e.vendedorPadraoNome = QStringLiteral("ANA");
+    digitar(QStringLiteral("123"));
+    Passo p = e.novaVenda();
+    EXPECT_FALSE(p.caixaFechado);
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_EQ(e.campos().total, QStringLiteral("0,00"));
+    EXPECT_EQ(e.campos().itens, QStringLiteral("000"));
+    EXPECT_TRUE(e.campos().cupom.isEmpty());
+    EXPECT_EQ(e.campos().vendedor, QStringLiteral("7"));
+    EXPECT_FALSE(sessao.vendaEmAndamento);
+    caixa = false;
+    p = e.novaVenda();
+    EXPECT_TRUE(p.caixaFechado);
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("O Caixa foi fechado. Impossível prosseguir !")});
+}
+
+TEST_P(ItemEntryTest, RecalculatingAfterACancelledItem)
+{
+    EntradaItem &e = criar();
+    digitar(QStringLiteral("123"));
+    digitar(QStringLiteral("124"));
+    ASSERT_TRUE(e.recalcularValor(1).ok());
+    EXPECT_EQ(e.campos().total, QStringLiteral("7,50"));
+    EXPECT_TRUE(linhas().at(0).cancelado);
+    digitar(QStringLiteral("123"));
+    EXPECT_EQ(linhas().last().item, 3); // cancelled rows keep their numbers
+}
+
+PDV_DB_TEST_SUITE(ItemEntryTest);
