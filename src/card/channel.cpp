@@ -100,6 +100,15 @@ bool ClientChannel::requestInPlace() const
     return !findFile(m_folder, kRequest).isEmpty();
 }
 
+QByteArray ClientChannel::requestBytes() const
+{
+    const QString path = findFile(m_folder, kRequest);
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(1 << 16);
+}
+
 ClientChannel::Withdraw ClientChannel::withdrawRequest()
 {
     const QString path = findFile(m_folder, kRequest);

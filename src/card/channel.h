@@ -28,6 +28,8 @@ public:
     // never followed.
     Status putRequest(const CardRecord &request);
     bool requestInPlace() const;
+    // The request waiting in "Req/IntPos.001" ("" when none).
+    QByteArray requestBytes() const;
 
     // Takes back a request the client has not taken. AlreadyTaken: the
     // client took it first.

@@ -56,10 +56,14 @@ QString phaseKey(PendingPhase phase)
         return QStringLiteral("solicitada");
     case PendingPhase::Approved:
         return QStringLiteral("aprovada");
+    case PendingPhase::Printed:
+        return QStringLiteral("impressa");
     case PendingPhase::ConfirmSent:
         return QStringLiteral("confirmacao-enviada");
     case PendingPhase::Confirmed:
         return QStringLiteral("confirmada");
+    case PendingPhase::Undoing:
+        return QStringLiteral("desfazer");
     case PendingPhase::UndoSent:
         return QStringLiteral("desfazimento-enviado");
     }
@@ -68,8 +72,9 @@ QString phaseKey(PendingPhase phase)
 
 std::optional<PendingPhase> phaseFromKey(const QString &key)
 {
-    for (PendingPhase p : {PendingPhase::Requested, PendingPhase::Approved, PendingPhase::ConfirmSent,
-                           PendingPhase::Confirmed, PendingPhase::UndoSent})
+    for (PendingPhase p : {PendingPhase::Requested, PendingPhase::Approved, PendingPhase::Printed,
+                           PendingPhase::ConfirmSent, PendingPhase::Confirmed, PendingPhase::Undoing,
+                           PendingPhase::UndoSent})
         if (phaseKey(p) == key.trimmed())
             return p;
     return std::nullopt;

@@ -14,10 +14,12 @@ namespace pdv::card {
 // leaving a charge open.
 enum class PendingPhase {
     Requested,   // the request is with the client; no answer read yet
-    Approved,    // approved, receipt not yet confirmed: a restart undoes it
-    ConfirmSent, // confirmation written, not yet acknowledged: a restart sends it again
+    Approved,    // approved, receipt not yet printed: a restart undoes it
+    Printed,     // receipt printed, confirmation not yet in place: a restart sends it
+    ConfirmSent, // confirmation in place: a restart waits for the client to take it
     Confirmed,   // confirmed; the sale is still to be recorded
-    UndoSent,    // non-confirmation written, not yet acknowledged: a restart sends it again
+    Undoing,     // to be undone, non-confirmation not yet in place: a restart sends it
+    UndoSent,    // non-confirmation in place: a restart waits for the client to take it
 };
 
 QString phaseKey(PendingPhase phase);

@@ -104,6 +104,14 @@ void CardRecovery::next()
     }
     const Item item = m_items.takeFirst();
     m_didWork = true;
+    // A confirmation or non-confirmation may still wait in "Req" for the
+    // client: an activity check would overwrite it.
+    if (item.pending
+        && (item.pending->phase == PendingPhase::ConfirmSent || item.pending->phase == PendingPhase::UndoSent
+            || item.pending->phase == PendingPhase::Confirmed)) {
+        act(item);
+        return;
+    }
     busy(true);
     QRandomGenerator &rng = m_ctx.rng ? *m_ctx.rng : *QRandomGenerator::global();
     putRequest(item.installation, activityCheck(randomIdentification(rng)), [this, item](Status s) {
@@ -116,9 +124,7 @@ void CardRecovery::next()
         awaitAcknowledgement(item.installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, true,
                              [this, item](Ack ack) {
                                  if (ack == Ack::NotTaken) {
-                                     busy(false);
-                                     warn(kInactive);
-                                     finish(CardOutcome{CardResult::ClientInactive, kInactive, true, std::nullopt});
+                                     clientInactive();
                                      return;
                                  }
                                  const int pause = ack == Ack::Given ? m_ctx.timings.recoveryStatusMs : 0;
@@ -128,6 +134,13 @@ void CardRecovery::next()
                                  });
                              });
     });
+}
+
+void CardRecovery::clientInactive()
+{
+    busy(false);
+    warn(kInactive);
+    finish(CardOutcome{CardResult::ClientInactive, kInactive, true, std::nullopt});
 }
 
 void CardRecovery::act(const Item &item)
@@ -206,22 +219,66 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
                                     "venda com outra forma de pagamento."));
         });
         return;
-    case PendingPhase::ConfirmSent:
+    case PendingPhase::Printed:
         runChild(new CardConfirmation(m_ctx, p, this), [this, p](const CardOutcome &o) {
             if (o.result == CardResult::Confirmed)
-                recordedCheck(p);
+                confirmedWhileAway(p);
         });
         return;
+    case PendingPhase::ConfirmSent:
+        awaitPlaced(p, QStringLiteral("CNF"));
+        return;
     case PendingPhase::Confirmed:
-        recordedCheck(p);
-        (void)m_ctx.pending->clear();
+        confirmedWhileAway(p);
         next();
         return;
-    case PendingPhase::UndoSent:
+    case PendingPhase::Undoing:
         runChild(new CardUndo(m_ctx, p, true, this));
+        return;
+    case PendingPhase::UndoSent:
+        awaitPlaced(p, QStringLiteral("NCN"));
         return;
     }
     next();
+}
+
+void CardRecovery::confirmedWhileAway(const PendingTransaction &p)
+{
+    recordedCheck(p);
+    (void)m_ctx.pending->clear();
+}
+
+void CardRecovery::awaitPlaced(const PendingTransaction &p, const QString &kind)
+{
+    const bool confirm = kind == QLatin1String("CNF");
+    auto done = [this, p, confirm]() {
+        if (confirm) {
+            confirmedWhileAway(p);
+        } else {
+            (void)m_ctx.pending->clear();
+            if (m_ctx.hooks.afterUndo)
+                m_ctx.hooks.afterUndo();
+        }
+        next();
+    };
+    const Installation installation = p.transaction.installation;
+    // Gone from "Req": the client took it while this program was away.
+    if (!requestWaitingFor(channel(installation), kind, p.transaction)) {
+        done();
+        return;
+    }
+    awaitAcknowledgement(installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, false,
+                         [this, p, confirm, done](Ack ack) {
+                             if (ack != Ack::NotTaken) {
+                                 done();
+                                 return;
+                             }
+                             // Taken back: it must be sent again next time.
+                             PendingTransaction again = p;
+                             again.phase = confirm ? PendingPhase::Printed : PendingPhase::Undoing;
+                             (void)m_ctx.pending->save(again);
+                             clientInactive();
+                         });
 }
 
 void CardRecovery::actOnStray(Installation installation)

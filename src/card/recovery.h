@@ -25,10 +25,11 @@ bool checkClientAtStartup(const CardFolders &folders, Prompter &prompter, QStrin
 // Settles what a earlier run left open, in this order:
 //  - the recovery file of this terminal, by its phase: a request without an
 //    answer looks for the answer (approved: undone; refused: dropped; none:
-//    the operator is told to check the client); approved: undone;
-//    confirmation sent: sent again; non-confirmation sent: sent again;
-//    confirmed or confirmation sent but the sale not recorded: the
-//    operator is told the sale must be checked;
+//    the operator is told to check the client); approved: undone; printed:
+//    confirmed; to undo: undone; a confirmation or non-confirmation in
+//    place: awaited until the client takes it (never sent twice); a
+//    confirmation whose sale was not recorded: the operator is told to
+//    check the sale;
 //  - any other answer left in an installation's "resp" folder: undone when
 //    it approved something, else deleted.
 // Each installation is first sent an activity check; a client that does
@@ -58,6 +59,9 @@ private:
     void actOnStray(Installation installation);
     void runChild(CardFlow *flow, std::function<void(const CardOutcome &)> then = {});
     void recordedCheck(const PendingTransaction &pending);
+    void confirmedWhileAway(const PendingTransaction &pending);
+    void awaitPlaced(const PendingTransaction &pending, const QString &kind);
+    void clientInactive();
 
     bool m_atStartup;
     QList<Item> m_items;

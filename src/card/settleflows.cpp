@@ -24,6 +24,14 @@ bool pendingIsFor(PendingStore &store, const CardTransaction &t)
     return !loaded->has_value() || sameTransaction((*loaded)->transaction, t);
 }
 
+bool requestWaitingFor(const ClientChannel &channel, const QString &kind, const CardTransaction &t)
+{
+    const CardRecord::Parsed parsed = CardRecord::parse(channel.requestBytes());
+    const CardRecord &r = parsed.record;
+    return parsed.complete && r.value(0).trimmed() == kind && r.value(1) == t.identification
+           && r.value(12).trimmed() == t.nsu.trimmed();
+}
+
 Status settleRecorded(PendingStore &store, const CardTransaction &t)
 {
     auto loaded = store.load();
@@ -32,7 +40,7 @@ Status settleRecorded(PendingStore &store, const CardTransaction &t)
     if (!loaded->has_value() || !sameTransaction((*loaded)->transaction, t))
         return success();
     PendingTransaction p = **loaded;
-    if (p.phase == PendingPhase::ConfirmSent) {
+    if (p.phase == PendingPhase::Printed || p.phase == PendingPhase::ConfirmSent) {
         p.recorded = true;
         return store.save(p);
     }
@@ -51,27 +59,31 @@ CardConfirmation::CardConfirmation(CardContext &ctx, PendingTransaction pending,
 void CardConfirmation::start()
 {
     const bool tracked = pendingIsFor(*m_ctx.pending, m_pending.transaction);
-    m_pending.phase = PendingPhase::ConfirmSent;
+    m_pending.phase = PendingPhase::Printed;
     if (tracked)
         (void)m_ctx.pending->save(m_pending);
-    channel(m_pending.transaction.installation).removeAnswer();
-    putRequest(m_pending.transaction.installation, confirmation(m_pending.transaction), [this](Status s) {
+    const Installation installation = m_pending.transaction.installation;
+    channel(installation).removeAnswer();
+    putRequest(installation, confirmation(m_pending.transaction), [this, installation, tracked](Status s) {
         if (!s) {
             showError(s.message());
             finish(CardOutcome{CardResult::ConfirmPending, s.message(), true, m_pending.transaction});
             return;
         }
-        awaitAcknowledgement(m_pending.transaction.installation, m_ctx.timings.settleLimitMs,
-                             WhenSilent::AskOperator, false, [this](Ack ack) {
-                                 if (ack == Ack::Abandoned) {
-                                     const QString text = QStringLiteral(
-                                         "A confirmação da transação TEF será enviada novamente ao reiniciar o sistema.");
-                                     warn(text);
-                                     finish(CardOutcome{CardResult::ConfirmPending, text, true, m_pending.transaction});
-                                     return;
-                                 }
-                                 acknowledged();
-                             });
+        // From here on the next start must not send it a second time.
+        m_pending.phase = PendingPhase::ConfirmSent;
+        if (tracked)
+            (void)m_ctx.pending->save(m_pending);
+        awaitAcknowledgement(installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false, [this](Ack ack) {
+            if (ack == Ack::Abandoned) {
+                const QString text =
+                    QStringLiteral("A confirmação da transação TEF será concluída ao reiniciar o sistema.");
+                warn(text);
+                finish(CardOutcome{CardResult::ConfirmPending, text, true, m_pending.transaction});
+                return;
+            }
+            acknowledged();
+        });
     });
 }
 
@@ -126,7 +138,7 @@ void CardUndo::start()
 void CardUndo::send()
 {
     const bool tracked = pendingIsFor(*m_ctx.pending, m_pending.transaction);
-    m_pending.phase = PendingPhase::UndoSent;
+    m_pending.phase = PendingPhase::Undoing;
     if (tracked)
         (void)m_ctx.pending->save(m_pending);
     const Installation installation = m_pending.transaction.installation;
@@ -136,6 +148,9 @@ void CardUndo::send()
             finish(CardOutcome{CardResult::UndoPending, s.message(), true, m_pending.transaction});
             return;
         }
+        m_pending.phase = PendingPhase::UndoSent;
+        if (tracked)
+            (void)m_ctx.pending->save(m_pending);
         busy(true);
         after(m_ctx.timings.beforeUndoPollMs, [this, installation, tracked]() {
             awaitAcknowledgement(installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false,
@@ -143,7 +158,7 @@ void CardUndo::send()
                                      busy(false);
                                      if (ack == Ack::Abandoned) {
                                          const QString text = QStringLiteral(
-                                             "O cancelamento da transação TEF será enviado novamente ao reiniciar o sistema.");
+                                             "O cancelamento da transação TEF será concluído ao reiniciar o sistema.");
                                          warn(text);
                                          finish(CardOutcome{CardResult::UndoPending, text, true, m_pending.transaction});
                                          return;

@@ -5,12 +5,12 @@
 
 namespace pdv::card {
 
-// The confirmation (CNF) of a transaction whose receipt printed: the
-// recovery file first says "confirmation sent", then the request is put in
-// place and its acknowledgement awaited (with a limit, then the operator
-// chooses). Confirmed: acknowledged, or taken by the client without a
-// status. ConfirmPending: the operator stopped waiting; the next start
-// sends it again.
+// The confirmation (CNF) of a transaction whose receipt printed. The
+// recovery file says "printed" until the request is in place, then
+// "confirmation sent"; its acknowledgement is awaited (with a limit, then
+// the operator chooses). Confirmed: acknowledged, or taken by the client
+// without a status. ConfirmPending: the request could not be written, or
+// the operator stopped waiting; the next start finishes it.
 class CardConfirmation final : public CardFlow {
     Q_OBJECT
 public:
@@ -26,8 +26,9 @@ private:
 // Desfazer_TEF: the non-confirmation (NCN) of an approved transaction.
 // Shows "Cancelada a Transação:" with network, NSU and value, logs status 0,
 // then puts the request in place and awaits its acknowledgement (with a
-// limit, then the operator chooses). `quiet`: sending again a
-// non-confirmation that was already announced and logged (recovery).
+// limit, then the operator chooses); the recovery file says "to undo", then
+// "non-confirmation sent". `quiet`: sending a non-confirmation that was
+// already announced and logged (recovery).
 class CardUndo final : public CardFlow {
     Q_OBJECT
 public:
@@ -48,9 +49,13 @@ private:
 // a flow may write its phases there.
 bool pendingIsFor(PendingStore &store, const CardTransaction &t);
 
+// Whether the request waiting in the client's "Req" folder is this
+// transaction's confirmation ("CNF") or non-confirmation ("NCN").
+bool requestWaitingFor(const ClientChannel &channel, const QString &kind, const CardTransaction &t);
+
 // After the sale (or collection) paid by a confirmed card is recorded: the
 // recovery file is done with it. A confirmation not yet acknowledged stays,
-// marked recorded, to be sent again at the next start.
+// marked recorded, for the next start to finish.
 Status settleRecorded(PendingStore &store, const CardTransaction &t);
 
 } // namespace pdv::card

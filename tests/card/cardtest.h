@@ -83,7 +83,10 @@ class CardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        simulators.clear();
+        terminal.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_dir->isValid());
         folders.dial = path(QStringLiteral("tef_dial/"));
         folders.disc = path(QStringLiteral("Tef_disc/"));
         folders.maxicred = path(QStringLiteral("Fast_Tef/Maxicred/"));
@@ -94,7 +97,7 @@ protected:
         restart();
     }
 
-    QString path(const QString &relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+    QString path(const QString &relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
 
     // A new run of the program on the same folders (the old one is dropped
     // with whatever flow it was running).
@@ -161,7 +164,7 @@ protected:
         f.write(bytes);
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     CardFolders folders;
     FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))};
     ScriptedPrompter prompter;
