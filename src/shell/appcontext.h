@@ -13,6 +13,9 @@ class Clock;
 class HostInfo;
 class Prompter;
 class Waiter;
+namespace fiscal {
+class FiscalPrinter;
+}
 namespace data {
 class Database;
 class TerminalSettings;
@@ -45,6 +48,16 @@ struct AppContext {
     SupervisorPrompt *supervisor = nullptr;      // the supervisor dialog (I_Senha)
     ScreenRegistry *telas = nullptr;             // what each menu entry opens
     MainWindow *janela = nullptr;                // the main window, once it exists
+
+    // The fiscal printer of the configured model: the one instance the
+    // sale, payment, cash register and card receipts print on. Set by the
+    // fiscal work when the configuration is put into the session (start-up,
+    // then each save of the configuration screen); a save with another
+    // model replaces it, and the previous printer stays alive until the
+    // program ends. Null until then, and where no fiscal work is put
+    // together. A terminal without a fiscal printer gets a printer whose
+    // operations are all NotAvailable.
+    fiscal::FiscalPrinter *fiscal = nullptr;
 
     // Help (Chamar_Ajuda): opens the help window for a screen. Empty: the
     // help window of the help folder, modal over `parent`.

@@ -95,6 +95,8 @@ void aplicarConfiguracao(AppContext &ctx, MenuModel *menus, const data::Configur
         menus->setVisivel(menu::MonitorBombas, c.mostrarMonitorBombas());
         menus->setVisivel(menu::MapaMesas, c.mostrarMapaMesas());
     }
+    if (ctx.hooks && ctx.hooks->configuracaoAplicada)
+        ctx.hooks->configuracaoAplicada(ctx);
 }
 
 QString acharArquivo(const QString &pasta, const QString &relativo)

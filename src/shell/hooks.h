@@ -22,6 +22,11 @@ struct ShellHooks {
     // the only upgrade.
     std::function<Status(AppContext &)> migrarBanco;
 
+    // Runs each time a configuration was put into the session: at start-up
+    // and after every save of the configuration screen (the fiscal printer
+    // follows a new model or footer). Empty: nothing follows.
+    std::function<void(AppContext &)> configuracaoAplicada;
+
     // Opens the fiscal printer's connection for the models that need it at
     // start (Elgin, the maker's own printer, Schalter). Empty: no printer
     // is opened.

@@ -1,0 +1,30 @@
+#include "app/partida.h"
+
+#include "data/schema.h"
+#include "data/terminalsettings.h"
+#include "shell/appcontext.h"
+#include "shell/hooks.h"
+
+#include <QtGlobal>
+
+namespace pdv::app {
+
+Status atualizarBanco(shell::AppContext &ctx)
+{
+    // The configuration row is keyed by the settings' terminal number, the
+    // one the configuration load reads next.
+    Result<data::SchemaReport> r = data::createSchema(*ctx.db, ctx.settings->terminalNumber());
+    if (!r)
+        return Error::of(QStringLiteral("Erro ao atualizar o Banco de Dados (") + r.message() + QLatin1Char(')'),
+                         r.error().kind, r.error().code);
+    for (const QString &nota : r->notes)
+        qWarning("pdv: banco de dados: %s", qUtf8Printable(nota));
+    return {};
+}
+
+void registrarPartida(shell::ShellHooks &hooks)
+{
+    hooks.migrarBanco = [](shell::AppContext &ctx) { return atualizarBanco(ctx); };
+}
+
+} // namespace pdv::app
