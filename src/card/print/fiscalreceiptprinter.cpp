@@ -1,0 +1,29 @@
+#include "card/print/fiscalreceiptprinter.h"
+
+#include "fiscal/fiscalprinter.h"
+
+namespace pdv::card {
+
+QString FiscalCardReceiptPrinter::textFor(const CardReceipt &receipt) const
+{
+    const bool bematech = m_printer.modelId().isBematech();
+    const QStringList lines = bematech ? receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "))
+                                       : receipt.printLines(CardReceipt::blankSeparator(), QStringLiteral("  "));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+ReceiptPrintResult FiscalCardReceiptPrinter::printCardReceipt(const CardReceipt &receipt)
+{
+    const QString text = textFor(receipt);
+    const fiscal::FiscalResult r = receipt.kind == ReceiptKind::LinkedVoucher
+                                       ? m_printer.Imprimir_Vinculado(receipt.paymentForm, receipt.valueText,
+                                                                      receipt.identification, text)
+                                       : m_printer.Imprimir_Gerencial(text, true);
+    if (r.ok())
+        return ReceiptPrintResult::ok();
+    if (r.notAvailable())
+        return ReceiptPrintResult::failed(QStringLiteral("A impressora fiscal configurada não imprime o comprovante do TEF."));
+    return ReceiptPrintResult::failed(r.text, r.shown);
+}
+
+} // namespace pdv::card

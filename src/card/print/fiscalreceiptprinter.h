@@ -1,0 +1,29 @@
+#pragma once
+
+#include "card/receipt.h"
+
+namespace pdv::fiscal {
+class FiscalPrinter;
+}
+
+namespace pdv::card {
+
+// Card receipts on the fiscal printer: a voucher linked to the card payment
+// of the coupon just closed (Imprimir_Vinculado) or a managerial report in
+// card mode (Imprimir_Gerencial). The printer's own sequences ask the
+// operator to retry; a failure they already put to the operator is not
+// asked again. The Bematech models separate the copies by the tear-off
+// line, the others by five blank lines.
+class FiscalCardReceiptPrinter final : public CardReceiptPrinter {
+public:
+    explicit FiscalCardReceiptPrinter(fiscal::FiscalPrinter &printer) : m_printer(printer) {}
+    ReceiptPrintResult printCardReceipt(const CardReceipt &receipt) override;
+
+    // The text handed to the printer, lines ended by CR LF.
+    QString textFor(const CardReceipt &receipt) const;
+
+private:
+    fiscal::FiscalPrinter &m_printer;
+};
+
+} // namespace pdv::card
