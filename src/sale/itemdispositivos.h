@@ -26,7 +26,7 @@ public:
 };
 
 // The customer printed in the coupon heading.
-struct ClienteCupom {
+struct ConsumidorCupom {
     QString cpf;
     QString nome;
     QString endereco;
@@ -36,7 +36,7 @@ struct ClienteCupom {
 class TextoCupom {
 public:
     virtual ~TextoCupom() = default;
-    virtual QStringList cabecalho(const ClienteCupom &cliente) = 0;
+    virtual QStringList cabecalho(const ConsumidorCupom &cliente) = 0;
     virtual QStringList item(int item, qint64 codigo, const QString &descricao, double unitario, double quantidade,
                              const QString &observacao) = 0;
 };

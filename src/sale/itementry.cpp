@@ -174,13 +174,18 @@ Status EntradaItem::atualizarTotal()
     Result<TotaisVenda> t = m_tabela.totais();
     if (!t)
         return t.error();
-    m_total = ui::Arredondar(t->total, m_cfg.casasValor);
-    m_itensVivos = t->itens;
+    mostrarTotal(*t);
+    return {};
+}
+
+void EntradaItem::mostrarTotal(const TotaisVenda &t)
+{
+    m_total = ui::Arredondar(t.total, m_cfg.casasValor);
+    m_itensVivos = t.itens;
     double mostrado = m_total;
     if (descontoPercentual > 0)
         mostrado = m_total - m_total * descontoPercentual / 100.0;
     m_c.total = ui::Formatar_Numero(mostrado, 2);
-    return {};
 }
 
 // --- the product field ---------------------------------------------------
@@ -871,7 +876,7 @@ Passo EntradaItem::adicionarProduto()
         return p;
     }
     const int item = t->maiorItem;
-    (void)atualizarTotal();
+    mostrarTotal(*t);
 
     // The fiscal coupon opens with the first item; a refusal leaves no row.
     if (primeiro && fiscalDurante()) {
@@ -889,7 +894,7 @@ Passo EntradaItem::adicionarProduto()
             m_s.waiter->waitMs(250);
     }
     if (primeiro) {
-        m_c.cupom = m_s.textoCupom ? m_s.textoCupom->cabecalho(clienteCupom) : QStringList();
+        m_c.cupom = m_s.textoCupom ? m_s.textoCupom->cabecalho(consumidor) : QStringList();
         if (m_c.cupom.isEmpty())
             m_c.cupom << QString();
         if (ticketDurante()) {
@@ -962,7 +967,7 @@ Passo EntradaItem::novaVenda()
     mesa.clear();
     atendimento = 0;
     descontoPercentual = 0;
-    clienteCupom = {};
+    consumidor = {};
     if (m_s.caixaAberto && !m_s.caixaAberto()) {
         p.avisos << aviso(QStringLiteral("O Caixa foi fechado. Impossível prosseguir !"), Icon::Critical);
         p.caixaFechado = true;

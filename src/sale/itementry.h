@@ -165,7 +165,7 @@ public:
     double descontoPercentual = 0;    // a percentage discount on the total shown
     qint64 vendedorPadrao = 0;        // the operator's code
     QString vendedorPadraoNome;       // the operator's abbreviation
-    ClienteCupom clienteCupom;        // the coupon heading's customer
+    ConsumidorCupom consumidor;          // the coupon heading's customer
 
     void bloquear();
     void desbloquear();
@@ -190,6 +190,7 @@ private:
     Passo lookupNormal(const QString &texto);
     void decidirRoteiro();
     Status atualizarTotal();
+    void mostrarTotal(const TotaisVenda &totais);
     void desfazerItem(int item);
 
     EntradaServicos m_s;
