@@ -6,6 +6,7 @@
 #include "ui/keys.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -197,15 +198,18 @@ bool VenCli::cpfAceito()
     return valido;
 }
 
-void VenCli::sairDoCpf()
+void VenCli::sairDoCpf(bool adiante)
 {
     if (!m_optCpf->isChecked() && !m_optCnpj->isChecked())
         m_optCpf->setChecked(true);
+    // Going on from the CPF (Enter, Tab) skips the code to the name; a click
+    // elsewhere goes where it was aimed.
     if (m_cpf->text().trimmed().isEmpty()) {
-        ui::Dar_Foco(m_nome);
+        if (adiante)
+            ui::Dar_Foco(m_nome);
         return;
     }
-    if (ui::Deve_Validar(this, m_cpf) && cpfAceito())
+    if (ui::Deve_Validar(this, m_cpf) && cpfAceito() && adiante)
         ui::Dar_Foco(m_nome);
 }
 
@@ -279,7 +283,7 @@ bool VenCli::eventFilter(QObject *watched, QEvent *event)
             if (watched == m_cliente && !m_cliente->isReadOnly())
                 sairDoCodigo();
             else if (watched == m_cpf && agora != m_gravar)
-                sairDoCpf();
+                sairDoCpf(static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason);
         }
     }
     return QDialog::eventFilter(watched, event);

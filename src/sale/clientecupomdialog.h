@@ -50,7 +50,7 @@ protected:
 
 private:
     void sairDoCodigo();
-    void sairDoCpf();
+    void sairDoCpf(bool adiante);
     void entrarNoNome();
     bool cpfAceito();
     void gravar();
