@@ -1,0 +1,107 @@
+#pragma once
+
+// What the payment screen asks of the screens and windows around it. The
+// sale screen and the folders built above this one (customer dialogs,
+// loyalty, exchanges, the credit sale window, the card client) implement
+// these; an interface left out (nullptr) makes its key do nothing, or, for
+// the card client, refuses the payment it would take.
+
+#include "payment/resultado.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace pdv::payment {
+
+class PaymentHost;
+
+// A work-table row priced again (the cash price of the cash-price mode).
+// Keyed by the row's Item: two rows of one product keep their own totals.
+struct PrecoItem {
+    int item = 0;
+    qint64 produto = 0;
+    double quantidade = 0;
+    double unitario = 0;
+    double total = 0;
+    bool operator==(const PrecoItem &) const = default;
+};
+
+// The operations of the sale screen the payment screen uses.
+class LadoVenda {
+public:
+    virtual ~LadoVenda() = default;
+    // Substituir_Preco_Cupom for one row: the row's line on the on-screen
+    // coupon and its work-table row take the unit price and total, and the
+    // sale total is computed again.
+    virtual void Substituir_Preco_Cupom(const PrecoItem &linha) = 0;
+    // Refazer_Titulo_Cupom: the coupon heading of the cash-price mode.
+    virtual void Refazer_Titulo_Cupom() = 0;
+    // The consumer header of the coupon preview rebuilt with this customer.
+    virtual void refazerCabecalhoCliente(const ClienteCupom &cliente) = 0;
+    // "TROCO" with the change in place of the total.
+    virtual void mostrarTroco(double troco) = 0;
+    // Alterar_Impressora (Shift+F6): the new document letter.
+    virtual QString Alterar_Impressora() = 0;
+};
+
+// The window that names the customer for the coupon (VenCli, F4).
+class JanelaClienteCupom {
+public:
+    virtual ~JanelaClienteCupom() = default;
+    // Modal; `travado`: its fields locked (a credit customer is set). The
+    // customer the window holds afterwards (empty when none).
+    virtual ClienteCupom informar(const ClienteCupom &atual, bool travado, QWidget *parent) = 0;
+};
+
+// The loyalty points window (C_Fideli, F3). nullopt when cancelled.
+class JanelaFidelidade {
+public:
+    virtual ~JanelaFidelidade() = default;
+    virtual std::optional<Fidelidade> resgatar(const std::optional<Fidelidade> &atual, QWidget *parent) = 0;
+};
+
+// The search of unfinished exchanges (Ctrl+T, the "..." button). The code
+// chosen, nullopt when none.
+class BuscaTroca {
+public:
+    virtual ~BuscaTroca() = default;
+    virtual std::optional<qint64> escolherTroca(QWidget *parent) = 0;
+};
+
+// The credit sale window (Cliente, F11). Made for one payment with its
+// caller; it hides itself on F5 and Esc and keeps its lists until the
+// recording reads them.
+class JanelaCrediario {
+public:
+    virtual ~JanelaCrediario() = default;
+    // The plan selected in its plan list (by code; none matching: none).
+    virtual void selecionarPlano(qint64 plano) = 0;
+    virtual void definirCliente(qint64 cliente) = 0;
+    virtual bool temParcelas() const = 0;
+    // The installments of an imported quote; the totals follow when there
+    // is more than one.
+    virtual void importarParcelas(const QList<ParcelaCrediario> &parcelas) = 0;
+    // Modal. True: finished with F5 (the credit and interest are written in
+    // the caller); false: cancelled.
+    virtual bool mostrar() = 0;
+    virtual ResultadoCrediario resultado() const = 0;
+};
+using FabricaCrediario = std::function<std::unique_ptr<JanelaCrediario>(PaymentHost &host)>;
+
+// The card payment client. `cobrar` charges the value; `fecharCupom` runs
+// between the approval and the receipt (it closes the fiscal coupon; false
+// undoes the card); `fim` tells once the flow ended whether the card was
+// paid (receipt printed and confirmed) and, when not, why.
+class PagamentoTef {
+public:
+    virtual ~PagamentoTef() = default;
+    virtual void cobrar(double valor, std::function<bool()> fecharCupom,
+                        std::function<void(bool pago, const QString &motivo)> fim) = 0;
+};
+
+} // namespace pdv::payment
