@@ -4,6 +4,7 @@
 #include "fiscal/fiscalprinter.h"
 #include "ui/fields.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -242,6 +243,7 @@ Status exportarXlsx(const QString &arquivo, const QString &titulo, const Relator
 
 Status gravarUltimoCaixa(const QString &arquivo, const QStringList &linhas, int saltos)
 {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
     QSaveFile out(arquivo);
     if (!out.open(QIODevice::WriteOnly))
         return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, out.errorString()),

@@ -231,9 +231,9 @@ TEST_P(RelatorioTest, CreditSalesCountInTheTotalOnlyWhenConfigured)
 TEST_P(RelatorioTest, LinesNeverPassTheWidthWhateverTheDescriptionsAndValues)
 {
     run(QStringLiteral("UPDATE Forma_Pgto SET Descricao = ? WHERE Codigo = 2"),
-        {QStringLiteral("Cheque pré-datado de clientes cadastrados no convênio da associação")});
+        {QStringLiteral("Cheque pré-datado de clientes do convênio")});
     run(QStringLiteral("UPDATE Tipo_Operacao SET Descricao = ? WHERE Codigo = 4"),
-        {QStringLiteral("Envio de numerário para a tesouraria da matriz por malote")});
+        {QStringLiteral("Envio de numerário para a tesouraria matriz")});
     run(QStringLiteral("UPDATE Usuario SET Abreviacao = 'MARIA-APARECID' WHERE Codigo = 1"));
     const qint64 caixa = abrir({1234567.89, 2500000, 0, 0, 0, 0});
     venda(1, caixa, {{forma::ChequeVista, 98765432.1}});

@@ -1,0 +1,99 @@
+#pragma once
+
+// The cash register as the rest of the running program sees it: the checks
+// every selling screen makes, the menu entries "Movimentação no PDV" and
+// "Reimprimir último caixa fechado", and what the screen needs from outside
+// its folder (the fiscal printer, the clock service, the search window).
+
+#include "cashregister/datahora.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace pdv::fiscal {
+class FiscalPrinter;
+}
+
+namespace pdv::shell {
+struct AppContext;
+class ScreenRegistry;
+struct ShellHooks;
+} // namespace pdv::shell
+
+namespace pdv::cashregister {
+
+// --- for every selling screen -------------------------------------------
+
+// The open register's number for the session (the active user's with
+// Multi_Caixa); 0 when none is open or it cannot be read.
+qint64 Caixa_Aberto(shell::AppContext &ctx);
+
+// True while the register is open. Otherwise "O Caixa foi fechado.
+// Impossível prosseguir !" and every screen of the main window is closed
+// (a screen that refuses, such as a sale on screen, stays and must stop by
+// itself on the false answer).
+bool Verificar_Caixa_Aberto(shell::AppContext &ctx);
+
+// Closes every screen of the main window.
+void fecharTelas(shell::AppContext &ctx);
+
+// --- searches -----------------------------------------------------------
+
+// A search by name as the search window takes it. Every piece of SQL is the
+// program's own text; the typed text is bound by the search.
+struct Pesquisa {
+    enum class Formato { Texto, Dinheiro, Data };
+    struct Coluna {
+        QString titulo;
+        int largura = 0; // twips
+        Formato formato = Formato::Texto;
+    };
+    QList<Coluna> colunas;
+    QString select;      // its first field is the code handed back
+    QString from;
+    QStringList campos;  // compared with the typed text
+    QString condicao;    // fixed condition ANDed to the search
+    QString ordem;       // ORDER BY list
+};
+Pesquisa pesquisaUsuarios();
+Pesquisa pesquisaContasPagar();
+
+// Opens the search window and returns the chosen code ("" when none).
+using Pesquisador = std::function<QString(QWidget *pai, const Pesquisa &pesquisa, const QString &inicial)>;
+
+// --- what the screen gets from the program --------------------------------
+
+struct DependenciasCaixa {
+    // The configured fiscal printer (null: none).
+    std::function<fiscal::FiscalPrinter *()> impressoraFiscal;
+    // The computer's clock service (null: timedatectl).
+    RelogioSistema *relogio = nullptr;
+    // The search window (empty: F2 opens nothing).
+    Pesquisador pesquisar;
+    // The page report (empty: the system's default printer, or a PDF file
+    // in the base folder when there is none). Returns where it went.
+    std::function<Result<QString>(const QString &titulo, const QStringList &linhas)> imprimirPagina;
+    // The password of a user whose abbreviation is fixed (empty: the
+    // password window). nullopt when abandoned.
+    std::function<std::optional<QString>(QWidget *pai, const QString &titulo, const QString &abreviacao)> pedirSenha;
+};
+
+inline const QString kTermineVenda = QStringLiteral("Termine ou Cancele esta venda para mexer no caixa !!!");
+inline const QString kArquivoCaixaNaoEncontrado = QStringLiteral("Arquivo do caixa não encontrado!");
+inline const QString kPressioneOk = QStringLiteral("Pressione OK para imprimir o relatório...");
+
+// "Reimprimir último caixa fechado": the copy of the last closed register to
+// the cash report printer.
+void Reimprimir_Ultimo_Caixa(shell::AppContext &ctx);
+
+// Registers "mnuF_Caixa" and "mnuR_Caixa" and fills the shell's register hook.
+void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
+               DependenciasCaixa deps);
+
+} // namespace pdv::cashregister
