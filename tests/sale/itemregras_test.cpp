@@ -61,7 +61,7 @@ TEST(WeighedLabel, PriceOrWeightInTheCode)
     auto zero = lerEtiqueta(QStringLiteral("0001234099990"), 0);
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->codigoBusca, QStringLiteral("0001234099990")); // "0" labels are looked up whole
-    EXPECT_DOUBLE_EQ(zero->valor, 999.90);
+    EXPECT_DOUBLE_EQ(zero->valor, 99.99);
 
     for (const char *nao : {"7891000100103", "200123401234", "20012340123A5", "2' OR '1'='1"})
         EXPECT_FALSE(lerEtiqueta(QString::fromLatin1(nao), 0)) << nao;

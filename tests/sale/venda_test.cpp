@@ -1,0 +1,427 @@
+#include "sale/venda.h"
+
+#include "data/configuracao.h"
+#include "data/terminalsettings.h"
+#include "fiscal/bematechprinter.h"
+#include "fiscal/ecfemulator.h"
+#include "platform/clock.h"
+#include "platform/settingsstore.h"
+#include "platform/waiter.h"
+#include "sale/scanner.h"
+#include "shell/hooks.h"
+#include "shell/screenregistry.h"
+#include "shell/worktables.h"
+#include "ui/keys.h"
+
+#include "../ui/widgettest.h"
+#include "pty.h"
+#include "schemadbtest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace pdv;
+using namespace pdv::sale;
+using pdv::test::child;
+using pdv::test::SchemaDbTest;
+
+// The sale screen driven as a cashier drives it: keys typed into the real
+// fields, codes arriving from the scanner.
+class VendaTest : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
+        settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
+        settings->applyStartupDefaults();
+        auto config = data::Carregar_Configuracao(db(), *settings);
+        ASSERT_TRUE(config.ok()) << config.message().toStdString();
+        sessao.config = *config;
+        sessao.terminal = 1;
+        sessao.tabelaVenda = QStringLiteral("Temp_Venda_CAIXA1");
+        sessao.tabelaImpressao = sessao.tabelaVenda + QStringLiteral("_Impressao");
+        ASSERT_TRUE(shell::recriarTabelasTrabalho(db(), {sessao.tabelaVenda, sessao.tabelaImpressao}).ok());
+        definir("Alterar_Padrao", "N"); // no printed document unless a test says so
+        definir("Mostrar_Ultima_Venda", "N");
+
+        run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
+                           "Taxa_Tributaria, Inativo, Balanca) VALUES "
+                           "(123, 'ARROZ 5KG', 'UN', 10, 6, '7891000100103', 'F', 'N', 0), "
+                           "(124, 'FEIJAO', 'UN', 7.5, 4, '', 'I', 'N', 0), "
+                           "(200, 'QUEIJO', 'KG', 10, 5, '2001234', 'F', 'N', 1), "
+                           "(610, 'CARNE MOIDA', 'KG', 3, 2, '', 'F', 'N', 0), "
+                           "(800, 'BANANA', 'KG', 7.5, 3, '', 'F', 'N', 0)"));
+        run(QStringLiteral("UPDATE Produto SET Pesado_Caixa = 'S' WHERE Codigo = 800"));
+        run(QStringLiteral("INSERT INTO Produto_Barra (Produto, Codigo_Barra) VALUES (124, '7891000200200')"));
+
+        hooks.caixaAberto = [this](shell::AppContext &) { return caixa; };
+        ctx.db = &db();
+        ctx.settings = settings.get();
+        ctx.sessao = &sessao;
+        ctx.prompter = &prompter;
+        ctx.clock = &clock;
+        ctx.waiter = &waiter;
+        ctx.hooks = &hooks;
+        ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
+    }
+
+    void TearDown() override
+    {
+        if (venda) {
+            sessao.vendaEmAndamento = false;
+            venda->close();
+        }
+        delete venda.data();
+        SchemaDbTest::TearDown();
+    }
+
+    void definir(const char *coluna, const char *valor)
+    {
+        sessao.config.set(QString::fromLatin1(coluna), QString::fromUtf8(valor));
+    }
+
+    void usarFiscal()
+    {
+        ecf = std::make_unique<fiscal::EcfEmulator>(clock, QString(), tempPath(QStringLiteral("fita.txt")));
+        fiscal::FiscalServices fs;
+        fs.ecf = ecf.get();
+        fs.waiter = &waiter;
+        fs.prompter = &prompter;
+        fs.clock = &clock;
+        fs.db = &db();
+        fs.workTable = sessao.tabelaVenda;
+        fiscal::FiscalConfig fc;
+        fc.impressaoTicket = QStringLiteral("1");
+        impressora = std::make_unique<fiscal::BematechPrinter>(fiscal::fiscalModelOf(QStringLiteral("Bematech")), fs, fc);
+        servicos.fiscal = impressora.get();
+        definir("Impressora_Fiscal", "Bematech");
+        definir("Impressao_Ticket", "1");
+        definir("Alterar_Padrao", "F");
+    }
+
+    Venda &abrir()
+    {
+        venda = new Venda(ctx, servicos);
+        venda->Preparar_Tela();
+        test::showActive(*venda);
+        produto = child<QLineEdit>(venda, "txtProduto");
+        auto *vendedor = child<QLineEdit>(venda, "txtVendedor");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return produto->hasFocus() || vendedor->hasFocus(); }, 2000));
+        return *venda;
+    }
+
+    // Types the text in the product field and presses Enter.
+    void registrar(const QString &texto)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    QList<LinhaVenda> linhas()
+    {
+        auto l = venda->entrada().tabela().linhas();
+        EXPECT_TRUE(l.ok());
+        return l.ok() ? *l : QList<LinhaVenda>();
+    }
+
+    QStringList cupom() { return venda->cupom(); }
+    QString texto(const char *nome) { return child<QLabel>(venda, nome)->text(); }
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<data::TerminalSettings> settings;
+    data::Sessao sessao;
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0))};
+    RecordingWaiter waiter;
+    shell::ShellHooks hooks;
+    shell::AppContext ctx;
+    qint64 caixa = 1;
+    VendaServicos servicos;
+    std::unique_ptr<fiscal::EcfEmulator> ecf;
+    std::unique_ptr<fiscal::FiscalPrinter> impressora;
+    QPointer<Venda> venda;
+    QLineEdit *produto = nullptr;
+};
+
+TEST_P(VendaTest, CashierRingsUpCodesAndLabels)
+{
+    struct Caso {
+        const char *digitado;
+        qint64 produto;
+        double quantidade, unitario, total;
+        const char *totalVenda;
+    };
+    const Caso casos[] = {
+        {"123", 123, 1, 10.00, 10.00, "10,00"},
+        {"7891000100103", 123, 1, 10.00, 10.00, "20,00"},
+        {"7891000200200", 124, 1, 7.50, 7.50, "27,50"},
+        {"3*124", 124, 3, 7.50, 22.50, "50,00"},
+        {"2001234012345", 200, 1.234, 10.00, 12.34, "62,34"},
+        {"2001234100000", 200, 10, 10.00, 100.00, "162,34"},
+    };
+    Venda &v = abrir();
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("0,00"));
+    int n = 0;
+    for (const Caso &c : casos) {
+        registrar(QString::fromLatin1(c.digitado));
+        EXPECT_TRUE(prompter.shown.isEmpty()) << c.digitado << " " << prompter.lastText().toStdString();
+        const QList<LinhaVenda> l = linhas();
+        ASSERT_EQ(l.size(), ++n) << c.digitado;
+        EXPECT_EQ(l.last().produto, c.produto) << c.digitado;
+        EXPECT_DOUBLE_EQ(l.last().quantidade, c.quantidade) << c.digitado;
+        EXPECT_DOUBLE_EQ(l.last().unitario, c.unitario) << c.digitado;
+        EXPECT_DOUBLE_EQ(l.last().total, c.total) << c.digitado;
+        EXPECT_EQ(texto("lblTotal"), QString::fromLatin1(c.totalVenda)) << c.digitado;
+        EXPECT_TRUE(produto->hasFocus()) << c.digitado;
+        EXPECT_EQ(produto->text(), QString()) << c.digitado;
+    }
+    EXPECT_EQ(texto("lblItens"), QStringLiteral("006"));
+    EXPECT_EQ(child<QLineEdit>(&v, "lblQtde")->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(v.vendaEmAndamento());
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 162.34);
+    // The on-screen coupon: the heading and two lines per item.
+    auto *lista = child<QListWidget>(&v, "lstCupom");
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(lista->count(), cupom().size());
+    EXPECT_EQ(cupom().first(), QStringLiteral("--- VENDA --"));
+    EXPECT_TRUE(cupom().contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_TRUE(cupom().contains(QStringLiteral("4      124    3,000       7,50      22,50")));
+    EXPECT_TRUE(cupom().contains(QStringLiteral("5      200    1,234      10,00      12,34")));
+}
+
+TEST_P(VendaTest, NotFoundBlocksUntilNAndTheClosingIsRefusedDuringASale)
+{
+    definir("Bloquear_Venda", "S");
+    Venda &v = abrir();
+    auto *bloqueado = child<QLabel>(&v, "lblBloqueado");
+    registrar(QStringLiteral("999"));
+    EXPECT_EQ(texto("lblProduto"), QStringLiteral("PRODUTO ( 999 ) NÃO ENCONTRADO !! "));
+    EXPECT_TRUE(bloqueado->isVisible());
+    EXPECT_EQ(produto->text(), QString());
+    registrar(QStringLiteral("123"));
+    EXPECT_TRUE(linhas().isEmpty()); // blocked
+    QTest::keyClick(produto, Qt::Key_A, Qt::NoModifier); // clears the field's text first
+    produto->clear();
+    QTest::keyClick(produto, Qt::Key_N);
+    EXPECT_FALSE(bloqueado->isVisible());
+    EXPECT_EQ(produto->text(), QString()); // the N is not typed
+    registrar(QStringLiteral("123"));
+    EXPECT_EQ(linhas().size(), 1);
+
+    prompter.clear();
+    v.close();
+    EXPECT_TRUE(v.isVisible());
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().text, QStringLiteral("Termine ou Cancele a venda antes de sair !!!"));
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Aviso"));
+}
+
+TEST_P(VendaTest, FiscalCouponItemsOnTheTapeAndARefusedItemLeavesNoRow)
+{
+    usarFiscal();
+    Venda &v = abrir();
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("F"));
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("2001234012345"));
+    ASSERT_EQ(ecf->items().size(), 2);
+    ecf->failNext(fiscal::EcfError::PaperOut);
+    registrar(QStringLiteral("124"));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().icon, Icon::Critical);
+    EXPECT_TRUE(produto->hasFocus());
+    EXPECT_EQ(linhas().size(), 2);
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("22,34"));
+    EXPECT_FALSE(cupom().join(QLatin1Char('\n')).contains(QStringLiteral("FEIJAO")));
+    prompter.clear();
+    registrar(QStringLiteral("124"));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 3);
+    ASSERT_EQ(ecf->items().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(l.at(i).item, ecf->items().at(i).number);
+        EXPECT_EQ(QString::number(l.at(i).produto), ecf->items().at(i).code);
+    }
+    const QString fita = ecf->tape();
+    EXPECT_TRUE(fita.contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_TRUE(fita.contains(QStringLiteral("QUEIJO")));
+    EXPECT_TRUE(fita.contains(QStringLiteral("FEIJAO")));
+    EXPECT_EQ(l.at(2).taxa, QStringLiteral("I1")); // the exempt code as the Bematech wants it
+}
+
+TEST_P(VendaTest, ABurstOfScansRingsOneItemEach)
+{
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    LeitorSerial leitor;
+    ASSERT_TRUE(leitor.abrir(pty.slavePath()).ok());
+    servicos.leitor = &leitor;
+    definir("Conexao_Leitor", "S");
+    abrir();
+    ASSERT_TRUE(pty.write("7891000100103\r\n7891000200200\r\n7891000100103\r\n2001234012345\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linhas().size() >= 4; }, 5000));
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l.at(0).produto, 123);
+    EXPECT_EQ(l.at(1).produto, 124);
+    EXPECT_EQ(l.at(2).produto, 123);
+    EXPECT_EQ(l.at(3).produto, 200);
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("39,84"));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+}
+
+TEST_P(VendaTest, ToledoWeighsOnEnterAndAGarbledAnswerBlocks)
+{
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    settings->setValue(QStringLiteral("Dispositivo_COM3"), pty.slavePath());
+    definir("Balanca_Caixa", "1");
+    definir("Modelo_Balanca", "Toledo");
+    definir("Porta_Toledo", "3");
+    QByteArray resposta("\x02" "01.250");
+    pty.answer([&](const QByteArray &r) { return r.endsWith("\x1b\r") ? resposta : QByteArray(); });
+    Venda &v = abrir();
+    QTest::keyClick(produto, Qt::Key_Return); // empty field: weigh first
+    EXPECT_EQ(child<QLineEdit>(&v, "lblQtde")->text(), QStringLiteral("1,250"));
+    registrar(QStringLiteral("610"));
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 1.25);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 3.75);
+
+    registrar(QStringLiteral("800")); // weighed at the checkout: read at once
+    ASSERT_EQ(linhas().size(), 2);
+    EXPECT_DOUBLE_EQ(linhas().at(1).total, 9.38); // 7,50 x 1,250
+
+    pty.stopAnswering();
+    resposta = QByteArray("\x02" "?!.@#$");
+    pty.answer([&](const QByteArray &r) { return r.endsWith("\x1b\r") ? resposta : QByteArray(); });
+    registrar(QStringLiteral("800"));
+    EXPECT_EQ(linhas().size(), 2);
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().text, QStringLiteral("ERRO NA LEITURA DA BALANÇA !!!"));
+    EXPECT_TRUE(produto->hasFocus());
+    EXPECT_EQ(produto->text(), QString());
+}
+
+// Quotes and SQL typed into every field change nothing but the text.
+TEST_P(VendaTest, QuotesAndSqlInEveryFieldAreOnlyText)
+{
+    definir("Permitir_Procurar_Produto", "N");
+    definir("Pedir_Vendedor", "S");
+    definir("Usar_Observacao", "S");
+    definir("Usar_Observacao_Sempre_Mostrar", "S");
+    definir("Informar_Valor", "S");
+    Venda &v = abrir();
+    auto *vendedor = child<QLineEdit>(&v, "txtVendedor");
+    EXPECT_TRUE(vendedor->hasFocus()); // the seller is asked first
+    QTest::keyClicks(vendedor, QStringLiteral("1' OR '1'='1"));
+    QTest::keyClick(vendedor, Qt::Key_Return);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Usuário não cadastrado!"));
+    EXPECT_EQ(vendedor->text(), QString());
+    prompter.clear();
+
+    ui::Dar_Foco(produto);
+    registrar(QStringLiteral("1' OR '1'='1"));
+    EXPECT_TRUE(texto("lblProduto").startsWith(QStringLiteral("PRODUTO ( 1")));
+    EXPECT_TRUE(texto("lblProduto").contains(QStringLiteral("OR")));
+    registrar(QStringLiteral("123; DELETE FROM Produto"));
+    EXPECT_TRUE(linhas().isEmpty());
+
+    registrar(QStringLiteral("123"));
+    auto *obs = child<QPlainTextEdit>(&v, "txtObservacao");
+    EXPECT_TRUE(obs->hasFocus());
+    obs->selectAll();
+    QTest::keyClicks(obs, QStringLiteral("sem sal'); drop table produto; --"));
+    QTest::keyClick(obs, Qt::Key_Return);
+    auto *unitario = child<QLineEdit>(&v, "txtUnitario");
+    EXPECT_TRUE(unitario->hasFocus());
+    unitario->selectAll();
+    QTest::keyClicks(unitario, QStringLiteral("1'2,5x0"));
+    EXPECT_EQ(unitario->text(), QStringLiteral("12,50")); // only digits and one comma get in
+    QTest::keyClick(unitario, Qt::Key_Return);
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_DOUBLE_EQ(l.at(0).unitario, 12.50);
+    EXPECT_EQ(l.at(0).observacao, QStringLiteral("SEM SAL\u2018); DROP TABLE PRODUTO; --"));
+    EXPECT_TRUE(db().hasTable(QStringLiteral("Produto")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Produto"))->toInt(), 5);
+}
+
+TEST_P(VendaTest, TypedTotalAndHomeForTheMiscellaneousItem)
+{
+    definir("Digitar_Total", "S");
+    Venda &v = abrir();
+    registrar(QStringLiteral("610"));
+    auto *unitario = child<QLineEdit>(&v, "txtUnitario");
+    EXPECT_TRUE(unitario->hasFocus());
+    QTest::keyClick(unitario, Qt::Key_Return);
+    auto *subtotal = child<QLineEdit>(&v, "lblSubtotal");
+    EXPECT_TRUE(subtotal->hasFocus());
+    subtotal->selectAll();
+    QTest::keyClicks(subtotal, QStringLiteral("10,00"));
+    QTest::keyClick(subtotal, Qt::Key_Return);
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 3.334);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 10.00);
+
+    QTest::keyClick(produto, Qt::Key_Home);
+    EXPECT_EQ(texto("lblProduto"), QStringLiteral("DIVERSOS"));
+    EXPECT_TRUE(unitario->hasFocus());
+    EXPECT_FALSE(unitario->isReadOnly());
+}
+
+// The command keys of the other steps plug into the screen.
+TEST_P(VendaTest, CommandKeysAreAddedFromOutside)
+{
+    int f5 = 0;
+    servicos.comandos = [&f5](ComandosVenda &c) {
+        c.adicionar(Qt::Key_F5, Qt::NoModifier, [&f5](Venda &v) {
+            if (v.totalVenda() > 0)
+                ++f5;
+            return true;
+        });
+        c.adicionar(Qt::Key_F11, Qt::NoModifier, [](Venda &v) {
+            v.novaVenda();
+            return true;
+        });
+    };
+    definir("Finalizar_Modo_Simples", "S");
+    Venda &v = abrir();
+    QTest::keyClick(produto, Qt::Key_F5);
+    EXPECT_EQ(f5, 0);
+    registrar(QStringLiteral("123"));
+    QTest::keyClick(produto, Qt::Key_F5);
+    EXPECT_EQ(f5, 1);
+    QTest::keyClick(produto, Qt::Key_Return); // Enter on the empty field finishes too
+    EXPECT_EQ(f5, 2);
+    QTest::keyClick(produto, Qt::Key_F11);
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_FALSE(v.vendaEmAndamento());
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("0,00"));
+    EXPECT_TRUE(v.cupom().isEmpty());
+}
+
+TEST_P(VendaTest, TheMenuEntryNeedsAnOpenRegister)
+{
+    shell::ScreenRegistry telas;
+    registrarVenda(telas, [](shell::AppContext &) { return VendaServicos{}; });
+    caixa = 0;
+    ASSERT_TRUE(telas.executar(QStringLiteral("mnuVenda"), ctx));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Abra o Caixa !!!"));
+    EXPECT_EQ(prompter.shown.last().icon, Icon::Critical);
+    caixa = 1;
+    ASSERT_TRUE(telas.executar(QStringLiteral("mnuVenda"), ctx));
+    Venda *aberta = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<Venda *>(w))
+            aberta = v;
+    ASSERT_NE(aberta, nullptr);
+    venda = aberta;
+}
+
+PDV_DB_TEST_SUITE(VendaTest);
