@@ -46,6 +46,8 @@ Pesquisa pesquisaUsuarios()
     p.select = QStringLiteral("Codigo, Nome, Abreviacao");
     p.from = QStringLiteral("Usuario");
     p.campos = {QStringLiteral("Abreviacao"), QStringLiteral("Nome")};
+    // A dismissed employee runs no register.
+    p.condicao = QStringLiteral("(Demitido IS NULL OR Demitido <> 'S')");
     p.ordem = QStringLiteral("Nome ASC");
     return p;
 }

@@ -70,7 +70,7 @@ using Pesquisador = std::function<QString(QWidget *pai, const Pesquisa &pesquisa
 // --- what the screen gets from the program --------------------------------
 
 struct DependenciasCaixa {
-    // The configured fiscal printer (null: none).
+    // The configured fiscal printer (empty: the application's, ctx.fiscal).
     std::function<fiscal::FiscalPrinter *()> impressoraFiscal;
     // The computer's clock service (null: timedatectl).
     RelogioSistema *relogio = nullptr;

@@ -102,7 +102,7 @@ int F_Caixa::largura() const
 
 fiscal::FiscalPrinter *F_Caixa::impressoraFiscal() const
 {
-    return m_deps.impressoraFiscal ? m_deps.impressoraFiscal() : nullptr;
+    return m_deps.impressoraFiscal ? m_deps.impressoraFiscal() : contexto().fiscal;
 }
 
 void F_Caixa::mostrarErro(const QString &texto, const QString &titulo)

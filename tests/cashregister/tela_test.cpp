@@ -3,6 +3,8 @@
 #include "cashregister/saida.h"
 #include "fiscal/ecfemulator.h"
 #include "fiscal/fiscalfactory.h"
+#include "shell/mainwindow.h"
+#include "shell/tela.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -483,3 +485,32 @@ TEST_P(TelaCaixaDia, TheMenuEntryIsRefusedDuringASale)
 }
 
 PDV_DB_TEST_SUITE(TelaCaixaDia);
+
+class GuardaTelas : public TelaCaixaTest {};
+
+TEST_P(GuardaTelas, ARegisterClosedUnderTheScreensClosesThemAll)
+{
+    shell::MainWindow janela(ctx);
+    janela.resize(1024, 700);
+    janela.show();
+    abrir({});
+    janela.abrirTela(new F_Caixa(ctx, deps));
+    auto *venda = new shell::Tela(ctx, QStringLiteral("Venda"), QStringLiteral("Venda"));
+    janela.abrirTela(venda);
+    ASSERT_EQ(janela.telas().size(), 2);
+
+    EXPECT_EQ(cashregister::Caixa_Aberto(ctx), 1);
+    EXPECT_TRUE(Verificar_Caixa_Aberto(ctx));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(janela.telas().size(), 2);
+
+    // Closed on another terminal's screen (the same user, Multi_Caixa off).
+    ASSERT_TRUE(Fechar_Caixa(db(), fechamento({})).ok());
+    EXPECT_FALSE(Verificar_Caixa_Aberto(ctx));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("O Caixa foi fechado. Impossível prosseguir !"));
+    EXPECT_TRUE(janela.telas().isEmpty());
+}
+
+PDV_DB_TEST_SUITE(GuardaTelas);
