@@ -42,6 +42,8 @@ Bemafi32Tela::Bemafi32Tela(shell::AppContext &ctx, fiscal::FiscalSession &sessao
     m_arvore = new QTreeWidget(this);
     m_arvore->setObjectName(QStringLiteral("tvwArquivo"));
     m_arvore->setHeaderHidden(true);
+    // A double click changes a parameter; it must not fold the section.
+    m_arvore->setExpandsOnDoubleClick(false);
     layout->addWidget(m_arvore, 1);
 
     m_tabela = new QTableWidget(0, 2, this);
@@ -58,7 +60,7 @@ Bemafi32Tela::Bemafi32Tela(shell::AppContext &ctx, fiscal::FiscalSession &sessao
     botoes->addStretch(1);
     botoes->addWidget(cmdMenu());
     layout->addLayout(botoes);
-    resize(520, 440);
+    setMinimumSize(480, 380);
 
     connect(m_arvore, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { alterar(item); });
     connect(m_download, &QPushButton::clicked, this, [this] { downloadMfd(); });
