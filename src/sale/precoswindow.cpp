@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "sale/precosetiqueta.h"
 #include "sale/searchkeys.h"
+#include "sale/searchwindow.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
 #include "ui/fields.h"
@@ -134,9 +135,7 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, QWidget *paren
 
 SearchEnvironment V_Precos::ambiente() const
 {
-    shell::AppContext &ctx = contexto();
-    return SearchEnvironment{ctx.db, ctx.sessao ? &ctx.sessao->config : nullptr, ctx.servidor,
-                             ctx.sessao ? ctx.sessao->terminal : 1};
+    return ambientePesquisa(contexto());
 }
 
 void V_Precos::limpar()

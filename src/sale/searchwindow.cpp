@@ -1,6 +1,8 @@
 #include "sale/searchwindow.h"
 
+#include "data/sessao.h"
 #include "platform/prompter.h"
+#include "shell/appcontext.h"
 #include "ui/keys.h"
 
 #include <QApplication>
@@ -250,6 +252,12 @@ bool P_Procur::eventFilter(QObject *watched, QEvent *event)
     }
     Pesquisar();
     return true;
+}
+
+SearchEnvironment ambientePesquisa(const shell::AppContext &ctx)
+{
+    return SearchEnvironment{ctx.db, ctx.sessao ? &ctx.sessao->config : nullptr, ctx.servidor,
+                             ctx.sessao ? ctx.sessao->terminal : 1};
 }
 
 QString procurar(const SearchEnvironment &env, Prompter &prompter, const SearchRequest &request,

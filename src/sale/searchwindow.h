@@ -24,6 +24,9 @@ class QTableWidget;
 namespace pdv {
 class Prompter;
 }
+namespace pdv::shell {
+struct AppContext;
+}
 
 namespace pdv::sale {
 
@@ -68,6 +71,10 @@ private:
     bool m_focoGrade = false;
     bool m_ativou = false;
 };
+
+// Where a screen's searches run: its connection, the session's
+// configuration, the back-office database and this terminal.
+SearchEnvironment ambientePesquisa(const shell::AppContext &ctx);
 
 // Opens the window modally and returns the chosen code ("" when none).
 QString procurar(const SearchEnvironment &env, Prompter &prompter, const SearchRequest &request,
