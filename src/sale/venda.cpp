@@ -802,6 +802,16 @@ void Venda::processarLeituras()
 
 // --- the menu entry --------------------------------------------------------
 
+void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor)
+{
+    hooks.abrirLeitor = [&leitor](shell::AppContext &ctx, int porta) -> Status {
+        if (!ctx.settings)
+            return Error::of(QStringLiteral("Sem configuração do terminal"));
+        return leitor.abrir(ctx.settings->serialDevice(porta), 9600);
+    };
+    hooks.fecharLeitor = [&leitor](shell::AppContext &) { leitor.fechar(); };
+}
+
 void registrarVenda(shell::ScreenRegistry &telas, std::function<VendaServicos(shell::AppContext &)> servicos)
 {
     telas.registrarAcao(QStringLiteral("mnuVenda"), [servicos](shell::AppContext &ctx) {

@@ -34,10 +34,14 @@ class QStackedLayout;
 namespace pdv::fiscal {
 class FiscalPrinter;
 }
+namespace pdv::shell {
+struct ShellHooks;
+}
 
 namespace pdv::sale {
 
 class LeitorCodigo;
+class LeitorSerial;
 class PcScale;
 class BalancaFilizola;
 
@@ -152,6 +156,10 @@ private:
     QLabel *imgPropaganda = nullptr;
     QList<QLabel *> m_atalhos;
 };
+
+// Fills the shell's scanner hooks with the serial scanner: opened at
+// start-up on the device of the port number (9600 8N1), closed at the end.
+void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor);
 
 // Registers "mnuVenda" (F3): opens the sale screen when this terminal's
 // register is open (the shell's caixaAberto hook), else "Abra o Caixa !!!".

@@ -608,4 +608,52 @@ TEST_P(ItemEntryTest, RecalculatingAfterACancelledItem)
     EXPECT_EQ(linhas().last().item, 3); // cancelled rows keep their numbers
 }
 
+TEST_P(ItemEntryTest, ObservationTakesProductNamesAndTheirPrice)
+{
+    cfg.usarObservacao = true;
+    cfg.observacaoSempre = true;
+    EntradaItem &e = criar();
+    Passo p = digitar(QStringLiteral("610")); // 3,00
+    EXPECT_EQ(p.foco, Campo::Observacao);
+    p = e.codigoObservacao(QStringLiteral("999"));
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Produto não encontrado !")});
+    p = e.codigoObservacao(QStringLiteral("1' OR '1'='1"));
+    EXPECT_EQ(textos(p.avisos), QStringList{QStringLiteral("Produto não encontrado !")});
+    e.codigoObservacao(QStringLiteral("124")); // 7,50: the item total is raised to it
+    EXPECT_EQ(e.campos().observacao, QStringLiteral("FEIJAO\r\n"));
+    EXPECT_EQ(e.campos().unitario, QStringLiteral("7,50"));
+    EXPECT_TRUE(e.sairObservacao().adicionado);
+    EXPECT_DOUBLE_EQ(linhas().at(0).unitario, 7.50);
+    EXPECT_EQ(linhas().at(0).observacao, QStringLiteral("FEIJAO\r\n"));
+}
+
+TEST_P(ItemEntryTest, ProductWithoutPriceAndFilizolaOscillating)
+{
+    cfg.pararQuantidade = QStringLiteral("S");
+    EntradaItem &e = criar();
+    run(QStringLiteral("UPDATE Produto SET Preco_Produto = 0 WHERE Codigo = 124"));
+    Passo p = digitar(QStringLiteral("124"));
+    EXPECT_EQ(p.foco, Campo::Quantidade);
+    p = e.entrarQuantidade();
+    ASSERT_EQ(p.avisos.size(), 1);
+    EXPECT_EQ(p.avisos.at(0).texto, QStringLiteral("Produto sem preço !!!"));
+    EXPECT_EQ(p.avisos.at(0).titulo, QStringLiteral("Aviso"));
+    EXPECT_FALSE(e.sairQuantidade().adicionado);
+    e.abandonarItem();
+
+    cfg.pararQuantidade = QStringLiteral("N");
+    cfg.balancaCaixa = true;
+    cfg.modeloBalanca = QStringLiteral("filizola");
+    EntradaItem &f = criar();
+    balanca.resposta = LeituraBalanca{false, 0, QStringLiteral("Peso oscilando."), QStringLiteral("Aviso"),
+                                      QStringLiteral("Peso oscilando. Tente novamente")};
+    p = digitar(QStringLiteral("800"));
+    EXPECT_FALSE(p.adicionado);
+    EXPECT_EQ(f.campos().nome, QStringLiteral("Peso oscilando. Tente novamente"));
+    ASSERT_EQ(p.avisos.size(), 1);
+    EXPECT_EQ(p.avisos.at(0).titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(f.campos().quantidade, QStringLiteral("0,000"));
+    EXPECT_TRUE(f.bloqueada());
+}
+
 PDV_DB_TEST_SUITE(ItemEntryTest);
