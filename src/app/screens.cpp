@@ -1,12 +1,47 @@
 #include "app/screens.h"
 
 #include "app/partida.h"
+#include "cashregister/caixashell.h"
+#include "data/sessao.h"
 #include "fiscalui/montagem.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
+#include "sale/searchwindow.h"
 
 namespace pdv::app {
+
+namespace {
+
+// The cash register's searches (users, bills to pay) in the search window.
+sale::SearchRequest pedidoDePesquisa(const cashregister::Pesquisa &p)
+{
+    using F = cashregister::Pesquisa::Formato;
+    sale::SearchRequest r;
+    for (const auto &c : p.colunas)
+        r.columns << sale::SearchColumn{c.titulo, c.largura,
+                                        c.formato == F::Dinheiro ? sale::SearchFormat::Money
+                                        : c.formato == F::Data   ? sale::SearchFormat::Date
+                                                                 : sale::SearchFormat::Text};
+    r.select = p.select;
+    r.from = p.from;
+    r.fields = p.campos;
+    r.condition = p.condicao;
+    r.orderBy = p.ordem;
+    return r;
+}
+
+void registrarCaixa(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
+{
+    cashregister::DependenciasCaixa caixa;
+    caixa.pesquisar = [&ctx](QWidget *pai, const cashregister::Pesquisa &p, const QString &inicial) {
+        const sale::SearchEnvironment env{ctx.db, &ctx.sessao->config, ctx.servidor, ctx.sessao->terminal};
+        return sale::procurar(env, *ctx.prompter, pedidoDePesquisa(p), inicial, false, pai);
+    };
+    cashregister::registrar(ctx, telas, hooks, std::move(caixa));
+}
+
+} // namespace
 
 void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
 {
@@ -16,6 +51,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     // Entries with nothing registered stay in the menu, disabled.
     registrarPartida(hooks);
     fiscalui::registrar(ctx, telas, hooks);
+    registrarCaixa(ctx, telas, hooks);
     (void)ctx;
     (void)telas;
     (void)hooks;
