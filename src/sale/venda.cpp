@@ -7,6 +7,7 @@
 #include "sale/scanner.h"
 #include "sale/searchrequest.h"
 #include "sale/searchwindow.h"
+#include "sale/cupomrecibo.h"
 #include "sale/vendacupom.h"
 #include "shell/hooks.h"
 #include "shell/mainwindow.h"
@@ -99,6 +100,15 @@ Venda::Venda(shell::AppContext &ctx, VendaServicos servicos, QWidget *parent)
     relerCodigoEspecifico(*ctx.db, sessao.terminal, cfg);
 
     TextoCupom *texto = m_servicos.textoCupom;
+    if (!texto && ctx.settings) {
+        // The receipt builder of the printed documents: the on-screen coupon
+        // is the receipt the text printer prints.
+        auto recibo = std::make_unique<TextoCupomRecibo>(documents::CupomConfig::from(sessao.config, *ctx.settings),
+                                                         *ctx.clock);
+        m_recibo = recibo.get();
+        m_textoPadrao = std::move(recibo);
+        texto = m_textoPadrao.get();
+    }
     if (!texto) {
         LayoutCupom l;
         l.colunas = sessao.colunasCupom;
@@ -530,7 +540,11 @@ void Venda::mostrar()
 void Venda::agir(const std::function<Passo(EntradaItem &)> &acao)
 {
     lerCampos();
-    aplicar(acao(*m_entrada));
+    const bool semCupom = m_entrada->cupomVazio();
+    Passo passo = acao(*m_entrada);
+    if (semCupom && !m_entrada->cupomVazio() && m_recibo && m_recibo->faltouCabecalho())
+        passo.avisos.prepend(Aviso{documents::kErroCabecalho, kProductName, Icon::Critical});
+    aplicar(passo);
 }
 
 void Venda::aplicar(const Passo &passo)

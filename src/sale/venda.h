@@ -42,6 +42,7 @@ namespace pdv::sale {
 
 class LeitorCodigo;
 class LeitorSerial;
+class TextoCupomRecibo;
 class PcScale;
 class BalancaFilizola;
 
@@ -121,6 +122,7 @@ private:
     VendaServicos m_servicos;
     ComandosVenda m_comandos;
     std::unique_ptr<TextoCupom> m_textoPadrao;
+    TextoCupomRecibo *m_recibo = nullptr;
     std::unique_ptr<Balanca> m_balancaPadrao;
     std::unique_ptr<PcScale> m_filizolaPadrao;
     BalancaFilizola *m_filizola = nullptr;

@@ -17,6 +17,8 @@
 #include "pty.h"
 #include "schemadbtest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +41,12 @@ protected:
         store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
         settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
         settings->applyStartupDefaults();
+        // The shop's heading of the coupon.
+        QDir().mkpath(settings->pathBanco());
+        QFile cabecalho(settings->pathBanco() + QStringLiteral("imp_cabe.cfg"));
+        ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+        cabecalho.write("MERCADO TESTE\r\n");
+        cabecalho.close();
         auto config = data::Carregar_Configuracao(db(), *settings);
         ASSERT_TRUE(config.ok()) << config.message().toStdString();
         sessao.config = *config;
@@ -188,7 +196,7 @@ TEST_P(VendaTest, CashierRingsUpCodesAndLabels)
     auto *lista = child<QListWidget>(&v, "lstCupom");
     EXPECT_TRUE(lista->isVisible());
     EXPECT_EQ(lista->count(), cupom().size());
-    EXPECT_EQ(cupom().first(), QStringLiteral("--- VENDA --"));
+    EXPECT_EQ(cupom().first().trimmed(), QStringLiteral("MERCADO TESTE"));
     EXPECT_TRUE(cupom().contains(QStringLiteral("ARROZ 5KG")));
     EXPECT_TRUE(cupom().contains(QStringLiteral("4      124    3,000       7,50      22,50")));
     EXPECT_TRUE(cupom().contains(QStringLiteral("5      200    1,234      10,00      12,34")));
@@ -404,6 +412,18 @@ TEST_P(VendaTest, CommandKeysAreAddedFromOutside)
     EXPECT_FALSE(v.vendaEmAndamento());
     EXPECT_EQ(texto("lblTotal"), QStringLiteral("0,00"));
     EXPECT_TRUE(v.cupom().isEmpty());
+}
+
+TEST_P(VendaTest, MissingShopHeadingIsSaidAtTheFirstItem)
+{
+    QFile::remove(settings->pathBanco() + QStringLiteral("imp_cabe.cfg"));
+    abrir();
+    registrar(QStringLiteral("123"));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Erro ao abrir arquivo de cabeçalho !")});
+    EXPECT_EQ(cupom().first(), QStringLiteral("--- VENDA --"));
+    EXPECT_EQ(linhas().size(), 1);
+    registrar(QStringLiteral("124"));
+    EXPECT_EQ(prompter.shown.size(), 1); // once per sale
 }
 
 TEST_P(VendaTest, TheMenuEntryNeedsAnOpenRegister)
