@@ -9,7 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
   libsodium-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql socat
+  postgresql socat unzip
 )
 
 missing=()

@@ -614,6 +614,7 @@ void F_Caixa::abrirCaixa()
     if (!aberto->avisoJournal.isEmpty())
         ctx.prompter->warn(QStringLiteral("O caixa foi aberto, mas o arquivo para a retaguarda não pôde ser gravado:\n") +
                            aberto->avisoJournal);
+    ctx.sessao->config.set(QStringLiteral("Ultimo_Caixa"), QString::number(aberto->caixa));
     Fechar_Tela();
     ctx.prompter->inform(kCaixaAbertoOk);
 }

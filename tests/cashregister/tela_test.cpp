@@ -87,6 +87,7 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
                                         QString()}));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Caixa Aberto !!!"));
     EXPECT_TRUE(tela.isNull()) << "the screen closes after the opening";
+    EXPECT_EQ(sessao.config.Ultimo_Caixa(), 1);
     const qint64 caixa = Caixa_Aberto(db(), alvo()).valueOr(0);
     ASSERT_EQ(caixa, 1);
     EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Valor FROM Caixa_Movimentacao_PDV WHERE Tipo = 'A' AND Forma = 1")), 150);
