@@ -12,11 +12,13 @@ QString flag(const data::Configuracao *config, const char *column)
     return config ? config->valor(QString::fromLatin1(column)).trimmed().toUpper() : QString();
 }
 
+// Searched fields compare as text, so a code or number column can be
+// searched too (the fold function takes text on PostgreSQL).
 QString group(const QStringList &fields, const QString &joiner)
 {
     QStringList parts;
     for (const QString &f : fields)
-        parts << QStringLiteral("pdv_fold(%1) LIKE ?").arg(f);
+        parts << QStringLiteral("pdv_fold(CAST(%1 AS VARCHAR(255))) LIKE ?").arg(f);
     return QLatin1Char('(') + parts.join(joiner) + QLatin1Char(')');
 }
 

@@ -265,6 +265,17 @@ TEST_P(SearchServiceTest, ADatabaseErrorIsReportedNotThrown)
     EXPECT_FALSE(out.error.isEmpty());
 }
 
+TEST_P(SearchServiceTest, NumberColumnsCanBeSearchedToo)
+{
+    SearchRequest r;
+    r.columns = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 3000}};
+    r.select = QStringLiteral("Cl.Codigo, Cl.Nome");
+    r.from = QStringLiteral("Cliente Cl");
+    r.fields = {QStringLiteral("Cl.Codigo")};
+    SearchService service(env());
+    EXPECT_EQ(firstColumn(service.search(r, QStringLiteral("5*"))), QStringList{"5"});
+}
+
 TEST_P(SearchServiceTest, SellersAndCities)
 {
     run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES "
