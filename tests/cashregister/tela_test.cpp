@@ -373,6 +373,29 @@ TEST_P(TelaCaixaDia, AnotherUserTakesTheRegisterWithTheirPassword)
     EXPECT_EQ(Caixa_Aberto(db(), alvo(1, true)).valueOr(-1), 1);
 }
 
+TEST_P(TelaCaixaDia, TheReportWaitsForTheOperatorsPasswordWhenAsked)
+{
+    configurar({{QStringLiteral("Multi_Caixa"), QStringLiteral("S")},
+                {QStringLiteral("Pedir_Senha_Relatorio"), QStringLiteral("S")}});
+    senha(1, QStringLiteral("123456"));
+    abrir({25, 0, 0, 0, 0, 0});
+    abrirTela();
+    auto *usuario = child<QLineEdit>(QStringLiteral("txtUsuario"));
+    auto *lstCaixa = child<QListWidget>(QStringLiteral("lstCaixa"));
+    EXPECT_TRUE(usuario->text().isEmpty());
+    EXPECT_EQ(lstCaixa->count(), 0);
+    EXPECT_FALSE(lstCaixa->isVisible());
+
+    senhas = {QStringLiteral("123456")};
+    digitar(usuario, QStringLiteral("1"));
+    enter(usuario);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titulosSenha, QStringList{QStringLiteral("Informe a Senha|ANA")});
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lstCaixa->isVisible());
+    EXPECT_TRUE(tela->relatorio().linhas(38).contains(QStringLiteral("     Dinheiro            :     25,00 +")));
+}
+
 TEST_P(TelaCaixaDia, ReportButtonsPrintExportAndSearch)
 {
     configurar({{QStringLiteral("Impressao_Caixa"), QStringLiteral("Laser")},
