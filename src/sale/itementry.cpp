@@ -947,6 +947,52 @@ Passo EntradaItem::adicionarProduto()
     return p;
 }
 
+Status EntradaItem::substituirPrecoCupom(qint64 produto, double unitario, double)
+{
+    if (Status s = m_tabela.substituirPreco(produto, unitario, truncar(), m_cfg.casasValor); !s)
+        return s;
+    // The item's second line: 38 columns "code(6) qty(9) unit(11) total(11)",
+    // 42 and 48 "item(4) code(6) qty(9) unit(11) total(11)". Lines are found
+    // by their code and quantity fields, so observation and cancellation
+    // lines in between do not shift anything.
+    const bool estreito = m_s.sessao && m_s.sessao->colunasCupom == 38;
+    const int posCodigo = estreito ? 0 : 4;
+    const int posQtde = estreito ? 7 : 10;
+    const int manter = posQtde + 9;
+    int inicio = -1;
+    for (int i = 1; i < m_c.cupom.size(); ++i) {
+        if (m_c.cupom.at(i).contains(QLatin1String("ITEM-"), Qt::CaseInsensitive)) {
+            inicio = i;
+            break;
+        }
+    }
+    const QString codigo = QString::number(produto);
+    for (int i = inicio < 0 ? int(m_c.cupom.size()) : inicio + 1; i < m_c.cupom.size(); ++i) {
+        const QString &linha = m_c.cupom.at(i);
+        if (linha.size() < manter + 22 || linha.mid(posCodigo, 6).trimmed() != codigo)
+            continue;
+        const QString qtde = linha.mid(posQtde, 9).trimmed();
+        if (!ui::isNumeric(qtde))
+            continue;
+        const double total = totalItem(ui::Valor_Numerico(qtde), unitario, truncar(), m_cfg.casasValor);
+        m_c.cupom[i] = linha.left(manter) + ui::Formatar_Numero(unitario, m_cfg.casasValor).rightJustified(11)
+            + ui::Formatar_Numero(total, m_cfg.casasValor).rightJustified(11);
+    }
+    return recalcularValor(0);
+}
+
+void EntradaItem::refazerTituloCupom()
+{
+    for (int i = 1; i < m_c.cupom.size(); ++i) {
+        QString &linha = m_c.cupom[i];
+        if (!linha.contains(QLatin1String("A VISTA"), Qt::CaseInsensitive))
+            continue;
+        linha.replace(QLatin1String("-A VISTA"), QLatin1String("UNITARIO"), Qt::CaseInsensitive);
+        linha.replace(QLatin1String("A PRAZO"), QLatin1String("--TOTAL"), Qt::CaseInsensitive);
+        return;
+    }
+}
+
 Status EntradaItem::recalcularValor(int item)
 {
     if (item > 0)

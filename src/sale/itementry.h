@@ -140,6 +140,14 @@ public:
     Passo novaVenda();
     // Marks the item cancelled (item > 0) and shows the total again.
     Status recalcularValor(int item);
+    // Substituir_Preco_Cupom: the payment screen's cash price replaces the
+    // unit price of every row of a product; each row's total is its own
+    // quantity times the new price, in the work table and on the coupon's
+    // item lines. `total` (the caller's total of one row) is not used.
+    Status substituirPrecoCupom(qint64 produto, double unitario, double total = 0);
+    // Refazer_Titulo_Cupom: the coupon's "A VISTA / A PRAZO" heading becomes
+    // "UNITARIO / TOTAL".
+    void refazerTituloCupom();
     // The miscellaneous item (Home): the next code 999999 rings it up with a
     // typed price.
     Passo diversos();

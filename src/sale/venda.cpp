@@ -482,6 +482,26 @@ void Venda::novaVenda()
     agir([](EntradaItem &e) { return e.novaVenda(); });
 }
 
+Status Venda::Recalcular_Valor(int item)
+{
+    const Status s = m_entrada->recalcularValor(item);
+    mostrar();
+    return s;
+}
+
+Status Venda::Substituir_Preco_Cupom(qint64 produto, double unitario, double total)
+{
+    const Status s = m_entrada->substituirPrecoCupom(produto, unitario, total);
+    mostrar();
+    return s;
+}
+
+void Venda::Refazer_Titulo_Cupom()
+{
+    m_entrada->refazerTituloCupom();
+    mostrar();
+}
+
 // --- fields <-> item entry -----------------------------------------------
 
 void Venda::lerCampos()

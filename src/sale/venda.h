@@ -90,6 +90,11 @@ public:
 
     // Nova_Venda.
     void novaVenda();
+    // Recalcular_Valor: cancels the item (> 0) and shows the total again.
+    Status Recalcular_Valor(int item);
+    // For the payment screen's cash price (see EntradaItem).
+    Status Substituir_Preco_Cupom(qint64 produto, double unitario, double total);
+    void Refazer_Titulo_Cupom();
     // Runs an item-entry action with the fields as typed, then shows the
     // result (fields, messages, focus).
     void agir(const std::function<Passo(EntradaItem &)> &acao);

@@ -656,4 +656,35 @@ TEST_P(ItemEntryTest, ProductWithoutPriceAndFilizolaOscillating)
     EXPECT_TRUE(f.bloqueada());
 }
 
+// The payment screen's cash price: every row of the product takes the new
+// price, each with its own quantity.
+TEST_P(ItemEntryTest, CashPriceReplacesThePriceOfEveryRowOfTheProduct)
+{
+    cfg.pararQuantidade = QStringLiteral("S");
+    EntradaItem &e = criar();
+    digitar(QStringLiteral("123"));
+    e.sairQuantidade();
+    digitar(QStringLiteral("124"));
+    e.sairQuantidade();
+    digitar(QStringLiteral("123"));
+    e.campos().quantidade = QStringLiteral("3");
+    e.sairQuantidade();
+    ASSERT_EQ(linhas().size(), 3);
+    ASSERT_TRUE(e.substituirPrecoCupom(123, 9.50, 28.50).ok());
+    const QList<LinhaVenda> l = linhas();
+    EXPECT_DOUBLE_EQ(l.at(0).unitario, 9.50);
+    EXPECT_DOUBLE_EQ(l.at(0).total, 9.50);
+    EXPECT_DOUBLE_EQ(l.at(1).total, 7.50);
+    EXPECT_DOUBLE_EQ(l.at(2).total, 28.50);
+    EXPECT_EQ(e.campos().total, QStringLiteral("45,50"));
+    const QStringList c = e.campos().cupom;
+    EXPECT_TRUE(c.contains(QStringLiteral("1      123    1,000       9,50       9,50")));
+    EXPECT_TRUE(c.contains(QStringLiteral("2      124    1,000       7,50       7,50")));
+    EXPECT_TRUE(c.contains(QStringLiteral("3      123    3,000       9,50      28,50")));
+
+    e.campos().cupom << QStringLiteral("ITEM---COD----QUANT----A VISTA----A PRAZO-");
+    e.refazerTituloCupom();
+    EXPECT_EQ(e.campos().cupom.last(), QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"));
+}
+
 PDV_DB_TEST_SUITE(ItemEntryTest);
