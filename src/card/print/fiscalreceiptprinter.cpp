@@ -26,4 +26,14 @@ ReceiptPrintResult FiscalCardReceiptPrinter::printCardReceipt(const CardReceipt 
     return ReceiptPrintResult::failed(r.text, r.shown);
 }
 
+CouponReader couponReaderFor(fiscal::FiscalPrinter &printer)
+{
+    return [&printer]() {
+        const fiscal::FiscalResult r = printer.Numero_Cupom(14);
+        if (!r.ok())
+            return CouponReading{QString(), r.code};
+        return CouponReading{QStringLiteral("%1").arg(r.value, 6, 10, QLatin1Char('0')), r.code};
+    };
+}
+
 } // namespace pdv::card

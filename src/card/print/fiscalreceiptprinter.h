@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/receipt.h"
+#include "card/requests.h"
 
 namespace pdv::fiscal {
 class FiscalPrinter;
@@ -25,5 +26,9 @@ public:
 private:
     fiscal::FiscalPrinter &m_printer;
 };
+
+// The coupon number of the fiscal printer (Numero_Cupom) as the card
+// identifications need it: six digits, or "" and the printer's code.
+CouponReader couponReaderFor(fiscal::FiscalPrinter &printer);
 
 } // namespace pdv::card
