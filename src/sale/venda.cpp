@@ -174,8 +174,10 @@ Balanca *Venda::balancaDaConfiguracao()
         return m_servicos.balanca;
     const ItemConfig cfg = ItemConfig::from(contexto().sessao->config);
     if (cfg.balancaToledo() && contexto().settings) {
-        m_balancaPadrao =
-            std::make_unique<BalancaToledo>(contexto().settings->serialDevice(qMax(1, cfg.portaToledo)));
+        // Toledo_Limite_Ms: how long the scale may take to answer.
+        m_balancaPadrao = std::make_unique<BalancaToledo>(
+            contexto().settings->serialDevice(qMax(1, cfg.portaToledo)),
+            qBound(100, contexto().settings->number(QStringLiteral("Toledo_Limite_Ms"), 1000), 10000));
         return m_balancaPadrao.get();
     }
     if (cfg.balancaFilizola()) {
