@@ -81,6 +81,8 @@ Status CardLog::Gravar_Log_TEF(const QString &network, const QString &nsu, const
     const QDateTime now = m_clock.now();
     const QString line = lineFor(now, network, nsu, valueCents, message, status);
     Status result = [&]() -> Status {
+        if (m_pathBanco.isEmpty())
+            return Error::of(QStringLiteral("A pasta do banco de dados (PathBanco) não está configurada: o LOG do TEF não foi gravado."));
         if (!QDir().mkpath(folder()))
             return Error::of(QStringLiteral("Não foi possível criar a pasta do LOG do TEF: %1").arg(QDir::toNativeSeparators(folder())));
         const QString path = fileFor(now.date());

@@ -207,7 +207,12 @@ void CardRequestFlow::answered(const CardAnswer &answer)
 
     bringToFront();
     setStatus(QString());
-    warn(t.message);
+    // The client's own words; an answer without any still says what happened.
+    if (!t.message.trimmed().isEmpty())
+        warn(t.message);
+    else
+        warn(answer.approved() ? QStringLiteral("Transação TEF sem comprovante.")
+                               : QStringLiteral("Transação TEF não aprovada."));
     ch.removeAnswer();
 
     if (!answer.approved()) {
