@@ -126,7 +126,7 @@ Venda::Venda(shell::AppContext &ctx, VendaServicos servicos, QWidget *parent)
     EntradaServicos s;
     s.db = ctx.db;
     s.sessao = ctx.sessao;
-    s.fiscal = m_servicos.fiscal;
+    s.fiscal = m_servicos.fiscal ? m_servicos.fiscal : ctx.fiscal;
     s.textoCupom = texto;
     s.waiter = ctx.waiter;
     s.imprimirTicket = m_servicos.imprimirTicket;
@@ -846,6 +846,27 @@ void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor)
         return leitor.abrir(ctx.settings->serialDevice(porta), 9600);
     };
     hooks.fecharLeitor = [&leitor](shell::AppContext &) { leitor.fechar(); };
+}
+
+std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas,
+                                        shell::ShellHooks &hooks, std::function<void(ComandosVenda &)> comandos)
+{
+    (void)ctx;
+    auto leitor = std::make_shared<LeitorSerial>();
+    hooks.abrirLeitor = [leitor](shell::AppContext &c, int porta) -> Status {
+        if (!c.settings)
+            return Error::of(QStringLiteral("Sem configuração do terminal"));
+        return leitor->abrir(c.settings->serialDevice(porta), 9600);
+    };
+    hooks.fecharLeitor = [leitor](shell::AppContext &) { leitor->fechar(); };
+    registrarVenda(telas, [leitor, comandos](shell::AppContext &c) {
+        VendaServicos s;
+        s.fiscal = c.fiscal;
+        s.leitor = leitor.get();
+        s.comandos = comandos;
+        return s;
+    });
+    return leitor;
 }
 
 void registrarVenda(shell::ScreenRegistry &telas, std::function<VendaServicos(shell::AppContext &)> servicos)

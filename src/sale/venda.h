@@ -168,6 +168,16 @@ private:
 // start-up on the device of the port number (9600 8N1), closed at the end.
 void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor);
 
+// The sale in the running program (src/app/screens.cpp, once):
+//   sale::registrar(ctx, telas, hooks, registrarComandosVenda);
+// registers "mnuVenda", fills the scanner hooks with a serial scanner that
+// lives as long as the hooks, and gives each sale screen the application's
+// fiscal printer (ctx.fiscal) and that scanner. `comandos` adds the command
+// keys of the other steps.
+std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas,
+                                        shell::ShellHooks &hooks,
+                                        std::function<void(ComandosVenda &)> comandos = {});
+
 // Registers "mnuVenda" (F3): opens the sale screen when this terminal's
 // register is open (the shell's caixaAberto hook), else "Abra o Caixa !!!".
 void registrarVenda(shell::ScreenRegistry &telas, std::function<VendaServicos(shell::AppContext &)> servicos);

@@ -444,4 +444,20 @@ TEST_P(VendaTest, TheMenuEntryNeedsAnOpenRegister)
     venda = aberta;
 }
 
+TEST_P(VendaTest, TheProgramGetsTheScannerHooksAndTheEntry)
+{
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    settings->setValue(QStringLiteral("Dispositivo_COM2"), pty.slavePath());
+    shell::ScreenRegistry telas;
+    shell::ShellHooks ganchos;
+    auto leitor = registrar(ctx, telas, ganchos);
+    EXPECT_TRUE(telas.tem(QStringLiteral("mnuVenda")));
+    ASSERT_TRUE(ganchos.abrirLeitor && ganchos.fecharLeitor);
+    EXPECT_TRUE(ganchos.abrirLeitor(ctx, 2).ok());
+    EXPECT_TRUE(leitor->aberto());
+    ganchos.fecharLeitor(ctx);
+    EXPECT_FALSE(leitor->aberto());
+}
+
 PDV_DB_TEST_SUITE(VendaTest);
