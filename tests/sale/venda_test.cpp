@@ -451,7 +451,7 @@ TEST_P(VendaTest, TheProgramGetsTheScannerHooksAndTheEntry)
     settings->setValue(QStringLiteral("Dispositivo_COM2"), pty.slavePath());
     shell::ScreenRegistry telas;
     shell::ShellHooks ganchos;
-    auto leitor = registrar(ctx, telas, ganchos);
+    auto leitor = sale::registrar(ctx, telas, ganchos);
     EXPECT_TRUE(telas.tem(QStringLiteral("mnuVenda")));
     ASSERT_TRUE(ganchos.abrirLeitor && ganchos.fecharLeitor);
     EXPECT_TRUE(ganchos.abrirLeitor(ctx, 2).ok());
