@@ -121,8 +121,17 @@ void CardFlow::awaitAcknowledgement(Installation installation, int limitBaseMs, 
             return;
         }
         if (whenSilent == WhenSilent::Withdraw) {
-            then(ch.withdrawRequest() == ClientChannel::Withdraw::Removed ? Ack::NotTaken : Ack::Taken);
-            return;
+            switch (ch.withdrawRequest()) {
+            case ClientChannel::Withdraw::Removed:
+                then(Ack::NotTaken);
+                return;
+            case ClientChannel::Withdraw::AlreadyTaken:
+                then(Ack::Taken);
+                return;
+            case ClientChannel::Withdraw::Stuck:
+                then(Ack::Stuck);
+                return;
+            }
         }
         if (keepWaiting(QStringLiteral("O Gerenciador Padrão ainda não confirmou o recebimento.")))
             awaitAcknowledgement(installation, limitBaseMs, whenSilent, adoptTemporary, then);

@@ -50,7 +50,8 @@ protected:
     // client took (it is gone) counts as taken; one still in place is
     // withdrawn (Withdraw) or the operator chooses to keep waiting or to
     // abandon (AskOperator). The status file is deleted once seen.
-    enum class Ack { Given, Taken, NotTaken, Abandoned };
+    // NotTaken: withdrawn; Stuck: not taken, and it could not be withdrawn.
+    enum class Ack { Given, Taken, NotTaken, Stuck, Abandoned };
     enum class WhenSilent { Withdraw, AskOperator };
     void awaitAcknowledgement(Installation installation, int limitBaseMs, WhenSilent whenSilent, bool adoptTemporary,
                               std::function<void(Ack)> then);

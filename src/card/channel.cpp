@@ -112,7 +112,13 @@ QByteArray ClientChannel::requestBytes() const
 ClientChannel::Withdraw ClientChannel::withdrawRequest()
 {
     const QString path = findFile(m_folder, kRequest);
-    return removeFile(path) ? Withdraw::Removed : Withdraw::AlreadyTaken;
+    if (path.isEmpty())
+        return Withdraw::AlreadyTaken;
+    if (removeFile(path))
+        return Withdraw::Removed;
+    // Only a request that is gone was taken; one that could not be deleted
+    // is still there for the client to find.
+    return errno == ENOENT ? Withdraw::AlreadyTaken : Withdraw::Stuck;
 }
 
 bool ClientChannel::statusPresent() const

@@ -32,8 +32,9 @@ public:
     QByteArray requestBytes() const;
 
     // Takes back a request the client has not taken. AlreadyTaken: the
-    // client took it first.
-    enum class Withdraw { Removed, AlreadyTaken };
+    // client took it first; Stuck: it could not be deleted and may still be
+    // taken later.
+    enum class Withdraw { Removed, AlreadyTaken, Stuck };
     Withdraw withdrawRequest();
 
     bool statusPresent() const;

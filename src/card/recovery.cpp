@@ -123,7 +123,7 @@ void CardRecovery::next()
         }
         awaitAcknowledgement(item.installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, true,
                              [this, item](Ack ack) {
-                                 if (ack == Ack::NotTaken) {
+                                 if (ack == Ack::NotTaken || ack == Ack::Stuck) {
                                      clientInactive();
                                      return;
                                  }
@@ -269,6 +269,10 @@ void CardRecovery::awaitPlaced(const PendingTransaction &p, const QString &kind)
     }
     awaitAcknowledgement(installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, false,
                          [this, p, confirm, done](Ack ack) {
+                             if (ack == Ack::Stuck) {
+                                 clientInactive();
+                                 return;
+                             }
                              if (ack != Ack::NotTaken) {
                                  done();
                                  return;

@@ -75,7 +75,7 @@ void CardRequestFlow::sendActivityCheck()
             return;
         }
         awaitAcknowledgement(installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, true, [this](Ack ack) {
-            if (ack == Ack::NotTaken) {
+            if (ack == Ack::NotTaken || ack == Ack::Stuck) {
                 clientInactive();
                 return;
             }
@@ -122,8 +122,11 @@ void CardRequestFlow::sendRequest()
             return;
         }
         awaitAcknowledgement(installation, m_ctx.timings.activityLimitMs, WhenSilent::Withdraw, false, [this](Ack ack) {
-            if (ack == Ack::NotTaken) {
-                (void)m_ctx.pending->clear();
+            if (ack == Ack::NotTaken || ack == Ack::Stuck) {
+                // A request that could not be taken back may still be
+                // charged: the recovery file stays for the next attempt.
+                if (ack == Ack::NotTaken)
+                    (void)m_ctx.pending->clear();
                 clientInactive();
                 return;
             }
