@@ -42,6 +42,15 @@ FiscalResult FiscalMaintenance::shown(FiscalResult r, Icon icon) const
     return r;
 }
 
+bool FiscalMaintenance::confirmarComNao(const QString &pergunta) const
+{
+    // A Z reduction cannot be undone and a memory reading ties the printer
+    // up: Enter on the question must not start them.
+    Message m{pergunta, kProductName, Icon::Question, Buttons::YesNo, Answer::No};
+    m.defaultAnswer = Answer::No;
+    return m_prompter.ask(m) == Answer::Yes;
+}
+
 bool FiscalMaintenance::painelBematechVisivel() const
 {
     return m_printer.modelId().text.contains(QStringLiteral("bematech"), Qt::CaseInsensitive);
@@ -93,7 +102,7 @@ FiscalResult FiscalMaintenance::leituraX()
 
 FiscalResult FiscalMaintenance::reducaoZ()
 {
-    if (!m_prompter.confirm(QStringLiteral("Deseja mesmo finalizar o dia fiscal ?")))
+    if (!confirmarComNao(QStringLiteral("Deseja mesmo finalizar o dia fiscal ?")))
         return FiscalResult::unavailable();
     setBusy(true);
     FiscalResult r = m_printer.ReducaoZ();
@@ -132,8 +141,8 @@ FiscalResult FiscalMaintenance::leituraMemoriaFiscal(const QString &inicial, con
 {
     if (foco)
         *foco = Campo::Nenhum;
-    if (!m_prompter.confirm(QStringLiteral("Deseja realmente iniciar a leitura da memória fiscal? O sistema ficará "
-                                           "instável enquanto imprime.")))
+    if (!confirmarComNao(QStringLiteral("Deseja realmente iniciar a leitura da memória fiscal? O sistema ficará "
+                                        "instável enquanto imprime.")))
         return FiscalResult::unavailable();
     const QDate from = QDate::fromString(inicial.trimmed(), QStringLiteral("dd/MM/yyyy"));
     const QDate to = QDate::fromString(final.trimmed(), QStringLiteral("dd/MM/yyyy"));

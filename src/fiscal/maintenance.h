@@ -68,6 +68,8 @@ public:
 
 private:
     void setBusy(bool on) const;
+    // A Yes/No question with No preselected.
+    bool confirmarComNao(const QString &pergunta) const;
     FiscalResult shown(FiscalResult r, Icon icon = Icon::Warning) const;
     Status appendLog();
 

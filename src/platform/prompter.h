@@ -22,6 +22,9 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     // The answer given when the box is closed without choosing (Escape).
     Answer escapeAnswer = Answer::Ok;
+    // The button Enter presses as the box opens; none: the first button.
+    // Questions whose Yes cannot be undone preselect No.
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 // Every message box, question and small input box of the program goes

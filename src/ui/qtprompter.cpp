@@ -85,8 +85,8 @@ QMessageBox *QtPrompter::buildBox(const Message &message, QWidget *parent)
     for (Answer answer : answersOf(message.buttons)) {
         QPushButton *button = box->addButton(caption(answer), role(answer));
         button->setProperty(kAnswerProperty, int(answer));
-        if (first)
-            box->setDefaultButton(button); // the first button, as the operator expects
+        if (message.defaultAnswer ? answer == *message.defaultAnswer : first)
+            box->setDefaultButton(button); // the first button, as the operator expects, unless told
         first = false;
         if (answer == message.escapeAnswer)
             escape = button;

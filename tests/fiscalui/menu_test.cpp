@@ -9,6 +9,7 @@
 #include "fiscalui/l_memfis.h"
 #include "shell/configscreen.h"
 #include "shell/menumodel.h"
+#include "ui/qtprompter.h"
 #include "ui/textodata.h"
 
 #include "fiscaluitest.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,6 +82,11 @@ TEST_P(FiscalMenuTest, ZReductionAsksFirstAndASecondOneOnTheSameDayIsRefusedWith
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Deseja mesmo finalizar o dia fiscal ?"));
     EXPECT_EQ(prompter.shown[0].icon, Icon::Question);
     EXPECT_EQ(prompter.shown[0].escapeAnswer, Answer::No);
+    // The box opens with "Não" preselected: Enter does not end the fiscal day.
+    EXPECT_EQ(prompter.shown[0].defaultAnswer, std::optional<Answer>(Answer::No));
+    std::unique_ptr<QMessageBox> caixa(ui::QtPrompter::buildBox(prompter.shown[0], nullptr));
+    ASSERT_NE(caixa->defaultButton(), nullptr);
+    EXPECT_EQ(caixa->defaultButton()->text(), QStringLiteral("&Não"));
     EXPECT_EQ(ecf().crz(), 0);
     EXPECT_FALSE(ecf().tape().contains(QStringLiteral("REDUCAO Z")));
 
@@ -202,6 +209,7 @@ TEST_P(FiscalMenuTest, MemoryReadingBetweenTwoDatesListsTheirZRecords)
     EXPECT_EQ(textos[0], QStringLiteral("Deseja realmente iniciar a leitura da memória fiscal? O sistema ficará instável "
                                         "enquanto imprime."));
     EXPECT_EQ(textos[1], QStringLiteral("Data Final inválida!"));
+    EXPECT_EQ(prompter.shown[0].defaultAnswer, std::optional<Answer>(Answer::No));
     const QString fita = ecf().tape();
     EXPECT_TRUE(fita.contains(QStringLiteral("LEITURA DA MEMORIA FISCAL")));
     EXPECT_TRUE(fita.contains(QStringLiteral("PERIODO: 01/03/2026 A 11/03/2026")));
