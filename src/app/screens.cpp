@@ -1,13 +1,17 @@
 #include "app/screens.h"
 
 #include "app/partida.h"
+#include "card/ui/montagem.h"
 #include "cashregister/caixashell.h"
 #include "data/sessao.h"
 #include "fiscalui/montagem.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
+#include "sale/precoswindow.h"
 #include "sale/searchwindow.h"
+#include "sale/venda.h"
+#include "shell/mainwindow.h"
 
 namespace pdv::app {
 
@@ -41,6 +45,23 @@ void registrarCaixa(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
     cashregister::registrar(ctx, telas, hooks, std::move(caixa));
 }
 
+// The sale screen (F3) and the price check (Ctrl+F7), whose F5 opens the
+// sale with the product shown.
+void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
+{
+    sale::registrar(ctx, telas, hooks);
+    sale::registrarConsultaPrecos(telas, [](shell::AppContext &c, const QString &codigo) {
+        if (!c.janela)
+            return false;
+        c.janela->executarMenu(QStringLiteral("mnuVenda"));
+        auto *venda = c.janela->findChild<sale::Venda *>();
+        if (!venda)
+            return false;
+        venda->codigoLido(codigo);
+        return true;
+    });
+}
+
 } // namespace
 
 void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
@@ -52,6 +73,9 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     registrarPartida(hooks);
     fiscalui::registrar(ctx, telas, hooks);
     registrarCaixa(ctx, telas, hooks);
+    registrarVenda(ctx, telas, hooks);
+    // The hooks keep the card service alive for the whole run.
+    ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;
     (void)telas;
     (void)hooks;

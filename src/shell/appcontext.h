@@ -16,6 +16,9 @@ class Waiter;
 namespace fiscal {
 class FiscalPrinter;
 }
+namespace card {
+class CardService;
+}
 namespace data {
 class Database;
 class TerminalSettings;
@@ -58,6 +61,10 @@ struct AppContext {
     // together. A terminal without a fiscal printer gets a printer whose
     // operations are all NotAvailable.
     fiscal::FiscalPrinter *fiscal = nullptr;
+
+    // The card payment client (file exchange, pending transaction), set by
+    // the card work at start-up; null where no card work is put together.
+    card::CardService *cartoes = nullptr;
 
     // Help (Chamar_Ajuda): opens the help window for a screen. Empty: the
     // help window of the help folder, modal over `parent`.
