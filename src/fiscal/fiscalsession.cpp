@@ -85,7 +85,12 @@ FiscalMaintenance FiscalSession::comandos(FiscalPrinter &printer)
 
 FiscalMaintenance FiscalSession::comandos()
 {
-    return comandos(*m_current);
+    if (m_current)
+        return comandos(*m_current);
+    // Before any configuration there is no model: nothing is sent.
+    if (!m_semModelo)
+        m_semModelo = createFiscalPrinter(QString(), m_services, FiscalConfig{});
+    return comandos(*m_semModelo);
 }
 
 } // namespace pdv::fiscal

@@ -80,7 +80,8 @@ public:
     const MaintenanceSettings &manutencao() const { return m_maintenance; }
     FiscalServices servicos() const { return m_services; }
 
-    // The maintenance commands on the current printer.
+    // The maintenance commands on the current printer (on a printer of no
+    // model before the first configurar()).
     FiscalMaintenance comandos();
     FiscalMaintenance comandos(FiscalPrinter &printer);
 
@@ -93,6 +94,7 @@ private:
     std::vector<std::unique_ptr<FiscalPrinter>> m_printers; // every printer made, the current last
     FiscalPrinter *m_current = nullptr;
     std::unique_ptr<FiscalPrinter> m_bematech;
+    std::unique_ptr<FiscalPrinter> m_semModelo; // the commands' printer before any configuration
     bool m_opened = false;
 };
 
