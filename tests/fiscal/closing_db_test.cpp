@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         run(QStringLiteral("Create Table Produto (Codigo double precision, Nome varchar(60), Unidade varchar(10))"));
         run(QStringLiteral("Create Table ") + kWork
             + QStringLiteral(" (Item numeric, Produto double precision, Nome varchar(60), Quantidade double precision, "
