@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -135,11 +136,6 @@ void CrediarioJanela::montar()
     dicas->addWidget(rotulo(QStringLiteral("(F5) - Finalizar "), this));
     raiz->addLayout(dicas);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtCliente), static_cast<QWidget *>(txtParcela),
-                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(txtVencimento->field()),
-                       static_cast<QWidget *>(txtParcela_CDC), static_cast<QWidget *>(txtValor_CDC)})
-        w->installEventFilter(this);
-
     ui::Somente_Numeros(txtCliente);
     sale::Pesquisar_Cliente(txtCliente, sale::ambientePesquisa(m_ctx), *m_ctx.prompter);
     ui::Somente_Numeros(txtParcela);
@@ -147,6 +143,11 @@ void CrediarioJanela::montar()
     ui::Filtrar_Valor(txtValor);
     ui::Filtrar_Valor(txtValor_CDC);
     ui::Preparar_Campos(this);
+    // Installed last, so the window sees "=" before the money filter drops it.
+    for (QWidget *w : {static_cast<QWidget *>(txtCliente), static_cast<QWidget *>(txtParcela),
+                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(txtParcela_CDC),
+                       static_cast<QWidget *>(txtValor_CDC)})
+        w->installEventFilter(this);
 
     connect(txtCliente, &QLineEdit::textChanged, this, &CrediarioJanela::mudouCliente);
     connect(cboForma_Pagamento, qOverload<int>(&QComboBox::activated), this, &CrediarioJanela::escolherPlano);
@@ -441,7 +442,7 @@ void CrediarioJanela::finalizar()
     if (m_edicaoPendente && txtValor->isEnabled()) {
         const Message pergunta{kConfirmarAlteracao, kProductName, Icon::Question, Buttons::YesNo, Answer::No};
         if (m_ctx.prompter->ask(pergunta) == Answer::Yes)
-            sairValor();
+            sairDoCampo(txtValor);
         m_edicaoPendente = false;
     }
     // What is being typed counts, as if the field was left: a customer code
@@ -451,7 +452,7 @@ void CrediarioJanela::finalizar()
                                                          && !cboForma_Pagamento->isEnabled())
         sairDoCampo(foco);
     if (!txtCliente->text().trimmed().isEmpty() && txtCliente->text().trimmed() != m_clienteVerificado) {
-        if (!verificarCliente())
+        if (!verificarCliente(false))
             return;
     }
 
@@ -535,6 +536,12 @@ void CrediarioJanela::keyPressEvent(QKeyEvent *event)
 
 bool CrediarioJanela::sairDoCampo(QWidget *campo)
 {
+    // A leaving rule that moves the focus does not run the rule of the
+    // field it leaves again.
+    if (m_emSaida)
+        return false;
+    m_emSaida = true;
+    const auto fim = qScopeGuard([this] { m_emSaida = false; });
     if (campo == txtParcela_CDC)
         sairParcelaCdc();
     else if (campo == txtValor_CDC)
@@ -580,7 +587,7 @@ bool CrediarioJanela::eventFilter(QObject *watched, QEvent *event)
         const int de = int(m_ordemCdc.indexOf(txtValor_CDC));
         const int para = int(m_ordemCdc.indexOf(destino));
         if (razao != Qt::BacktabFocusReason && (para < 0 || para > de))
-            sairValorCdc();
+            sairDoCampo(txtValor_CDC);
     } else if (watched == txtParcela || watched == txtValor || watched == txtParcela_CDC) {
         sairDoCampo(static_cast<QWidget *>(watched));
     }

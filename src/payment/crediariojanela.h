@@ -112,8 +112,11 @@ private:
     // the customer (crediariojanelacliente.cpp)
     void entrarCliente();
     void mudouCliente(const QString &texto);
-    bool verificarCliente();
-    bool verificarClienteLido(const ClienteCrediario &c);
+    // The checks of the customer code; false when they refused it (the code
+    // is then empty). `completo`: also the plan, vehicles and stored credit
+    // that come with a new customer (not at F5).
+    bool verificarCliente(bool completo = true);
+    bool verificarClienteLido(const ClienteCrediario &c, bool completo);
     bool verificarAtrasoLocal(qint64 codigo);
     bool verificarAtrasoServidor(qint64 codigo, bool novo);
     bool pedirAutorizacao(int operacao, const QString &mensagem, qint64 codigo);
@@ -177,6 +180,7 @@ private:
     bool m_creditoAplicado = false;       // the customer's stored credit went in as a discount
     bool m_alterou = false;               // the customer code's changed mark
     bool m_verificando = false;
+    bool m_emSaida = false;               // a field's leaving rule is running
     bool m_concluido = false;
     bool m_acrescimoDoPlano = false;      // a plan's surcharge was written into the payment screen
     double m_descontoCliente = 0;         // the customer's discount percentage (with the sale's, under rule 3)

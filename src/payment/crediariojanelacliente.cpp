@@ -66,7 +66,7 @@ void CrediarioJanela::recusarCliente(bool limparNome)
     ui::Dar_Foco(txtCliente);
 }
 
-bool CrediarioJanela::verificarCliente()
+bool CrediarioJanela::verificarCliente(bool completo)
 {
     const qint64 codigo = codigoCliente();
     if (codigo == 0)
@@ -86,7 +86,7 @@ bool CrediarioJanela::verificarCliente()
         m_ctx.prompter->warn(kNaoCadastrado);
         recusarCliente(true);
     } else {
-        aceito = verificarClienteLido(**lido);
+        aceito = verificarClienteLido(**lido, completo);
     }
     if (aceito)
         m_clienteVerificado = txtCliente->text().trimmed();
@@ -94,7 +94,7 @@ bool CrediarioJanela::verificarCliente()
     return aceito;
 }
 
-bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c)
+bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool completo)
 {
     Prompter &p = *m_ctx.prompter;
     const data::Database &db = *m_ctx.db;
@@ -143,9 +143,10 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c)
         }
     }
 
-    if (c.condicaoPagamento > 0)
+    if (completo && c.condicaoPagamento > 0)
         escolherPlanoPorCodigo(c.condicaoPagamento);
-    ui::Dar_Foco(cboForma_Pagamento);
+    if (completo)
+        ui::Dar_Foco(cboForma_Pagamento);
 
     const QDate ultima = ultimaCompra(db, c.codigo).valueOr(QDate());
     if (ultima.isValid())
@@ -162,6 +163,9 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c)
         return false;
     }
 
+    // At F5 only the checks run: the installments stay as typed.
+    if (!completo)
+        return true;
     preencherVeiculos(c.codigo);
 
     m_creditoUsado = 0;

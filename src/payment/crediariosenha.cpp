@@ -35,7 +35,6 @@ SenhaCliente::SenhaCliente(shell::AppContext &ctx, qint64 cliente, QWidget *pare
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     cmdCancelar->setAutoDefault(false);
-    cmdCancelar->setProperty(ui::kTag, ui::kAbandonar);
     raiz->addWidget(cmdCancelar);
 
     ui::Somente_Numeros(txtSenha);
