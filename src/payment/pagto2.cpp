@@ -146,7 +146,7 @@ void Pagto2::montarTela()
     int col = 0;
     for (const auto &[c, legenda] : legendas) {
         QLineEdit *e = novoCampo(nomeCampo(c), true);
-        auto *cap = rotulo(legenda, this, QStringLiteral("lbl") + nomeCampo(c).mid(3));
+        auto *cap = rotulo(legenda, this, QStringLiteral("lblForma_") + nomeCampo(c).mid(3));
         auto *dica = rotulo(QStringLiteral("(") + teclas[col] + QLatin1Char(')'), this);
         auto *mais = rotulo(c == Campo::Crediario ? QString() : QStringLiteral("+"), this);
         const QString coluna = colunaMostrar(c);

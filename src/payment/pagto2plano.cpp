@@ -148,11 +148,13 @@ void Pagto2::aplicarLinha(int linha)
     mudouDescontoAcrescimo();
 
     if (l.cabecalho) {
+        // A category heading chooses no plan. It fills no payment field
+        // either: passing over it on the way to a plan must not leave cash
+        // received that was never typed (the cheques F7 prepares would
+        // then be for nothing).
         m_estado.plano = 0;
         if (vistaAplica())
             manterFoco(txtDinheiro);
-        else
-            escrever(txtDinheiro, v(txtTotal_Final));
         return;
     }
 

@@ -1,0 +1,209 @@
+#pragma once
+
+// A checkout with the whole schema, an open sale in its work table, the
+// operator and a supervisor, payment plans and card types, an emulated
+// fiscal printer, and fakes for the screens around the payment screen.
+
+#include "data/sessao.h"
+#include "data/terminalsettings.h"
+#include "fiscal/ecfemulator.h"
+#include "fiscal/fiscalprinter.h"
+#include "payment/ladovenda.h"
+#include "payment/pagto2.h"
+#include "payment/paymentscreen.h"
+#include "platform/clock.h"
+#include "platform/hostinfo.h"
+#include "platform/prompter.h"
+#include "platform/settingsstore.h"
+#include "platform/waiter.h"
+#include "shell/appcontext.h"
+#include "shell/hooks.h"
+#include "shell/permissions.h"
+
+#include "schemadbtest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace pdv::test {
+
+// Acts on the modal window of that name once it is open (exec() returns
+// only after); a window the action left open is closed so a failing test
+// cannot hang.
+inline void quandoModal(const QString &nome, std::function<void(QWidget *)> acao, int tentativas = 1000)
+{
+    // Polled every few milliseconds: the test may run the event loop a
+    // while (bringing a window to the front) before the window opens.
+    QTimer::singleShot(5, [nome, acao, tentativas] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != nome) {
+            if (tentativas > 0)
+                quandoModal(nome, acao, tentativas - 1);
+            else
+                qDebug() << "quandoModal: desistiu de" << nome << modal;
+            return;
+        }
+        // A dialog opened over the window in front must be the active one
+        // before keys reach it.
+        modal->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != modal; ++i)
+            QTest::qWait(1);
+        EXPECT_EQ(QApplication::activeWindow(), modal);
+        acao(modal);
+        if (QApplication::activeModalWidget() == modal)
+            modal->close();
+    });
+}
+
+// Focus on a field of a window, its text replaced by what is typed.
+inline void digitarEm(QWidget *janela, const char *nome, const QString &texto)
+{
+    auto *e = janela->findChild<QLineEdit *>(QString::fromLatin1(nome));
+    ASSERT_NE(e, nullptr) << nome;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+class SupervisorRoteirizado final : public shell::SupervisorPrompt {
+public:
+    QString pedirSupervisor(const QString &legenda) override
+    {
+        legendas << legenda;
+        return respostas.isEmpty() ? QString() : respostas.takeFirst();
+    }
+    QStringList respostas;
+    QStringList legendas;
+};
+
+// The sale screen as the payment screen sees it: it records what it was asked.
+class VendaFalsa final : public payment::LadoVenda {
+public:
+    void Substituir_Preco_Cupom(const payment::PrecoItem &linha) override
+    {
+        precos << linha;
+        if (aoSubstituir)
+            aoSubstituir(linha);
+    }
+    void Refazer_Titulo_Cupom() override { ++titulos; }
+    void refazerCabecalhoCliente(const payment::ClienteCupom &c) override { cabecalhos << c; }
+    void mostrarTroco(double valor) override { troco = valor; }
+    QString Alterar_Impressora() override { return proximoTipo; }
+
+    QList<payment::PrecoItem> precos;
+    int titulos = 0;
+    QList<payment::ClienteCupom> cabecalhos;
+    double troco = -1;
+    QString proximoTipo = QStringLiteral("M");
+    std::function<void(const payment::PrecoItem &)> aoSubstituir;
+};
+
+class ClienteCupomFalso final : public payment::JanelaClienteCupom {
+public:
+    payment::ClienteCupom informar(const payment::ClienteCupom &atual, bool travado, QWidget *) override
+    {
+        ++aberturas;
+        ultimoTravado = travado;
+        return resposta ? *resposta : atual;
+    }
+    std::optional<payment::ClienteCupom> resposta;
+    int aberturas = 0;
+    bool ultimoTravado = false;
+};
+
+// A credit window that writes its total and interest into its host when
+// shown, as the real one does at F5.
+class CrediarioFalso final : public payment::JanelaCrediario {
+public:
+    explicit CrediarioFalso(payment::PaymentHost &host) : m_host(host) {}
+    void selecionarPlano(qint64 plano) override { planos << plano; }
+    void definirCliente(qint64 cliente) override { r.cliente = cliente; }
+    bool temParcelas() const override { return !r.parcelas.isEmpty(); }
+    void importarParcelas(const QList<payment::ParcelaCrediario> &p) override { r.parcelas = p; }
+    bool mostrar() override
+    {
+        if (roteiro)
+            roteiro(*this, m_host);
+        return true;
+    }
+    payment::ResultadoCrediario resultado() const override { return r; }
+
+    payment::ResultadoCrediario r;
+    QList<qint64> planos;
+    std::function<void(CrediarioFalso &, payment::PaymentHost &)> roteiro;
+
+private:
+    payment::PaymentHost &m_host;
+};
+
+class PagamentoTest : public SchemaDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static inline const QString kTabela = QStringLiteral("Temp_Venda_CAIXA_011");
+
+    // Configuracoes_PDV columns of this terminal, then the session reloads them.
+    void configurar(const QList<std::pair<QString, QString>> &colunas, bool usarTef = false);
+    // A live row of the sale's work table.
+    void item(int item, qint64 produto, double quantidade, double unitario, std::optional<double> precoDesconto = {},
+              bool cancelado = false);
+    void restringir(int programa);
+    void autorizar(int programa, qint64 usuario);
+    void addUser(qint64 codigo, const QString &abreviacao);
+    // A plan: its category, type and value, and its rows (Dias, Porcentagem).
+    void plano(qint64 codigo, const QString &descricao, qint64 categoria, int tipo, double valor,
+               const QList<std::pair<int, double>> &dias);
+    void cartao(qint64 codigo, const QString &descricao, double descontado, const QString &tipo,
+                const QList<std::tuple<int, double, double>> &dias);
+
+    payment::EntradaPagamento entrada(double total, const QString &tipo = QStringLiteral("M")) const;
+    // The screen built, activated and shown, as the sale screen opens it.
+    payment::Pagto2 &abrir(const payment::EntradaPagamento &e);
+
+    template <typename T = QLineEdit>
+    T *w(const char *nome)
+    {
+        T *found = tela->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_NE(found, nullptr) << nome;
+        return found;
+    }
+    // Focus on the field, its text replaced by what is typed.
+    void digitar(const char *campo, const QString &texto);
+    // A key pressed where the focus is.
+    void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    QString texto(const char *campo) { return w(campo)->text(); }
+    QStringList mensagens() const { return prompter.texts(); }
+    // The screen back in front once a window opened over it is gone.
+    void emFrente();
+
+    double somar(const QString &sql, const QVariantList &values = {});
+    int contar(const QString &sql, const QVariantList &values = {});
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<data::TerminalSettings> settings;
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2025, 3, 1), QTime(10, 0, 0))};
+    RecordingWaiter waiter;
+    data::Sessao sessao;
+    shell::ShellHooks hooks;
+    SupervisorRoteirizado supervisor;
+    shell::AppContext ctx;
+
+    std::unique_ptr<fiscal::EcfEmulator> ecf;
+    std::unique_ptr<fiscal::FiscalPrinter> impressora;
+    VendaFalsa venda;
+    ClienteCupomFalso clienteCupom;
+    CrediarioFalso *crediario = nullptr;
+    std::function<void(CrediarioFalso &, payment::PaymentHost &)> roteiroCrediario;
+    payment::ServicosPagamento servicos;
+    payment::EstadoVendaPagamento estado;
+    std::unique_ptr<payment::Pagto2> tela;
+};
+
+} // namespace pdv::test
