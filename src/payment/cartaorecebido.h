@@ -10,6 +10,7 @@
 // inside THEIR transaction; nothing here begins or ends one, and a failing
 // statement is returned to the caller, whose transaction then rolls back.
 
+#include "cashregister/tesouraria.h"
 #include "data/database.h"
 #include "data/journal.h"
 #include "payment/resultado.h"
@@ -58,5 +59,10 @@ Result<QList<RecebivelCartao>> recebiveisCartao(const data::Database &db, const 
 // accounting entries are on (their numbers are Max + 1).
 Status Gravar_Cartao_Recebido(data::Database &db, data::Journal *journal, const QList<CartaoLinha> &cartoes,
                               qint64 chave, ModoCartao modo, const ContextoCartao &ctx);
+
+// One cash-book entry (the finance company's share of a CDC sale, the
+// register closing): the cash register's routine, the same one the card
+// receipts use.
+using cashregister::Lancar_Caixa_Movimentacao;
 
 } // namespace pdv::payment

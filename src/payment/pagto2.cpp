@@ -390,6 +390,8 @@ void Pagto2::carregar()
 
     preencherGrade();
     lblHintCliente->setVisible(m_cfg.informarCpf || m_cfg.pedirCliente);
+    lblHintFidelidade->setVisible(m_serv.fidelidade != nullptr);
+    lblHintAlternar->setVisible(ctx.sessao->config.sim(QStringLiteral("Alterar_Impressora_Venda")));
     preencherClienteInicial();
 
     // A service order brings its own discount and surcharge.

@@ -62,7 +62,8 @@ bool teclaDeComando(const QKeyEvent *k)
 bool Pagto2::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
+    // Only this screen's own fields: the windows it opens have their own rules.
+    if (!w || w->window() != this)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

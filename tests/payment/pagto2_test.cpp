@@ -8,6 +8,8 @@
 #include "pagamentotest.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -45,6 +47,18 @@ public:
         fim(fechou, fechou ? QString() : QStringLiteral("cartão desfeito"));
     }
     double valor = 0;
+};
+
+class FidelidadeFalsa final : public JanelaFidelidade {
+public:
+    std::optional<Fidelidade> resgatar(const std::optional<Fidelidade> &, QWidget *) override { return resposta; }
+    std::optional<Fidelidade> resposta;
+};
+
+class TrocaFalsa final : public BuscaTroca {
+public:
+    std::optional<qint64> escolherTroca(QWidget *) override { return resposta; }
+    std::optional<qint64> resposta;
 };
 
 } // namespace
@@ -599,6 +613,128 @@ TEST_P(Pagto2Test, ChequesPreparedFromThePlanFallOnTheSameDayOfTheMonth)
     EXPECT_EQ(texto("txtCheque"), QStringLiteral("100,00"));
     tecla(Qt::Key_F5);
     EXPECT_TRUE(t.concluido()) << mensagens().join(" | ").toStdString();
+}
+
+TEST_P(Pagto2Test, FuelStationCustomerAndVehicle)
+{
+    configurar({{QStringLiteral("Modo_Funcionamento"), QStringLiteral("AUTO POSTO")}});
+    run(QStringLiteral("INSERT INTO Cliente_Veiculo (Cliente, Codigo, Identificacao1, Identificacao2) "
+                       "VALUES (7, 1, 'ABC1234', 'GOL')"));
+    Pagto2 &t = abrir(entrada(80));
+    ASSERT_TRUE(w<QFrame>("pctPosto")->isVisibleTo(&t));
+
+    digitar("txtCodCliente", QStringLiteral("99"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(prompter.lastText(), Pagto2::kClienteNaoEncontrado);
+    EXPECT_EQ(QApplication::focusWidget(), w("txtCodCliente"));
+    EXPECT_TRUE(texto("txtCodCliente").isEmpty());
+
+    digitar("txtCodCliente", QStringLiteral("7"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w<QLabel>("lblNomeCliente")->text(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(w<QLabel>("lblCliente")->text(), QStringLiteral("JOSE DA SILVA"));
+    auto *veiculos = w<QComboBox>("cboID1");
+    ASSERT_EQ(veiculos->count(), 1);
+
+    // A plate not on file is recorded when the operator says so.
+    veiculos->setFocus();
+    QTest::keyClicks(veiculos->lineEdit(), QStringLiteral("XYZ9876"));
+    digitar("txtID2", QStringLiteral("UNO"));
+    prompter.answers << Answer::Yes;
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(prompter.lastText(), Pagto2::kGravarVeiculo);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Cliente_Veiculo WHERE Cliente = 7 AND Codigo = 2 "
+                                    "AND Identificacao1 = 'XYZ9876' AND Identificacao2 = 'UNO'")),
+              1);
+    digitar("txtKm", QStringLiteral("12345"));
+
+    digitar("txtDinheiro", QStringLiteral("80"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(t.concluido()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(t.resultado()->veiculo, 2);
+    EXPECT_DOUBLE_EQ(t.resultado()->km, 12345.0);
+    EXPECT_EQ(t.resultado()->clienteVenda(), 7);
+}
+
+TEST_P(Pagto2Test, LoyaltyPointsAsDiscountAndACancelledWindowChangesNothing)
+{
+    FidelidadeFalsa fidelidade;
+    servicos.fidelidade = &fidelidade;
+    Pagto2 &t = abrir(entrada(80));
+    tecla(Qt::Key_F3);
+    EXPECT_TRUE(texto("txtDescontoR").isEmpty());
+
+    fidelidade.resposta = Fidelidade{7, QStringLiteral("JOSE DA SILVA"), 100, 5};
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(texto("txtDescontoR"), QStringLiteral("5,00"));
+    EXPECT_EQ(w<QLabel>("lblCliente")->text(), QStringLiteral("JOSE DA SILVA"));
+    // Spending more points replaces the loyalty discount, it does not add up.
+    fidelidade.resposta = Fidelidade{7, QStringLiteral("JOSE DA SILVA"), 200, 10};
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(texto("txtDescontoR"), QStringLiteral("10,00"));
+    fidelidade.resposta.reset();
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(texto("txtDescontoR"), QStringLiteral("10,00"));
+    EXPECT_EQ(texto("txtTotal_Final"), QStringLiteral("70,00"));
+
+    digitar("txtDinheiro", QStringLiteral("70"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(t.concluido());
+    ASSERT_TRUE(t.resultado()->fidelidade.has_value());
+    EXPECT_DOUBLE_EQ(t.resultado()->fidelidade->pontos, 200.0);
+    EXPECT_EQ(t.resultado()->clienteCupom.codigo, 7);
+}
+
+TEST_P(Pagto2Test, AnUnfinishedExchangeTakenAsDiscount)
+{
+    configurar({{QStringLiteral("Troca_Desconto"), QStringLiteral("S")}});
+    run(QStringLiteral("INSERT INTO Troca (Codigo, Total_Devolvido, Finalizada) VALUES (5, 15, 'N')"));
+    TrocaFalsa trocas;
+    servicos.trocas = &trocas;
+    Pagto2 &t = abrir(entrada(80));
+    tecla(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(w<QLabel>("pctDevolucao")->isHidden());
+    trocas.resposta = 5;
+    tecla(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(texto("txtDescontoR"), QStringLiteral("15,00"));
+    EXPECT_FALSE(w<QLabel>("pctDevolucao")->isHidden());
+    EXPECT_EQ(w<QPushButton>("cmdTroca_Desconto")->property("Tag").toString(), QStringLiteral("5"));
+    EXPECT_EQ(texto("txtTotal_Final"), QStringLiteral("65,00"));
+    digitar("txtDinheiro", QStringLiteral("65"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(t.concluido());
+    EXPECT_EQ(t.resultado()->troca, 5);
+    EXPECT_DOUBLE_EQ(t.resultado()->desconto, 15.0);
+}
+
+TEST_P(Pagto2Test, TheCardWindowKeepsOneLinePerCardType)
+{
+    cartao(5, QStringLiteral("VISA"), 3, QStringLiteral("C"), {{30, 100, 0}});
+    cartao(6, QStringLiteral("MASTER"), 3, QStringLiteral("C"), {{30, 100, 0}});
+    Pagto2 &t = abrir(entrada(80));
+    digitar("txtDinheiro", QStringLiteral("20"));
+    pdv::test::quandoModal(QStringLiteral("Cartao"), [](QWidget *j) {
+        auto *cbo = j->findChild<QComboBox *>(QStringLiteral("cboCartao"));
+        ASSERT_NE(cbo, nullptr);
+        ASSERT_EQ(cbo->count(), 2);
+        cbo->setFocus();
+        cbo->setCurrentIndex(cbo->findText(QStringLiteral("VISA")));
+        // "=": what is still to pay besides the cash.
+        pdv::test::digitarEm(j, "txtValor", QStringLiteral("="));
+        EXPECT_EQ(j->findChild<QLineEdit *>(QStringLiteral("txtValor"))->text(), QStringLiteral("60,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        cbo->setFocus();
+        cbo->setCurrentIndex(cbo->findText(QStringLiteral("VISA")));
+        pdv::test::digitarEm(j, "txtValor", QStringLiteral("50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Esc finishes as F5 does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(texto("txtCartao"), QStringLiteral("50,00"));
+    ASSERT_NE(t.janelaCartao(), nullptr);
+    ASSERT_EQ(t.janelaCartao()->lista().linhas().size(), 1);
+    EXPECT_DOUBLE_EQ(t.janelaCartao()->lista().linhas()[0].valor, 50.0);
 }
 
 PDV_DB_TEST_SUITE(Pagto2Test);
