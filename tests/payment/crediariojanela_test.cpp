@@ -618,3 +618,22 @@ TEST_P(CrediarioTest, HistoryAndRecordNeedACustomer)
 }
 
 PDV_DB_TEST_SUITE(CrediarioTest);
+
+TEST_P(CrediarioTest, F5ChecksACustomerCodeStillBeingTyped)
+{
+    restringir(503);
+    cliente(8, QStringLiteral("ANA"), {{QStringLiteral("Limite_Credito"), 10.0}});
+    host.venda = 50;
+    nova();
+    const bool ok = abrirE([this] {
+        // F5 straight after the code: its checks run before anything is written.
+        pdv::test::digitarEm(janela.get(), "txtCliente", QStringLiteral("8"));
+        f5();
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(c("txtCliente")->text().isEmpty());
+        EXPECT_EQ(prompter.lastText(), shell::Permissions::kSemAutorizacao);
+        QTest::keyClick(c("txtCliente"), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(host.campos.value(int(Campo::Crediario)).isEmpty());
+}
