@@ -10,7 +10,6 @@
 #include "shell/appcontext.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
-#include "ui/listfill.h"
 #include "ui/textodata.h"
 
 #include <QApplication>

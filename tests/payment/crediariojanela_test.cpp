@@ -64,9 +64,12 @@ public:
     void travarDescontoPercentual(bool t) override { travado = t; }
     void definirAcrescimoValor(double) override {}
     void definirAcrescimoPercentual(double p) override { acrescimoPct = p; }
-    void definirClientePosto(qint64 cliente, qint64, const QString &, const QString &) override
+    void definirClientePosto(qint64 cliente, qint64 v, const QString &id2, const QString &k) override
     {
         clientePosto = cliente;
+        veiculo = v;
+        identificacao2 = id2;
+        km = k;
     }
 
     bool pagamento = true;
@@ -77,6 +80,8 @@ public:
     double juros = -1;
     bool travado = false;
     qint64 clientePosto = -1;
+    qint64 veiculo = -1;
+    QString identificacao2, km;
     QHash<int, QString> campos;
 };
 
@@ -617,7 +622,6 @@ TEST_P(CrediarioTest, HistoryAndRecordNeedACustomer)
     });
 }
 
-PDV_DB_TEST_SUITE(CrediarioTest);
 
 TEST_P(CrediarioTest, F5ChecksACustomerCodeStillBeingTyped)
 {
@@ -637,3 +641,52 @@ TEST_P(CrediarioTest, F5ChecksACustomerCodeStillBeingTyped)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(host.campos.value(int(Campo::Crediario)).isEmpty());
 }
+
+TEST_P(CrediarioTest, AQuotesInstallmentsComeAfterTheCustomersChecksAndABlockedListTakesTheDefaultPlan)
+{
+    configurar({{QStringLiteral("Bloquear_Forma_Pagamento"), QStringLiteral("S")},
+                {QStringLiteral("Forma_Pgto_Padrao"), QStringLiteral("5")}});
+    plano(5, QStringLiteral("0 + 2"), 1, 0, 0, {{30, 50}, {60, 50}});
+    host.venda = 90;
+    nova();
+    // Nothing to type by hand, and no "<<Personalizar>>".
+    EXPECT_FALSE(c("txtParcela")->isEnabled());
+    EXPECT_FALSE(c<QComboBox>("cboForma_Pagamento")->isEnabled());
+    EXPECT_EQ(c<QComboBox>("cboForma_Pagamento")->findData(kPlanoPersonalizar), -1);
+    janela->definirCliente(7);
+    janela->importarParcelas({{1, d(5, 3, 2025), 30}, {2, d(5, 4, 2025), 60}});
+    ASSERT_TRUE(abrirE([this] {
+        // The default plan was chosen by the checks; the quote's came after.
+        EXPECT_EQ(celulas("Sp", 2), (QStringList{"30,00", "60,00", "90,00"}));
+        f5();
+    }));
+    EXPECT_EQ(janela->planoEscolhido(), 5);
+    EXPECT_EQ(janela->resultado().parcelas.size(), 2);
+    EXPECT_EQ(host.campos.value(int(Campo::Crediario)), QStringLiteral("90,00"));
+}
+
+TEST_P(CrediarioTest, TheFuelStationsVehicleGoesToThePaymentScreen)
+{
+    configurar({{QStringLiteral("Modo_Funcionamento"), QStringLiteral("AUTO POSTO")}});
+    run(QStringLiteral("INSERT INTO Cliente_Veiculo (Cliente, Codigo, Identificacao1, Identificacao2) VALUES "
+                       "(7, 1, 'ABC1234', 'GOL BRANCO'), (7, 2, 'XYZ9876', 'CAMINHAO')"));
+    nova();
+    ASSERT_TRUE(abrirE([this] {
+        EXPECT_TRUE(c<QComboBox>("cboID1")->isVisible());
+        digitarCliente(QStringLiteral("7"));
+        auto *id1 = c<QComboBox>("cboID1");
+        EXPECT_EQ(id1->count(), 2);
+        id1->setFocus();
+        QTest::keyClick(id1, Qt::Key_Down);
+        QTest::keyClick(id1, Qt::Key_Down);
+        EXPECT_EQ(c("txtID2")->text(), QStringLiteral("CAMINHAO"));
+        pdv::test::digitarEm(janela.get(), "txtKm", QStringLiteral("12345"));
+        f5();
+    }));
+    EXPECT_EQ(host.clientePosto, 7);
+    EXPECT_EQ(host.veiculo, 2);
+    EXPECT_EQ(host.identificacao2, QStringLiteral("CAMINHAO"));
+    EXPECT_EQ(host.km, QStringLiteral("12345"));
+}
+
+PDV_DB_TEST_SUITE(CrediarioTest);
