@@ -350,6 +350,15 @@ void CrediarioJanela::carregarListas()
 
 void CrediarioJanela::selecionarPlano(qint64 plano)
 {
+    // Once finished with F5 the window shows as it was left, the plan the
+    // operator chose in it included, unless the caller's plan changed since.
+    const bool mesmoDoCaller = m_planoDoCaller && *m_planoDoCaller == plano;
+    m_planoDoCaller = plano;
+    if (m_ativado && mesmoDoCaller)
+        return;
+    const int indice = cboForma_Pagamento->findData(plano);
+    if (indice >= 0 && indice == cboForma_Pagamento->currentIndex())
+        return;
     escolherPlanoPorCodigo(plano);
 }
 

@@ -186,6 +186,7 @@ private:
     double m_descontoCliente = 0;         // the customer's discount percentage (with the sale's, under rule 3)
     std::optional<double> m_descontoAntes; // the caller's percentage before a customer's discount went in
     double m_creditoUsado = 0;
+    std::optional<qint64> m_planoDoCaller; // the plan the caller last asked for
     QString m_clienteVerificado;          // the code whose checks ran to the end
     QList<QWidget *> m_ordemCdc;
 };

@@ -7,6 +7,7 @@
 
 #include "pagamentotest.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTableWidget>
 
@@ -109,6 +110,34 @@ TEST_P(CrediarioPagamentoTest, TheFiscalVoucherIsLeftToTheRecordingOnlyAfterACar
     const QString impressa = QString::fromUtf8(fita.readAll());
     EXPECT_TRUE(impressa.contains(QStringLiteral("Contrato: 1245"))) << impressa.toStdString();
     EXPECT_TRUE(impressa.contains(QStringLiteral("1 31/03/2025      80,00"))) << impressa.toStdString();
+}
+
+TEST_P(CrediarioPagamentoTest, ASecondF11ShowsTheWindowAsItWasLeft)
+{
+    run(QStringLiteral("UPDATE Cliente SET Condicao_Pagamento = 0 WHERE Codigo = 7"));
+    plano(1, QStringLiteral("A VISTA"), 1, 0, 0, {{0, 100}});
+    abrir(entrada(80));
+    pdv::test::quandoModal(QStringLiteral("Cliente"), [](QWidget *w) {
+        pdv::test::digitarEm(w, "txtCliente", QStringLiteral("7"));
+        QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("txtCliente")), Qt::Key_Tab);
+        // The payment screen's plan "1" came with F11; another one is chosen.
+        auto *planos = w->findChild<QComboBox *>(QStringLiteral("cboForma_Pagamento"));
+        EXPECT_EQ(planos->currentText(), QStringLiteral("A VISTA"));
+        planos->setFocus();
+        QTest::keyClick(planos, Qt::Key_Home);
+        EXPECT_EQ(planos->currentText(), QStringLiteral("0 + 2"));
+        QTest::keyClick(planos, Qt::Key_F5);
+    });
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(texto("txtCliente"), QStringLiteral("80,00"));
+    pdv::test::quandoModal(QStringLiteral("Cliente"), [](QWidget *w) {
+        auto *sp = w->findChild<QTableWidget *>(QStringLiteral("Sp"));
+        EXPECT_EQ(sp->rowCount(), 3);
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    });
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(texto("txtCliente"), QStringLiteral("80,00"));
 }
 
 PDV_DB_TEST_SUITE(CrediarioPagamentoTest);
