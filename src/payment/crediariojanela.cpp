@@ -399,6 +399,8 @@ ResultadoCrediario CrediarioJanela::resultado() const
     ResultadoCrediario r;
     r.cliente = codigoCliente();
     r.nomeCliente = lblCliente->text();
+    const qint64 plano = planoEscolhido();
+    r.plano = plano == kPlanoPersonalizar ? 0 : plano;
     r.parcelas = m_parcelas;
     r.formaEntrada = cboEntrada->currentIndex() < 0 ? 0 : cboEntrada->currentData().toLongLong();
     if (cboCDC->currentIndex() > 0) {

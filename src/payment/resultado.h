@@ -56,6 +56,7 @@ struct ResultadoCrediario {
     qint64 cliente = 0;                    // txtCliente of the window
     QString nomeCliente;                   // lblCliente
     QList<ParcelaCrediario> parcelas;      // Sp, store credit
+    qint64 plano = 0;                      // cboForma_Pagamento: the plan chosen, 0 = none
     qint64 formaEntrada = 0;               // cboEntrada: form of a down payment
     qint64 cdc = 0;                        // cboCDC: 0 = no CDC
     qint64 cdcDias = 0;                    // cboDia: the chosen term

@@ -38,8 +38,11 @@ void dropFresh(const data::DbConfig &config)
     data::DbConfig plain = config;
     plain.schema.clear();
     auto db = data::Database::open(plain);
-    if (db)
+    if (db) {
+        // The cascade's list of dropped objects is noise in the test log.
+        (void)(*db)->exec(QStringLiteral("SET client_min_messages TO warning"));
         (void)(*db)->exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + config.schema + QStringLiteral(" CASCADE"));
+    }
 }
 
 void DbTest::SetUp()
