@@ -57,11 +57,13 @@ class FiscalPrinter;
 
 namespace pdv::sale {
 
-// A pump fuelling being sold (the highlighted rows of the pump grid).
+// A pump fuelling being sold (the highlighted rows of the pump grid). It
+// is marked sold and the litres stored for it leave its pump's tank; the
+// sale's item of its fuel product carries the pump.
 struct AbastecimentoVendido {
     qint64 bomba = 0;      // Posto_Bomba_Abastecimento.Bomba
     QDateTime data;        // its Data (date and time), matched exactly
-    double litros = 0;     // taken out of the pump's tank
+    qint64 produto = 0;    // the fuel product rung up for it (Venda_Item.Bomba)
 };
 
 // A recorded sale: what the screens show and print afterwards.
@@ -120,7 +122,8 @@ struct VendaParaGravar {
 // The settings the recording follows, from the terminal's configuration row
 // and settings file.
 struct ConfigGravacao {
-    bool controlarCheque = false;   // Controlar_Cheque not "N": cheques listed one by one
+    bool controlarCheque = false;   // Controlar_Cheque not "N": cheques split by due date
+    bool gravarCheques = false;     // Controlar_Cheque "S": one Cheques row per cheque
     bool modoSimples = false;       // Finalizar_Modo_Simples "S": no items, no stock
     bool contraVale = false;        // Contra_Vale "S"
     bool contraTicket = false;      // Contra_Ticket "S"

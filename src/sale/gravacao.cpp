@@ -1,0 +1,182 @@
+#include "sale/gravacao.h"
+
+#include "data/identifier.h"
+#include "data/journal.h"
+#include "data/transaction.h"
+#include "platform/clock.h"
+#include "sale/gravacaointerna.h"
+
+namespace pdv::sale {
+
+namespace {
+
+// Venda first, then the others in one fixed order, so two recordings (or a
+// recording and another writer) never wait on each other in a circle.
+const QStringList kTravas = {QStringLiteral("Venda"), QStringLiteral("Caixa_Movimentacao"),
+                             QStringLiteral("Cheques"), QStringLiteral("Contas_Receber")};
+
+// The database keeps whole seconds; the sale's time is compared later.
+QDateTime semMilissegundos(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+Result<bool> vendaExiste(const data::Database &db, qint64 codigo, int terminal, const QDateTime &data)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM Venda WHERE Codigo = ? AND PDV = ? AND Data = ?"),
+                     {codigo, terminal, data});
+}
+
+void escreverJournal(VendaGravada &g, const ConfigGravacao &cfg)
+{
+    if (!cfg.roteador || g.journal.isEmpty() || !g.arquivoJournal.isEmpty())
+        return;
+    Result<QString> r = data::writeJournalFile(cfg.pastaVendas, data::JournalName::sale(g.codigo), g.journal);
+    if (r) {
+        g.arquivoJournal = *r;
+        g.avisoJournal.clear();
+    } else {
+        g.avisoJournal = QStringLiteral("A venda %1 foi gravada, mas o arquivo para o servidor não: %2")
+                             .arg(g.codigo)
+                             .arg(r.message());
+    }
+}
+
+Status gravarNaTransacao(detail::Gravacao &g)
+{
+    using Passo = Status (detail::Gravacao::*)();
+    // The order of the recording; items and stock are left out in the
+    // simple mode.
+    const Passo passos[] = {
+        &detail::Gravacao::numeroDaVenda,     &detail::Gravacao::caixaAberto,
+        &detail::Gravacao::Finalizar_Troca,   &detail::Gravacao::pontosFidelidade,
+        &detail::Gravacao::inserirVenda,      &detail::Gravacao::gravarFidelidade,
+        &detail::Gravacao::gravarCrediario,   &detail::Gravacao::gravarAbastecimentos,
+        &detail::Gravacao::gravarItens,       &detail::Gravacao::gravarProdutosAtendimento,
+        &detail::Gravacao::gravarCheques,     &detail::Gravacao::gravarCartoes,
+        &detail::Gravacao::gravarMovimentos,  &detail::Gravacao::gravarVinculos,
+        &detail::Gravacao::gravarCreditoCliente,
+    };
+    for (Passo p : passos) {
+        if (g.cfg().modoSimples
+            && (p == &detail::Gravacao::gravarItens || p == &detail::Gravacao::gravarProdutosAtendimento))
+            continue;
+        if (Status s = (g.*p)(); !s)
+            return s;
+    }
+    return success();
+}
+
+} // namespace
+
+ConfigGravacao ConfigGravacao::from(const data::Configuracao &config, const data::TerminalSettings &settings)
+{
+    ConfigGravacao c;
+    const QString cheque = config.valor(QStringLiteral("Controlar_Cheque")).trimmed().toUpper();
+    c.controlarCheque = cheque != QLatin1String("N");
+    c.gravarCheques = cheque == QLatin1String("S");
+    c.modoSimples = config.sim(QStringLiteral("Finalizar_Modo_Simples"));
+    c.contraVale = config.sim(QStringLiteral("Contra_Vale"));
+    c.contraTicket = config.sim(QStringLiteral("Contra_Ticket"));
+    c.usarTef = config.Usar_TEF;
+    c.cartaoTef = config.Cartao_TEF();
+    c.lancamentoCartao = config.sim(QStringLiteral("Lancamento_Cartao"));
+    c.roteador = config.Roteador();
+    c.multiCaixa = config.Multi_Caixa();
+    c.postoCombustivel = config.postoDeCombustivel();
+    c.numeroCaixa = config.inteiro(QStringLiteral("Numero_Caixa"));
+    c.pastaVendas = settings.pathVendas();
+    return c;
+}
+
+Status Verificar_Parcelas(const payment::Resultado_Pagamento &pagamento)
+{
+    if (pagamento.crediario <= 0 || !pagamento.crediarioDetalhe || pagamento.crediarioDetalhe->usaCdc())
+        return success();
+    for (const payment::ParcelaCrediario &p : pagamento.crediarioDetalhe->parcelas) {
+        if (p.valor <= 0)
+            return Error::of(kParcelaZero.arg(p.parcela), Error::Kind::Refused);
+    }
+    return success();
+}
+
+Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda, const ConfigGravacao &cfg,
+                                     const Clock &clock)
+{
+    if (venda.gravada)
+        return *venda.gravada;
+
+    // The last attempt's commit answered with an error: it may still have
+    // reached the database. Then the sale is recorded; a new number would
+    // record it twice.
+    if (venda.tentativaIncerta) {
+        const VendaParaGravar::Tentativa t = *venda.tentativaIncerta;
+        Result<bool> chegou = vendaExiste(db, t.codigo, venda.terminal, t.data);
+        if (!chegou)
+            return chegou.error();
+        venda.tentativaIncerta.reset();
+        if (*chegou) {
+            venda.gravada = t.resultado;
+            escreverJournal(*venda.gravada, cfg);
+            return *venda.gravada;
+        }
+    }
+
+    if (Status s = Verificar_Parcelas(venda.pagamento); !s)
+        return s.error();
+    if (venda.terminal < 1 || venda.terminal > 9)
+        return Error::of(QStringLiteral("O número do PDV deve estar entre 1 e 9 (está %1).").arg(venda.terminal),
+                         Error::Kind::Refused);
+    if (!cfg.modoSimples && !data::isSafeIdentifier(venda.tabelaVenda))
+        return Error::of(QStringLiteral("Nome de tabela de trabalho inválido: %1").arg(venda.tabelaVenda));
+
+    detail::Gravacao g(db, venda, cfg, semMilissegundos(clock.now()));
+    {
+        data::Transaction t(db);
+        if (!t.active())
+            return t.beginStatus().error();
+        for (const QString &tabela : kTravas) {
+            if (Status s = t.lock(tabela); !s)
+                return s.error();
+        }
+        if (Status s = gravarNaTransacao(g); !s)
+            return s.error(); // the transaction rolls back on leaving
+        if (Status s = t.commit(); !s) {
+            Result<bool> chegou = vendaExiste(db, g.codigo(), venda.terminal, g.agora());
+            if (!chegou) {
+                venda.tentativaIncerta = VendaParaGravar::Tentativa{g.codigo(), g.agora(), g.gravada()};
+                return s.error();
+            }
+            if (!*chegou)
+                return s.error();
+        }
+    }
+
+    if (g.journal())
+        g.gravada().journal = g.journal()->text();
+    venda.gravada = g.gravada();
+    escreverJournal(*venda.gravada, cfg);
+    return *venda.gravada;
+}
+
+Status gravarJournalPendente(VendaGravada &gravada, const ConfigGravacao &cfg)
+{
+    escreverJournal(gravada, cfg);
+    if (!gravada.avisoJournal.isEmpty())
+        return Error::of(gravada.avisoJournal, Error::Kind::Device);
+    return success();
+}
+
+QStringList Executar_Apos_Gravar(const VendaGravada &gravada, const QList<EtapaAposGravar> &etapas)
+{
+    QStringList falhas;
+    for (const EtapaAposGravar &e : etapas) {
+        if (!e.executar)
+            continue;
+        if (Status s = e.executar(gravada); !s)
+            falhas << (e.nome.isEmpty() ? s.message() : e.nome + QStringLiteral(": ") + s.message());
+    }
+    return falhas;
+}
+
+} // namespace pdv::sale
