@@ -4,10 +4,13 @@
 #include "card/ui/montagem.h"
 #include "cashregister/caixashell.h"
 #include "data/sessao.h"
+#include "fiscal/drawer.h"
+#include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
+#include "sale/comandos.h"
 #include "sale/precoswindow.h"
 #include "sale/searchwindow.h"
 #include "sale/venda.h"
@@ -45,11 +48,19 @@ void registrarCaixa(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
     cashregister::registrar(ctx, telas, hooks, std::move(caixa));
 }
 
-// The sale screen (F3) and the price check (Ctrl+F7), whose F5 opens the
-// sale with the product shown.
-void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
+// The sale screen (F3) with its command keys, and the price check
+// (Ctrl+F7), whose F5 opens the sale with the product shown.
+void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
+                    std::shared_ptr<fiscal::FiscalSession> fiscal)
 {
-    sale::registrar(ctx, telas, hooks);
+    sale::ServicosComandos comandos;
+    // The drawer through the fiscal session's devices and port mappings.
+    comandos.abrirGaveta = [&ctx, fiscal]() {
+        if (!ctx.fiscal || !fiscal)
+            return fiscal::FiscalResult::unavailable();
+        return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, fiscal->servicos());
+    };
+    sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
     sale::registrarConsultaPrecos(telas, [](shell::AppContext &c, const QString &codigo) {
         if (!c.janela)
             return false;
@@ -71,9 +82,9 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     //   sale::registrar(ctx, telas, hooks);
     // Entries with nothing registered stay in the menu, disabled.
     registrarPartida(hooks);
-    fiscalui::registrar(ctx, telas, hooks);
+    auto fiscal = fiscalui::registrar(ctx, telas, hooks);
     registrarCaixa(ctx, telas, hooks);
-    registrarVenda(ctx, telas, hooks);
+    registrarVenda(ctx, telas, hooks, fiscal);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

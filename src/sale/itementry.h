@@ -151,6 +151,8 @@ public:
     // The miscellaneous item (Home): the next code 999999 rings it up with a
     // typed price.
     Passo diversos();
+    // The differentiated sale: every price is typed until the next new sale.
+    void exigirPrecoDigitado() { m_informarValor = true; }
     // Clears the fields of the item being entered (focus to the product).
     void abandonarItem();
 

@@ -1,0 +1,93 @@
+#pragma once
+
+// The command keys of one sale screen and what they keep between two keys:
+// the finishing flag, the payment state of the sale, the differentiated-
+// sale customer and, after a failed recording, the paid sale waiting to be
+// recorded. The document-switch permission is the program's (one for the
+// whole run, shared by every sale screen).
+
+#include "card/transaction.h"
+#include "payment/paymentscreen.h"
+#include "sale/comandos.h"
+#include "sale/gravacao.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pdv::sale {
+
+class Venda;
+class VenCli;
+
+struct EstadoPrograma {
+    bool podeAlterarImpressora = false; // 507 granted once, or the maintenance login
+};
+
+class ComandosTela {
+public:
+    ComandosTela(shell::AppContext &ctx, ServicosComandos servicos, std::shared_ptr<EstadoPrograma> programa);
+    ~ComandosTela();
+
+    // Puts the keys into the screen's table; the table keeps `tela`.
+    static void registrar(const std::shared_ptr<ComandosTela> &tela, ComandosVenda &comandos);
+
+    // --- the commands (each answers whether it took the key) -------------
+    bool finalizar(Venda &v, std::optional<payment::Campo> rapida = std::nullopt);
+    bool cancelarItem(Venda &v);
+    bool cancelarVenda(Venda &v);
+    bool alternarDocumento(Venda &v);
+    bool abrirGaveta(Venda &v);
+    bool cupomUltimaVenda(Venda &v);
+    bool vendaDiferenciada(Venda &v);
+    bool sair(Venda &v);
+    bool rolarCupom(Venda &v, bool acima);
+
+    // Alterar_Impressora: the document letter after the switch (also the
+    // payment screen's Shift+F6).
+    QString Alterar_Impressora(Venda &v);
+    // Cancelar_Item(number) once the item number is known.
+    void Cancelar_Item(Venda &v, int item);
+
+    // The coupon customer window of this sale (VenCli), made when first
+    // needed; a new sale drops it.
+    VenCli &janelaClienteCupom(Venda &v);
+
+    bool pagamentoPendente() const { return m_pendente.has_value(); }
+
+private:
+    struct Pendente {
+        VendaParaGravar venda;
+        std::optional<card::CardTransaction> cartao;
+    };
+
+    // A paid sale refuses every other change.
+    bool recusarSePaga();
+    VendaParaGravar montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor) const;
+    payment::EntradaPagamento montarEntrada(Venda &v, qint64 vendedor) const;
+    // Records the pending sale, asking to try again while it fails. True
+    // once recorded (and the screen started a new sale).
+    bool gravarPendente(Venda &v);
+    void aposGravar(Venda &v, Pendente &p, const VendaGravada &gravada);
+    QString imprimirRecibo(Venda &v, const Pendente &p, const VendaGravada &gravada);
+    void novaVendaNaTela(Venda &v, double troco);
+    void travarEntrada(Venda &v, bool travar);
+    void atualizarUltimaVenda(Venda &v);
+    void fimDoFinalizar(Venda &v);
+    fiscal::FiscalResult gaveta();
+
+    shell::AppContext &m_ctx;
+    ServicosComandos m_servicos;
+    std::shared_ptr<EstadoPrograma> m_programa;
+
+    bool m_finalizando = false;
+    payment::EstadoVendaPagamento m_estadoPagamento;
+    bool m_estadoIniciado = false;
+    payment::ClienteCupom m_clienteDiferenciado;
+    std::optional<Pendente> m_pendente;
+    QPointer<VenCli> m_venCli;
+};
+
+} // namespace pdv::sale

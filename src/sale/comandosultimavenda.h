@@ -1,0 +1,56 @@
+#pragma once
+
+// F12: the terminal's last recorded sale printed as a fiscal coupon (a sale
+// made on the text printer or without a document that the customer now
+// wants on the fiscal printer). No widgets: the command shows the outcome.
+//
+// The sale is marked fiscal (Cupom_Fiscal 'S') only once the printer closed
+// the coupon; a sale already marked is not printed again (it would enter the
+// fiscal memory twice); a model that cannot print it is left alone.
+
+#include "data/configuracao.h"
+#include "data/database.h"
+#include "fiscal/fiscalprinter.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pdv {
+class Waiter;
+}
+
+namespace pdv::sale {
+
+struct CupomUltimaVenda {
+    enum class Estado {
+        SemVenda,      // the terminal has no sale
+        JaFiscal,      // the last sale is already on a fiscal coupon
+        SemSuporte,    // the printer model does not print it
+        Impresso,      // printed and marked fiscal
+        Falhou         // the printer refused (nothing marked); `erro` says why
+    };
+    Estado estado = Estado::SemVenda;
+    qint64 venda = 0;
+    QString erro;
+    // Items a Bematech printer refused while the coupon went on
+    // ("ERRO NA IMPRESSÃO: " + the printer's code).
+    QStringList errosItens;
+    // Router mode: the journal file that carries the mark.
+    QString arquivoJournal;
+};
+
+// The tax code F12 sends for the model (lower-cased model name).
+QString taxaUltimaVenda(const QString &modelo, const QString &taxa);
+
+struct ServicosUltimaVenda {
+    data::Database *db = nullptr;
+    fiscal::FiscalPrinter *impressora = nullptr;
+    const data::Configuracao *config = nullptr;
+    Waiter *waiter = nullptr;
+    int terminal = 1;
+    QString pastaVendas; // PathVendas (router mode)
+};
+
+CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s);
+
+} // namespace pdv::sale
