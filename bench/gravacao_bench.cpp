@@ -1,0 +1,233 @@
+// Recording a 10-item cash sale (Finalizar_Venda: number, sale row, items,
+// stock, the register's ledger, in one transaction) beside the bare inserts
+// of the same rows in one transaction, on SQLite and, when PDV_TEST_PG
+// names a server, on PostgreSQL (run through scripts/with-pg.sh).
+//
+//   scripts/with-pg.sh build/bench/pdv_gravacao_bench
+
+#include "data/schema.h"
+#include "data/transaction.h"
+#include "platform/clock.h"
+#include "sale/gravacao.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace pdv;
+
+namespace {
+
+const QString kTabela = QStringLiteral("Temp_Venda_BENCH_GRAVACAO");
+constexpr int kItens = 10;
+
+struct Banco {
+    QTemporaryDir dir;
+    data::DbConfig config;
+    std::unique_ptr<data::Database> db;
+
+    ~Banco()
+    {
+        db.reset();
+        if (config.engine != data::Engine::PostgreSQL)
+            return;
+        data::DbConfig plain = config;
+        plain.schema.clear();
+        if (auto admin = data::Database::open(plain)) {
+            (void)(*admin)->exec(QStringLiteral("SET client_min_messages TO warning"));
+            (void)(*admin)->exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + config.schema + QStringLiteral(" CASCADE"));
+        }
+    }
+};
+
+void exigir(const Status &s)
+{
+    if (!s)
+        qFatal("%s", qPrintable(s.message()));
+}
+
+// A database with the schema, ten products with stock, an open register
+// and the sale's work table holding the ten items.
+std::unique_ptr<Banco> g_bancos[2];
+
+Banco *banco(data::Engine engine)
+{
+    auto &b = g_bancos[engine == data::Engine::PostgreSQL ? 1 : 0];
+    if (b)
+        return b.get();
+    b = std::make_unique<Banco>();
+    if (engine == data::Engine::PostgreSQL) {
+        const QString pg = qEnvironmentVariable("PDV_TEST_PG");
+        if (pg.isEmpty())
+            return nullptr;
+        b->config = data::DbConfig::fromLocation(pg);
+        b->config.schema = QStringLiteral("bench_gravacao_%1").arg(QCoreApplication::applicationPid());
+    } else {
+        b->config = data::DbConfig::fromLocation(b->dir.filePath(QStringLiteral("bench.db")));
+    }
+    auto opened = data::Database::open(b->config, data::Database::OpenMode::Create);
+    if (!opened)
+        qFatal("%s", qPrintable(opened.message()));
+    b->db = std::move(opened).value();
+    data::Database &db = *b->db;
+    if (auto s = data::createSchema(db, 1); !s)
+        qFatal("%s", qPrintable(s.message()));
+    exigir(db.exec(QStringLiteral("INSERT INTO Caixa_PDV (PDV, Caixa, Usuario, Data_Abertura) VALUES (1, 1, 1, ?)"),
+                   {QDateTime(QDate(2025, 3, 1), QTime(8, 0))}));
+    exigir(db.exec(QStringLiteral(
+        "CREATE TABLE %1 (Item REAL, Produto REAL, Nome TEXT, Quantidade REAL, Unitario REAL, Total REAL,"
+        " Cancelado TEXT, Preco_Custo REAL, Unidade TEXT, Taxa_Tributaria TEXT, Comissao REAL, Atendimento REAL,"
+        " Vendedor REAL, Observacao TEXT, Cliente REAL, Lista_Preco REAL, Fator REAL, Preco_Desconto REAL,"
+        " Numero_Entrega REAL)").arg(kTabela)));
+    for (int i = 1; i <= kItens; ++i) {
+        exigir(db.exec(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto, Preco_Custo) VALUES (?, ?, ?, ?)"),
+                       {i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 1.5 * i}));
+        exigir(db.exec(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, ?, 1000000)"), {i}));
+        exigir(db.exec(QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado,"
+                                      " Preco_Custo, Comissao, Atendimento, Vendedor, Lista_Preco, Fator, Preco_Desconto)"
+                                      " VALUES (?, ?, ?, 1, ?, ?, 'N', ?, 0, 0, 1, 999999, 1, ?)")
+                           .arg(kTabela),
+                       {i, i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i}));
+    }
+    return b.get();
+}
+
+data::Engine motor(const benchmark::State &state)
+{
+    return state.range(0) == 1 ? data::Engine::PostgreSQL : data::Engine::SQLite;
+}
+
+double totalDosItens()
+{
+    double t = 0;
+    for (int i = 1; i <= kItens; ++i)
+        t += 2.5 * i;
+    return t;
+}
+
+void BM_GravarVenda(benchmark::State &state)
+{
+    Banco *b = banco(motor(state));
+    if (!b) {
+        state.SkipWithError("PDV_TEST_PG not set");
+        return;
+    }
+    data::Database &db = *b->db;
+    FixedClock clock(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    sale::ConfigGravacao cfg;
+    const double total = totalDosItens();
+    const qint64 antes = db.statementCount();
+    for (auto _ : state) {
+        sale::VendaParaGravar v;
+        v.terminal = 1;
+        v.operador = 1;
+        v.vendedor = 1;
+        v.tabelaVenda = kTabela;
+        v.tipoDocumento = QStringLiteral("F");
+        v.pagamento.total = total;
+        v.pagamento.vista = total;
+        v.pagamento.aPagar = total;
+        v.pagamento.dinheiro = total + 10;
+        v.pagamento.troco = 10;
+        v.pagamento.itens = kItens;
+        v.pagamento.volumes = kItens;
+        Result<sale::VendaGravada> g = sale::Finalizar_Venda(db, v, cfg, clock);
+        if (!g) {
+            state.SkipWithError(qPrintable(g.message()));
+            break;
+        }
+        clock.advanceSecs(1);
+    }
+    state.counters["statements/sale"] =
+        benchmark::Counter(double(db.statementCount() - antes), benchmark::Counter::kAvgIterations);
+}
+
+// The same rows written with no reads and no rules: the sale, its ten items,
+// ten stock movements with their stock updates, the number and the ledger's
+// cash and change rows.
+void BM_InsercoesNuas(benchmark::State &state)
+{
+    Banco *b = banco(motor(state));
+    if (!b) {
+        state.SkipWithError("PDV_TEST_PG not set");
+        return;
+    }
+    data::Database &db = *b->db;
+    const QDateTime agora(QDate(2025, 3, 1), QTime(10, 0));
+    const double total = totalDosItens();
+    // The harness runs this more than once: codes go on from the last run.
+    static qint64 codigo = 9000000;
+    const qint64 antes = db.statementCount();
+    for (auto _ : state) {
+        ++codigo;
+        data::Transaction t(db);
+        Status s = db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = 1"), {codigo});
+        if (s)
+            s = db.exec(QStringLiteral(
+                            "INSERT INTO Venda (Codigo, Data, Cliente, Vendedor, Itens, Volumes, Valor, Desconto,"
+                            " Valor_Final, Cancelada, Operador, Caixa, Valor_Dinheiro, Valor_Cheque_Vista,"
+                            " Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Valor_Troco, PDV,"
+                            " Caixa_Interno, Deposito, Cupom_Fiscal, Codigo_Cupom_Fiscal, Condicao_Pagamento,"
+                            " Cliente_Delivery, Nome_Cliente, CPF_Cliente, Cod_Veiculo, Km, Tipo_Impressao, Acrescimo,"
+                            " Venda_Preco_Custo, Qtde_Ponto, Valor_Ponto, Valor_Contra_Vale, CDC, CDC_Dias, Vista_Prazo,"
+                            " Numero_Entrega) VALUES (?, ?, 0, 1, ?, ?, ?, 0, ?, 'N', 1, 1, ?, 0, 0, 0, 0, 0, 10, 1, 0,"
+                            " 1, 'S', NULL, 0, NULL, '', '', 0, 0, 'F', 0, 'N', 0, 0, 0, NULL, NULL, 'P', 0)"),
+                        {codigo, agora, kItens, kItens, total, total, total + 10});
+        for (int i = 1; s && i <= kItens; ++i) {
+            s = db.exec(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario,"
+                                       " Valor_Total, Valor_Custo, Comissao, Cancelado, Atendimento, Vendedor, Bomba,"
+                                       " Lista_Preco, Valor_Venda, Fator, Observacao, Preco_Desconto)"
+                                       " VALUES (?, ?, ?, 1, ?, ?, ?, 0, 'N', 0, 1, 0, 999999, ?, 1, '', ?)"),
+                        {codigo, i, i, 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i, 2.5 * i});
+            if (s)
+                s = db.exec(QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem,"
+                                           " Tela) VALUES (?, 1, 0, 1, 'S', ?, '2', 'Venda')"),
+                            {i, agora});
+            if (s)
+                s = db.exec(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 1 WHERE Produto = ? AND Deposito = 1"), {i});
+        }
+        if (s)
+            s = db.exec(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
+                                       " VALUES (1, 1, ?, 'V', ?, ?, 1)"),
+                        {agora, codigo, total + 10});
+        if (s)
+            s = db.exec(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
+                                       " VALUES (1, 1, ?, 'T', ?, 10, 1)"),
+                        {agora, codigo});
+        if (s)
+            s = t.commit();
+        if (!s) {
+            state.SkipWithError(qPrintable(s.message()));
+            break;
+        }
+    }
+    state.counters["statements/sale"] =
+        benchmark::Counter(double(db.statementCount() - antes), benchmark::Counter::kAvgIterations);
+}
+
+void motores(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+}
+
+BENCHMARK(BM_InsercoesNuas)->Apply(motores);
+BENCHMARK(BM_GravarVenda)->Apply(motores);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The connections go while the application still exists.
+    for (auto &b : g_bancos)
+        b.reset();
+    return 0;
+}
