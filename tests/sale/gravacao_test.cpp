@@ -4,6 +4,8 @@
 
 #include "gravacaotest.h"
 
+#include "platform/settingsstore.h"
+
 using namespace pdv;
 using namespace pdv::sale;
 
@@ -184,5 +186,36 @@ TEST_P(GravacaoVendaTest, RecusasAntesDeGravarNaoEscrevemNada)
 }
 
 PDV_DB_TEST_SUITE(GravacaoVendaTest);
+
+TEST(ConfigGravacao, LidaDaConfiguracaoDoTerminal)
+{
+    struct Caso {
+        const char *controlarCheque;
+        bool controlar, gravar;
+    };
+    for (const Caso &c : {Caso{"S", true, true}, Caso{"N", false, false}, Caso{"", true, false}, Caso{"n", false, false}}) {
+        data::Configuracao config;
+        config.set(QStringLiteral("Controlar_Cheque"), QLatin1String(c.controlarCheque));
+        config.set(QStringLiteral("Finalizar_Modo_Simples"), QStringLiteral("S"));
+        config.set(QStringLiteral("Contra_Vale"), QStringLiteral("S"));
+        config.set(QStringLiteral("Roteador"), QStringLiteral("N"));
+        config.set(QStringLiteral("Numero_Caixa"), QStringLiteral("5"));
+        config.set(QStringLiteral("Modo_Funcionamento"), QStringLiteral("AUTO POSTO"));
+        config.Usar_TEF = true;
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+        data::TerminalSettings settings(store, dir.path());
+        const ConfigGravacao cfg = ConfigGravacao::from(config, settings);
+        EXPECT_EQ(cfg.controlarCheque, c.controlar) << c.controlarCheque;
+        EXPECT_EQ(cfg.gravarCheques, c.gravar) << c.controlarCheque;
+        EXPECT_TRUE(cfg.modoSimples);
+        EXPECT_TRUE(cfg.contraVale);
+        EXPECT_FALSE(cfg.contraTicket);
+        EXPECT_FALSE(cfg.roteador);
+        EXPECT_TRUE(cfg.usarTef);
+        EXPECT_TRUE(cfg.postoCombustivel);
+        EXPECT_EQ(cfg.numeroCaixa, 5);
+    }
+}
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "gravacaotest.h"
 
+#include <QRegularExpression>
+
 using namespace pdv;
 using namespace pdv::sale;
 
@@ -69,6 +71,36 @@ TEST_P(GravacaoPagamentoTest, ChequesLigamASituacaoAoProprioChequeESeparamAVista
     EXPECT_EQ(contar(QStringLiteral("Cheque_Situacao")), 2);
     EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV ORDER BY Forma")),
               (QStringList{QStringLiteral("V|20|1"), QStringLiteral("V|30|2"), QStringLiteral("V|20|6")}));
+}
+
+// In router mode the back-office writes the cheques: no local row, and no
+// local situation pointing at a cheque that is not here.
+TEST_P(GravacaoPagamentoTest, ChequesNoModoRoteadorSoVaoParaOJournal)
+{
+    cfg.controlarCheque = true;
+    cfg.gravarCheques = true;
+    cfg.roteador = true;
+    item(10, 10, 5);
+    VendaParaGravar v = vendaDinheiro(50, 0);
+    payment::ChequeLinha c;
+    c.vencimento = hoje();
+    c.valor = 50;
+    c.nome = QStringLiteral("SANT'ANA");
+    v.pagamento.cheques = 50;
+    v.pagamento.listaCheques = {c};
+    Result<VendaGravada> g = gravar(v);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("Cheques")), 0);
+    EXPECT_EQ(contar(QStringLiteral("Cheque_Situacao")), 0);
+    const QStringList l = g->journal.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const qsizetype cheque = l.indexOf(QRegularExpression(QStringLiteral("^INSERT INTO Cheques .*'SANT\u2018ANA'.*")));
+    ASSERT_GE(cheque, 0) << g->journal.toStdString();
+    EXPECT_EQ(l.value(cheque + 1), QStringLiteral("INSERT INTO Cheque_Situacao (Cheque, Situacao, Data, Motivo) SELECT"
+                                                  " MAX(Codigo), 1, '2025-03-01 10:20:30', ' RECEBIDO NA VENDA Nº 1245'"
+                                                  " FROM Cheques"));
+    // The register's ledger is this terminal's: written here and journaled.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV")),
+              QStringList{QStringLiteral("V|50|2")});
 }
 
 TEST_P(GravacaoPagamentoTest, SemControleDeChequesUmMovimentoDoTotalESemLinhasDeCheque)
