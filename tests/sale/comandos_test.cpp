@@ -1,0 +1,572 @@
+// The sale screen's command keys: their rules, and the keys pressed on the
+// real screen over the emulated fiscal printer, on SQLite and PostgreSQL.
+
+#include "sale/comandos.h"
+#include "sale/comandosregras.h"
+#include "sale/comandosultimavenda.h"
+
+#include "data/configuracao.h"
+#include "data/passwords.h"
+#include "data/terminalsettings.h"
+#include "fiscal/bematechprinter.h"
+#include "fiscal/ecfemulator.h"
+#include "platform/clock.h"
+#include "platform/settingsstore.h"
+#include "platform/waiter.h"
+#include "sale/venda.h"
+#include "shell/hooks.h"
+#include "shell/permissions.h"
+#include "shell/worktables.h"
+
+#include "../ui/widgettest.h"
+#include "schemadbtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace pdv;
+using namespace pdv::sale;
+using pdv::test::child;
+using pdv::test::SchemaDbTest;
+
+// --- the rules ----------------------------------------------------------------
+
+TEST(ComandosRegras, TheDocumentCycleSkipsTheSwitchesNotAllowed)
+{
+    struct Caso {
+        const char *atual;
+        bool f, m, x;
+        const char *proximo;
+    };
+    const Caso casos[] = {
+        {"X", true, true, true, "F"},  {"F", true, true, true, "M"},  {"M", true, true, true, "X"},
+        {"X", false, true, false, "M"}, {"M", false, true, false, "M"}, // only the text printer: it stays
+        {"M", true, false, false, "F"}, {"F", false, false, true, "X"}, {"F", false, false, false, "F"},
+        {"X", false, false, true, "X"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(proximoDocumento(QString::fromLatin1(c.atual), TrocasDocumento{c.f, c.m, c.x}),
+                  QString::fromLatin1(c.proximo))
+            << c.atual << " " << c.f << c.m << c.x;
+
+    data::Configuracao config;
+    config.set(QStringLiteral("Alterar_Fiscal"), QStringLiteral("S"));
+    config.set(QStringLiteral("Alterar_Matricial"), QStringLiteral("S"));
+    EXPECT_FALSE(TrocasDocumento::from(config).fiscal); // Alterar_Impressora_Venda not "S"
+    config.set(QStringLiteral("Alterar_Impressora_Venda"), QStringLiteral("S"));
+    EXPECT_TRUE(TrocasDocumento::from(config).fiscal);
+    EXPECT_TRUE(TrocasDocumento::from(config).matricial);
+    EXPECT_FALSE(TrocasDocumento::from(config).nenhuma);
+}
+
+TEST(ComandosRegras, OnlyAWholeNumberAboveZeroIsAnItem)
+{
+    EXPECT_EQ(numeroItemDigitado(QStringLiteral("3")), 3);
+    EXPECT_EQ(numeroItemDigitado(QStringLiteral(" 12 ")), 12);
+    for (const char *t : {"", "0", "-1", "abc", "1.5", "1,0", "3a", "+2", "1 2", "0000000000001"})
+        EXPECT_EQ(numeroItemDigitado(QString::fromLatin1(t)), std::nullopt) << t;
+}
+
+TEST(ComandosRegras, TheCancelledItemsTwoLinesLeaveTheCoupon)
+{
+    const QStringList largo{QStringLiteral("MERCADO"), QStringLiteral("DESCRICAO---------"),
+                            QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"),
+                            QStringLiteral("1 LITRO LEITE"), QStringLiteral("1      123    1,000      5,00       5,00"),
+                            QStringLiteral("ARROZ"), QStringLiteral("2      124    1,000     10,00      10,00")};
+    EXPECT_EQ(cupomSemItem(largo, 1), (QStringList{largo[0], largo[1], largo[2], largo[5], largo[6]}));
+    EXPECT_EQ(cupomSemItem(largo, 2), largo.mid(0, 5));
+    EXPECT_EQ(cupomSemItem(largo, 3), largo);
+
+    // On 38 columns the number opens the item and its code line follows.
+    const QStringList estreito{QStringLiteral("MERCADO"), QStringLiteral("ITEM-DESCRICAO------------------------"),
+                               QStringLiteral("---COD-----QUANT---UNITARIO------TOTAL"),
+                               QStringLiteral("   1 ARROZ"), QStringLiteral("   123     1,000     10,00     10,00"),
+                               QStringLiteral("   2 FEIJAO"), QStringLiteral("   124     1,000      7,50      7,50")};
+    EXPECT_EQ(cupomSemItem(estreito, 1), (QStringList{estreito[0], estreito[1], estreito[2], estreito[5], estreito[6]}));
+    EXPECT_EQ(cupomSemItem(QStringList{QStringLiteral("sem cabecalho")}, 1), QStringList{QStringLiteral("sem cabecalho")});
+}
+
+TEST(ComandosRegras, AltKeysPreselectTheirPaymentField)
+{
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F6), payment::Campo::Dinheiro);
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F7), payment::Campo::Cheque);
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F9), payment::Campo::Cartao);
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F10), payment::Campo::Ticket);
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F11), payment::Campo::Crediario);
+    EXPECT_EQ(campoTeclaRapida(Qt::Key_F8), std::nullopt);
+}
+
+TEST(ComandosRegras, TheLastSalesTaxCodesPerModel)
+{
+    struct Caso {
+        const char *modelo, *taxa, *enviada;
+    };
+    const Caso casos[] = {
+        {"bematech", "", "I1"},           {"bematech", "F", "I1"},          {"bematech térmica", "II", "I1"},
+        {"bematech", "T18", "T18"},       {"daruma fs345", "I", "II"},      {"daruma fs345", "", "II"},
+        {"daruma fs345", "F1", "F1"},     {"elgin térmica", "i", "-3"},     {"elgin térmica", "f", "-2"},
+        {"elgin térmica", "N", "-4"},     {"elgin térmica", "t18", "T18"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(taxaUltimaVenda(QString::fromUtf8(c.modelo), QString::fromLatin1(c.taxa)), QString::fromLatin1(c.enviada))
+            << c.modelo << " " << c.taxa;
+}
+
+// --- the keys on the screen -------------------------------------------------------
+
+namespace {
+
+class SupervisorFalso final : public shell::SupervisorPrompt {
+public:
+    QString pedirSupervisor(const QString &legenda) override
+    {
+        legendas << legenda;
+        return respostas.isEmpty() ? QString() : respostas.takeFirst();
+    }
+    QStringList respostas;
+    QStringList legendas;
+};
+
+class ComandosTest : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
+        settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
+        settings->applyStartupDefaults();
+        QDir().mkpath(settings->pathBanco());
+        QFile cabecalho(settings->pathBanco() + QStringLiteral("imp_cabe.cfg"));
+        ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+        cabecalho.write("MERCADO TESTE\r\n");
+        cabecalho.close();
+        auto config = data::Carregar_Configuracao(db(), *settings);
+        ASSERT_TRUE(config.ok()) << config.message().toStdString();
+        sessao.config = *config;
+        sessao.terminal = 1;
+        sessao.operador = QStringLiteral("12");
+        sessao.operadorNumero = 12;
+        sessao.abreviacao = QStringLiteral("MARIA");
+        sessao.tabelaVenda = QStringLiteral("Temp_Venda_CAIXA112");
+        sessao.tabelaImpressao = sessao.tabelaVenda + QStringLiteral("_Impressao");
+        ASSERT_TRUE(shell::recriarTabelasTrabalho(db(), {sessao.tabelaVenda, sessao.tabelaImpressao}).ok());
+        definir("Pedir_Vendedor", "N");
+        definir("Mostrar_Ultima_Venda", "N");
+        definir("Informativo_Venda", "S");
+
+        for (auto [codigo, nome] : {std::pair{1, "SUPER"}, std::pair{12, "MARIA"}})
+            run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, 'N')"),
+                {codigo, QString::fromLatin1(nome), data::hashPassword(QStringLiteral("123456")), QString::fromLatin1(nome)});
+        run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
+                           "Taxa_Tributaria, Inativo, Balanca) VALUES "
+                           "(123, 'ARROZ 5KG', 'UN', 10, 6, '', 'F', 'N', 0), "
+                           "(124, 'FEIJAO', 'UN', 7.5, 4, '', 'F', 'N', 0)"));
+
+        ecf = std::make_unique<fiscal::EcfEmulator>(clock, QString(), QString());
+        fiscal::FiscalServices fs;
+        fs.ecf = ecf.get();
+        fs.waiter = &waiter;
+        fs.prompter = &prompter;
+        fs.clock = &clock;
+        fs.db = &db();
+        fs.workTable = sessao.tabelaVenda;
+        fiscal::FiscalConfig fc;
+        fc.impressaoTicket = QStringLiteral("1");
+        impressora =
+            std::make_unique<fiscal::BematechPrinter>(fiscal::fiscalModelOf(QStringLiteral("Bematech")), fs, fc);
+
+        hooks.caixaAberto = [](shell::AppContext &) { return qint64(1); };
+        ctx.db = &db();
+        ctx.settings = settings.get();
+        ctx.sessao = &sessao;
+        ctx.prompter = &prompter;
+        ctx.clock = &clock;
+        ctx.waiter = &waiter;
+        ctx.hooks = &hooks;
+        ctx.supervisor = &supervisor;
+        ctx.fiscal = impressora.get();
+        ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
+
+        // The payment screen as a script: what it was opened with, and the
+        // answer it gives (cancelled unless a test says otherwise).
+        servicosComandos.pagar = [this](const payment::ServicosPagamento &, payment::EstadoVendaPagamento &estado,
+                                        const payment::EntradaPagamento &e,
+                                        QWidget *) -> std::optional<payment::Resultado_Pagamento> {
+            pagamentos << e;
+            teclasRapidas << estado.teclaRapida;
+            return std::nullopt;
+        };
+    }
+
+    void TearDown() override
+    {
+        if (venda) {
+            sessao.vendaEmAndamento = false;
+            venda->close();
+        }
+        delete venda.data();
+        SchemaDbTest::TearDown();
+    }
+
+    void definir(const char *coluna, const char *valor)
+    {
+        sessao.config.set(QString::fromLatin1(coluna), QString::fromUtf8(valor));
+    }
+
+    void fiscalDuranteAVenda()
+    {
+        definir("Impressora_Fiscal", "Bematech");
+        definir("Impressao_Ticket", "1");
+        definir("Alterar_Padrao", "F");
+    }
+
+    void restringir(int programa) { run(QStringLiteral("UPDATE Programa SET Autorizar = 'X' WHERE Codigo = ?"), {programa}); }
+    void autorizar(int programa, qint64 usuario)
+    {
+        run(QStringLiteral("INSERT INTO Autorizacao (Programa, Sistema, Usuario, Gravar) VALUES (?, 2, ?, 1)"),
+            {programa, usuario});
+    }
+
+    Venda &abrir()
+    {
+        VendaServicos s;
+        s.fiscal = impressora.get();
+        s.comandos = comandosVenda(ctx, servicosComandos);
+        venda = new Venda(ctx, s);
+        venda->Preparar_Tela();
+        test::showActive(*venda);
+        produto = child<QLineEdit>(venda, "txtProduto");
+        auto *vendedor = child<QLineEdit>(venda, "txtVendedor");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return produto->hasFocus() || vendedor->hasFocus(); }, 2000));
+        if (vendedor->hasFocus())
+            QTest::keyClick(vendedor, Qt::Key_Return); // no seller typed: on to the product
+        EXPECT_TRUE(produto->hasFocus());
+        return *venda;
+    }
+
+    void registrar(const QString &codigo)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), codigo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key(key), mods);
+    }
+
+    QList<LinhaVenda> linhas()
+    {
+        auto l = venda->entrada().tabela().linhas();
+        EXPECT_TRUE(l.ok());
+        return l.ok() ? *l : QList<LinhaVenda>();
+    }
+
+    int contar(const QString &sql, const QVariantList &v = {})
+    {
+        auto r = db().scalar(sql, v);
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<data::TerminalSettings> settings;
+    data::Sessao sessao;
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2025, 6, 2), QTime(11, 0, 0))};
+    RecordingWaiter waiter;
+    shell::ShellHooks hooks;
+    SupervisorFalso supervisor;
+    shell::AppContext ctx;
+    std::unique_ptr<fiscal::EcfEmulator> ecf;
+    std::unique_ptr<fiscal::FiscalPrinter> impressora;
+    ServicosComandos servicosComandos;
+    QList<payment::EntradaPagamento> pagamentos;
+    QList<std::optional<payment::Campo>> teclasRapidas;
+    QPointer<Venda> venda;
+    QLineEdit *produto = nullptr;
+};
+
+} // namespace
+
+TEST_P(ComandosTest, F8CancelsAnItemOnThePrinterAndTheCouponOnlyWithTheRight)
+{
+    fiscalDuranteAVenda();
+    definir("Remover_Item_Cancelado", "S");
+    restringir(shell::operacao::CancelarItem);
+    Venda &v = abrir();
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    ASSERT_EQ(v.itensVivos(), 2) << prompter.texts().join(" | ").toStdString();
+    const int linhasCupom = int(v.cupom().size());
+
+    // Refused: neither the operator nor the supervisor asked has the right.
+    prompter.clear();
+    tecla(Qt::Key_F8);
+    EXPECT_EQ(supervisor.legendas.size(), 1);
+    EXPECT_EQ(prompter.texts().last(), kSemPermissaoItem);
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Aviso"));
+    EXPECT_FALSE(prompter.texts().contains(kInformeItem));
+
+    // Granted by the supervisor from now on.
+    autorizar(shell::operacao::CancelarItem, 1);
+    struct Caso {
+        std::optional<QString> resposta;
+        QString mensagem; // "" = nothing shown after the question
+        int vivos;
+    };
+    const QList<Caso> casos{
+        {std::nullopt, QString(), 2},
+        {QStringLiteral("abc"), QString(), 2},
+        {QStringLiteral("0"), QString(), 2},
+        {QStringLiteral("9"), kItemNaoEncontrado, 2},
+        {QStringLiteral("1"), QString(), 1},
+        {QStringLiteral("1"), kItemJaCancelado, 1},
+    };
+    for (const Caso &c : casos) {
+        prompter.clear();
+        supervisor.respostas << QStringLiteral("1");
+        prompter.textAnswers << c.resposta;
+        tecla(Qt::Key_F8);
+        const QStringList t = prompter.texts();
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_EQ(t.first(), kInformeItem);
+        EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Cancelar Item"));
+        EXPECT_EQ(t.size() > 1 ? t.at(1) : QString(), c.mensagem) << c.resposta.value_or("(cancelado)").toStdString();
+        EXPECT_EQ(v.itensVivos(), c.vivos) << c.resposta.value_or("(cancelado)").toStdString();
+        EXPECT_TRUE(produto->hasFocus());
+    }
+    // The item's two lines left the coupon; the printer cancelled it too.
+    EXPECT_EQ(v.cupom().size(), linhasCupom - 2) << v.cupom().join(QStringLiteral("|\n")).toStdString();
+    EXPECT_FALSE(v.cupom().contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 7.5);
+    EXPECT_TRUE(ecf->tape().contains(QStringLiteral("CANCELADO ITEM 001")));
+
+    // A cancellation the printer refuses leaves the item in the sale.
+    prompter.clear();
+    supervisor.respostas << QStringLiteral("1");
+    prompter.textAnswers << QStringLiteral("2");
+    ecf->failNext(fiscal::EcfError::PaperOut);
+    tecla(Qt::Key_F8);
+    EXPECT_EQ(prompter.shown.last().icon, Icon::Critical);
+    EXPECT_EQ(v.itensVivos(), 1);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 7.5);
+    EXPECT_FALSE(linhas().last().cancelado);
+}
+
+TEST_P(ComandosTest, F8KeepsACancelledLineWhenTheShopWantsIt)
+{
+    definir("Remover_Item_Cancelado", "N");
+    Venda &v = abrir();
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    prompter.textAnswers << QStringLiteral("2");
+    tecla(Qt::Key_F8);
+    EXPECT_EQ(v.cupom().last(), QStringLiteral("CANCELADO ITEM: 2"));
+    EXPECT_TRUE(v.cupom().contains(QStringLiteral("FEIJAO")));
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 10);
+    // Nothing to cancel when the total is 0: the key does nothing.
+    prompter.textAnswers << QStringLiteral("1");
+    tecla(Qt::Key_F8);
+    prompter.clear();
+    tecla(Qt::Key_F8);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_P(ComandosTest, F6AsksForTheRightOnceAndThenFollowsTheCycle)
+{
+    definir("Alterar_Impressora_Venda", "S");
+    definir("Alterar_Matricial", "S");
+    definir("Alterar_Fiscal", "N");
+    definir("Alterar_Nenhuma", "N");
+    definir("Alterar_Padrao", "N");
+    restringir(shell::operacao::AlterarImpressora);
+    autorizar(shell::operacao::AlterarImpressora, 1);
+    Venda &v = abrir();
+    ASSERT_EQ(v.tipoDocumento(), QStringLiteral("X"));
+
+    supervisor.respostas << QStringLiteral("1");
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(supervisor.legendas.size(), 1);
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("X")); // granted, but this press ends there
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("M"));
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("M")); // no other switch allowed
+    EXPECT_EQ(supervisor.legendas.size(), 1);
+    EXPECT_EQ(child<QLabel>(&v, "lblTipo")->text(), QStringLiteral("M"));
+
+    // Items already printed on the ticket keep their document.
+    definir("Alterar_Nenhuma", "S");
+    definir("Impressao_Ticket", "1");
+    registrar(QStringLiteral("123"));
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("M"));
+}
+
+TEST_P(ComandosTest, F11CancelsTheSaleAfterTheQuestionAndTheRight)
+{
+    fiscalDuranteAVenda();
+    definir("Voltar_Impressora_Padrao", "S");
+    restringir(shell::operacao::CancelarVenda);
+    Venda &v = abrir();
+    prompter.clear();
+    tecla(Qt::Key_F11); // nothing rung up: nothing asked
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    ASSERT_TRUE(ecf->couponOpen());
+
+    prompter.clear();
+    prompter.answers << Answer::No;
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(prompter.texts(), QStringList{kDesejaCancelar});
+    EXPECT_EQ(prompter.shown.first().defaultAnswer, Answer::No);
+    EXPECT_EQ(v.itensVivos(), 2);
+
+    prompter.clear();
+    prompter.answers << Answer::Yes;
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(prompter.texts().last(), kSemPermissaoVenda);
+    EXPECT_EQ(v.itensVivos(), 2);
+    EXPECT_TRUE(ecf->couponOpen());
+
+    autorizar(shell::operacao::CancelarVenda, 1);
+    prompter.clear();
+    prompter.answers << Answer::Yes;
+    supervisor.respostas << QStringLiteral("1");
+    v.setTipoDocumento(QStringLiteral("F"));
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(prompter.texts(), QStringList{kDesejaCancelar}) << prompter.texts().join(" | ").toStdString();
+    EXPECT_FALSE(ecf->couponOpen());
+    EXPECT_TRUE(ecf->tape().contains(QStringLiteral("CUPOM CANCELADO")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sessao.tabelaVenda)), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV_Cancelamentos")), 1);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 0);
+    EXPECT_FALSE(sessao.vendaEmAndamento);
+    EXPECT_EQ(v.tipoDocumento(), QStringLiteral("F"));
+}
+
+TEST_P(ComandosTest, F5AndTheQuickKeysOpenThePaymentOnlyWithSomethingToPay)
+{
+    Venda &v = abrir();
+    tecla(Qt::Key_F9, Qt::AltModifier);
+    tecla(Qt::Key_F5);
+    EXPECT_TRUE(pagamentos.isEmpty());
+
+    registrar(QStringLiteral("123"));
+    tecla(Qt::Key_F9, Qt::AltModifier);
+    ASSERT_EQ(pagamentos.size(), 1);
+    EXPECT_EQ(teclasRapidas.last(), payment::Campo::Cartao);
+    EXPECT_DOUBLE_EQ(pagamentos.last().totalVenda, 10);
+    EXPECT_EQ(pagamentos.last().tabelaVenda, sessao.tabelaVenda);
+    EXPECT_EQ(pagamentos.last().vendedor, 12);
+    EXPECT_EQ(pagamentos.last().nomeVendedor, QStringLiteral("MARIA"));
+
+    // A cancelled payment leaves the sale as it was; F5 opens it again.
+    EXPECT_EQ(v.itensVivos(), 1);
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(pagamentos.size(), 2);
+    EXPECT_EQ(teclasRapidas.last(), std::nullopt);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
+}
+
+TEST_P(ComandosTest, F5AsksForTheSellerWhenTheShopWantsOne)
+{
+    definir("Pedir_Vendedor", "S");
+    Venda &v = abrir();
+    auto *vendedor = child<QLineEdit>(&v, "txtVendedor");
+    vendedor->clear();
+    produto->setFocus();
+    registrar(QStringLiteral("123"));
+    vendedor->clear();
+    produto->setFocus();
+    prompter.clear();
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(prompter.texts(), QStringList{kInformeVendedor});
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Aviso"));
+    EXPECT_TRUE(pagamentos.isEmpty());
+    EXPECT_TRUE(vendedor->hasFocus());
+}
+
+TEST_P(ComandosTest, ASaleInProgressCannotBeLeftNorDifferentiated)
+{
+    Venda &v = abrir();
+    registrar(QStringLiteral("123"));
+    for (auto [tecla_, mods] : {std::pair{Qt::Key_F5, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                std::pair{Qt::Key_Escape, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        prompter.clear();
+        tecla(tecla_, mods);
+        EXPECT_EQ(prompter.texts(), QStringList{kTermineOuCancele});
+        EXPECT_EQ(prompter.shown.last().icon, Icon::Critical);
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_TRUE(produto->hasFocus());
+    }
+}
+
+TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
+{
+    fiscalDuranteAVenda();
+    // Two sales of this terminal made on the text printer; the last one is printed.
+    run(QStringLiteral("INSERT INTO Venda (Codigo, PDV, Valor, Desconto, Acrescimo, Valor_Final, Valor_Dinheiro, "
+                       "Valor_Cheque_Vista, Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Cupom_Fiscal, "
+                       "Vendedor, Cliente, Cancelada) VALUES "
+                       "(140, 1, 5, 0, 0, 5, 5, 0, 0, 0, 0, 0, 'N', 12, 0, 'N'), "
+                       "(141, 1, 17.5, 1, 0, 16.5, 20, 0, 0, 0, 0, 0, 'N', 12, 0, 'N')"));
+    run(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario, Valor_Total, Cancelado) "
+                       "VALUES (141, 1, 123, 1, 10, 10, 'N'), (141, 2, 999999, 1, 7.5, 7.5, 'N'), "
+                       "(140, 1, 124, 1, 5, 5, 'N')"));
+    Venda &v = abrir();
+    ASSERT_FALSE(child<QLabel>(&v, "lblAtalhoF12")->isHidden());
+
+    // The coupon of a sale in progress must not receive the last sale.
+    registrar(QStringLiteral("123"));
+    prompter.clear();
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(prompter.texts(), QStringList{kTermineOuCancele});
+    prompter.answers << Answer::Yes;
+    tecla(Qt::Key_F11);
+    ASSERT_FALSE(sessao.vendaEmAndamento);
+
+    // A refused closing leaves the sale as it was recorded.
+    const QString antes = ecf->tape();
+    ecf->failNext(fiscal::EcfError::PaperOut);
+    prompter.clear();
+    ServicosUltimaVenda s{&db(), impressora.get(), &sessao.config, &waiter, 1, QString()};
+    // The open step fails: nothing printed, nothing marked.
+    EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::Falhou);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 0);
+    EXPECT_FALSE(ecf->couponOpen());
+
+    prompter.clear();
+    tecla(Qt::Key_F12);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Codigo = 141 AND Cupom_Fiscal = 'S'")), 1);
+    const QString impresso = ecf->tape().mid(antes.size());
+    EXPECT_TRUE(impresso.contains(QStringLiteral("ARROZ 5KG"))) << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("DIVERSOS")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("DESCONTO")));
+    EXPECT_EQ(ecf->lastCoupon().total, 16.5);
+    EXPECT_FALSE(ecf->couponOpen());
+
+    // Never twice in the fiscal memory.
+    prompter.clear();
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(prompter.texts(), QStringList{kUltimaJaFiscal});
+
+    // A model that cannot print it leaves the sale alone.
+    run(QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'N'"));
+    definir("Impressora_Fiscal", "elgin");
+    s.config = &sessao.config;
+    EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::SemSuporte);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 0);
+}
+
+PDV_DB_TEST_SUITE(ComandosTest);

@@ -1,0 +1,281 @@
+#include "e2etest.h"
+
+#include "app/screens.h"
+#include "cashregister/abertura.h"
+#include "data/passwords.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace pdv::test {
+
+void quandoAbrir(const QString &nome, std::function<void(QWidget *)> acao, int tentativas)
+{
+    // One turn of the event loop at a time: the window may open only after
+    // the caller ran a while (a card approval, a printer wait).
+    QTimer::singleShot(2, [nome, acao, tentativas] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != nome) {
+            if (tentativas > 0)
+                quandoAbrir(nome, acao, tentativas - 1);
+            else
+                ADD_FAILURE() << "the window " << nome.toStdString() << " never opened";
+            return;
+        }
+        modal->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != modal; ++i)
+            QTest::qWait(1);
+        QPointer<QWidget> janela = modal;
+        acao(modal);
+        if (janela && QApplication::activeModalWidget() == janela)
+            janela->close();
+    });
+}
+
+namespace {
+
+// The window in front (the modal one, else the active one) active again
+// once a window opened over it is gone, and the widget its keys go to.
+QWidget *foco()
+{
+    QWidget *frente = QApplication::activeModalWidget();
+    if (!frente)
+        frente = QApplication::activeWindow();
+    // The main window, once the last dialog over it closed.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!frente && w->isVisible() && w->inherits("pdv::shell::MainWindow"))
+            frente = w;
+    if (frente && QApplication::activeWindow() != frente) {
+        frente->activateWindow();
+        for (int i = 0; i < 200 && QApplication::activeWindow() != frente; ++i)
+            QTest::qWait(1);
+    }
+    QWidget *f = QApplication::focusWidget();
+    return f ? f : frente;
+}
+
+} // namespace
+
+void digitarNoFoco(const QString &texto)
+{
+    QWidget *f = foco();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f, texto);
+}
+
+void teclar(int tecla, Qt::KeyboardModifiers mods)
+{
+    QWidget *f = foco();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key(tecla), mods);
+}
+
+void digitarCampo(QWidget *janela, const char *nome, const QString &texto)
+{
+    if (QApplication::activeWindow() != janela->window()) {
+        janela->window()->activateWindow();
+        for (int i = 0; i < 200 && QApplication::activeWindow() != janela->window(); ++i)
+            QTest::qWait(1);
+    }
+    auto *e = janela->findChild<QLineEdit *>(QString::fromLatin1(nome));
+    ASSERT_NE(e, nullptr) << nome;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+bool girarAte(const std::function<bool()> &condicao, int limiteMs)
+{
+    QDeadlineTimer limite(limiteMs);
+    while (!condicao() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condicao();
+}
+
+void VendaE2eTest::SetUp()
+{
+    SchemaDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
+    settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
+    settings->applyStartupDefaults();
+    settings->setValue(QStringLiteral("N_Banco"), localizacao());
+    settings->setValue(QStringLiteral("N_Banco_Servidor"), localizacao());
+    settings->setValue(QStringLiteral("ECF_Estado"), tempPath(QStringLiteral("ecf.json")));
+    settings->setValue(QStringLiteral("ECF_Fita"), tempPath(QStringLiteral("fita.txt")));
+    settings->setValue(QStringLiteral("Usar_TEF"), QStringLiteral("0"));
+    // A card exchange in a few turns of the event loop.
+    settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,01"));
+    settings->sync();
+
+    // The shop's heading on every coupon.
+    QDir().mkpath(settings->pathBanco());
+    QFile cabecalho(settings->pathBanco() + QStringLiteral("imp_cabe.cfg"));
+    ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+    cabecalho.write("MERCADO BOA COMPRA\r\n");
+    cabecalho.close();
+
+    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (1, 'ANA', ?, 'Ana', 'N')"),
+        {data::hashPassword(QStringLiteral("111111"))});
+    run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
+                       "Taxa_Tributaria, Inativo, Balanca) VALUES "
+                       "(123, 'ARROZ 5KG', 'UN', 10, 6, '', 'F', 'N', 0), "
+                       "(124, 'FEIJAO 1KG', 'UN', 7.5, 4, '7891000200200', 'F', 'N', 0), "
+                       "(200, 'QUEIJO MINAS', 'KG', 10, 5, '2001234', 'F', 'N', 1)"));
+    run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 123, 50), (1, 124, 40), (1, 200, 20)"));
+    configurar({{QStringLiteral("Pedir_Vendedor"), QStringLiteral("N")},
+                {QStringLiteral("Gaveta"), QStringLiteral("N")},
+                {QStringLiteral("Ultima_Venda"), QStringLiteral("41")}});
+
+    sessao.operador = QStringLiteral("1");
+    sessao.operadorNumero = 1;
+    sessao.abreviacao = QStringLiteral("ANA");
+    sessao.terminal = settings->terminalNumber();
+    ctx.db = &db();
+    ctx.settings = settings.get();
+    ctx.sessao = &sessao;
+    ctx.prompter = &prompter;
+    ctx.clock = &clock;
+    ctx.waiter = &waiter;
+    ctx.host = &host;
+    ctx.servidor = settings->serverDatabase();
+    ctx.hooks = &hooks;
+    ctx.telas = &telas;
+    ctx.supervisor = &supervisor;
+    ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
+    ctx.abrirArquivo = [](const QString &) {};
+}
+
+void VendaE2eTest::TearDown()
+{
+    if (venda) {
+        // A sale a failing test left on screen must not keep the screen open.
+        sessao.vendaEmAndamento = false;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != janela.get())
+            w->close();
+    janela.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SchemaDbTest::TearDown();
+}
+
+QString VendaE2eTest::localizacao() const
+{
+    return config().engine == data::Engine::SQLite ? config().file : config().location;
+}
+
+void VendaE2eTest::configurar(const QList<std::pair<QString, QString>> &colunas)
+{
+    for (const auto &[coluna, valor] : colunas)
+        run(QStringLiteral("UPDATE Configuracoes_PDV SET %1 = ? WHERE Numero_PDV = 1").arg(coluna), {valor});
+}
+
+void VendaE2eTest::terminalFiscal()
+{
+    configurar({{QStringLiteral("Impressora_Fiscal"), QStringLiteral("Bematech")},
+                {QStringLiteral("Impressao_Ticket"), QStringLiteral("1")},
+                {QStringLiteral("Alterar_Padrao"), QStringLiteral("F")},
+                {QStringLiteral("Controlar_Cheque"), QStringLiteral("S")}});
+}
+
+void VendaE2eTest::terminalMatricial()
+{
+    configurar({{QStringLiteral("Impressora_Fiscal"), QStringLiteral("<< Nenhuma >>")},
+                {QStringLiteral("Impressao_Ticket"), QStringLiteral("1")},
+                {QStringLiteral("Alterar_Padrao"), QStringLiteral("M")},
+                {QStringLiteral("Tipo_Impressao_Venda"), QStringLiteral("C")},
+                {QStringLiteral("Imprimir_Pgto"), QStringLiteral("S")},
+                {QStringLiteral("Controlar_Cheque"), QStringLiteral("S")}});
+}
+
+void VendaE2eTest::iniciar()
+{
+    app::montarPdv(ctx, telas, hooks);
+    janela = std::make_unique<shell::MainWindow>(ctx);
+    janela->resize(1024, 740);
+    ASSERT_TRUE(janela->carregar()) << prompter.texts().join(" | ").toStdString();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+
+    cashregister::PedidoAbertura abertura;
+    abertura.alvo = cashregister::AlvoCaixa{sessao.terminal, false, sessao.operadorNumero};
+    abertura.operador = sessao.operadorNumero;
+    abertura.valores = {100, 0, 0, 0, 0, 0};
+    abertura.agora = clock.now();
+    Result<cashregister::Abertura> aberto = cashregister::Abrir_Caixa(db(), abertura);
+    ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+    caixa = aberto->caixa;
+
+    ASSERT_TRUE(janela->executarMenu(QStringLiteral("mnuVenda")));
+    venda = janela->findChild<sale::Venda *>();
+    ASSERT_NE(venda, nullptr) << prompter.texts().join(" | ").toStdString();
+    auto *produto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
+    ASSERT_TRUE(girarAte([produto] { return produto->hasFocus(); }, 5000));
+}
+
+void VendaE2eTest::registrar(const QString &codigo)
+{
+    digitarNoFoco(codigo);
+    teclar(Qt::Key_Return);
+}
+
+void VendaE2eTest::pagarDinheiroECheque(const QString &dinheiro, const QString &cheque)
+{
+    quandoAbrir(QStringLiteral("Pagto2"), [dinheiro, cheque](QWidget *pagto) {
+        digitarCampo(pagto, "txtDinheiro", dinheiro);
+        quandoAbrir(QStringLiteral("Cheque"), [cheque](QWidget *j) {
+            digitarCampo(j, "txtValor", cheque);
+            digitarCampo(j, "txtBanco", QStringLiteral("001"));
+            digitarCampo(j, "txtAgencia", QStringLiteral("1234"));
+            digitarCampo(j, "txtConta", QStringLiteral("56789-0"));
+            digitarCampo(j, "txtCheque", QStringLiteral("000321"));
+            digitarCampo(j, "txtNome", QStringLiteral("CARLOS PEREIRA"));
+            digitarCampo(j, "txtEndereco", QStringLiteral("RUA DAS FLORES 10"));
+            teclar(Qt::Key_Tab);
+            teclar(Qt::Key_F5);
+        });
+        teclar(Qt::Key_F7);
+        teclar(Qt::Key_F5);
+    });
+    teclar(Qt::Key_F5);
+}
+
+int VendaE2eTest::contar(const QString &sql, const QVariantList &valores)
+{
+    Result<QVariant> v = db().scalar(sql, valores);
+    EXPECT_TRUE(v.ok()) << v.message().toStdString();
+    return v.ok() ? v->toInt() : -1;
+}
+
+double VendaE2eTest::somar(const QString &sql, const QVariantList &valores)
+{
+    Result<QVariant> v = db().scalar(sql, valores);
+    EXPECT_TRUE(v.ok()) << v.message().toStdString();
+    return v.ok() ? v->toDouble() : -1;
+}
+
+QString VendaE2eTest::texto(const QString &sql, const QVariantList &valores)
+{
+    Result<QVariant> v = db().scalar(sql, valores);
+    EXPECT_TRUE(v.ok()) << v.message().toStdString();
+    return v.ok() ? v->toString() : QString();
+}
+
+QString VendaE2eTest::fita() const
+{
+    QFile f(tempPath(QStringLiteral("fita.txt")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString VendaE2eTest::impressoSaida() const
+{
+    QFile f(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Sale)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace pdv::test

@@ -1,0 +1,114 @@
+#pragma once
+
+// The checkout as it runs: the program's own registrations (montarPdv), its
+// main window loaded from this terminal's settings and configuration row,
+// the emulated fiscal printer, the register opened through the cash
+// register service, and the sale screen opened from the menu. Tests drive
+// it with a cashier's keys; only the message boxes are scripted.
+
+#include "data/sessao.h"
+#include "data/terminalsettings.h"
+#include "platform/clock.h"
+#include "platform/hostinfo.h"
+#include "platform/prompter.h"
+#include "platform/settingsstore.h"
+#include "platform/waiter.h"
+#include "sale/venda.h"
+#include "shell/appcontext.h"
+#include "shell/hooks.h"
+#include "shell/mainwindow.h"
+#include "shell/permissions.h"
+#include "shell/screenregistry.h"
+
+#include "schemadbtest.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace pdv::test {
+
+// Acts on the modal window of that name once it is up (its exec() returns
+// only after); a window the action left open is closed so a failing test
+// cannot hang.
+void quandoAbrir(const QString &nome, std::function<void(QWidget *)> acao, int tentativas = 4000);
+
+// Types the text where the focus is.
+void digitarNoFoco(const QString &texto);
+// A key pressed where the focus is.
+void teclar(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A field of a window, its text replaced by what is typed.
+void digitarCampo(QWidget *janela, const char *nome, const QString &texto);
+
+// Spins the event loop until the condition holds (a guard keeps a broken
+// flow from hanging the suite).
+bool girarAte(const std::function<bool()> &condicao, int limiteMs = 30000);
+
+class SupervisorDoTeste final : public shell::SupervisorPrompt {
+public:
+    QString pedirSupervisor(const QString &legenda) override
+    {
+        legendas << legenda;
+        return respostas.isEmpty() ? QString() : respostas.takeFirst();
+    }
+    QStringList respostas;
+    QStringList legendas;
+};
+
+class VendaE2eTest : public SchemaDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Columns of this terminal's configuration row, before the program starts.
+    void configurar(const QList<std::pair<QString, QString>> &colunas);
+    // A fiscal terminal on the emulated Bematech, items printed as they are
+    // rung up, cheques listed one by one.
+    void terminalFiscal();
+    // A terminal printing its receipts on the text printer of the sale port.
+    void terminalMatricial();
+
+    // The program: its registrations, the main window loaded, the register
+    // opened with 100,00 and the sale screen open with the focus on the
+    // product. False when something refused (the test fails).
+    void iniciar();
+
+    // Rings up a typed code (or a label read by a keyboard scanner): the
+    // text and Enter in the product field.
+    void registrar(const QString &codigo);
+
+    // The payment of 10,00 in cash and the rest in one cheque dated today,
+    // typed on the payment screen and its cheque window; the payment is
+    // concluded with F5.
+    void pagarDinheiroECheque(const QString &dinheiro, const QString &cheque);
+
+    int contar(const QString &sql, const QVariantList &valores = {});
+    double somar(const QString &sql, const QVariantList &valores = {});
+    QString texto(const QString &sql, const QVariantList &valores = {});
+    // The printed tape of the emulated fiscal printer and the sale port's file.
+    QString fita() const;
+    QString impressoSaida() const;
+    // The database location as the settings file holds it.
+    QString localizacao() const;
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<data::TerminalSettings> settings;
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2025, 5, 20), QTime(14, 30, 0))};
+    RecordingWaiter waiter;
+    FixedHostInfo host{QStringLiteral("CAIXA01")};
+    data::Sessao sessao;
+    shell::ShellHooks hooks;
+    shell::ScreenRegistry telas;
+    SupervisorDoTeste supervisor;
+    shell::AppContext ctx;
+    std::unique_ptr<shell::MainWindow> janela;
+    QPointer<sale::Venda> venda;
+    qint64 caixa = 0;
+};
+
+} // namespace pdv::test
