@@ -19,12 +19,16 @@
 #include "shell/worktables.h"
 
 #include "../ui/widgettest.h"
+#include "e2etest.h"
 #include "schemadbtest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
 
 using namespace pdv;
 using namespace pdv::sale;
@@ -567,6 +571,74 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     s.config = &sessao.config;
     EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::SemSuporte);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 0);
+}
+
+TEST_P(ComandosTest, ShiftF5SellsToTheChosenCustomerAtCostWithTypedPrices)
+{
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, CPF, Endereco, Fone, Inativo, Limite_Credito, "
+                       "Vender_Preco_Custo) VALUES (2, 'MARIA CLARA', '', 'RUA B', '2222', 'N', 0, 'S')"));
+    Venda &v = abrir();
+    test::quandoAbrir(QStringLiteral("V_Difere"), [](QWidget *w) {
+        auto *campo = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QTest::keyClicks(campo, QStringLiteral("2"));
+        QTest::keyClick(campo, Qt::Key_Return);
+        QTest::keyClick(w->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::Key_Space);
+    });
+    tecla(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(v.entrada().cliente, 2) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(sessao.clientePredefinido, 2);
+    EXPECT_TRUE(v.entrada().precoCusto);
+
+    // Every price is typed now: the item waits in the price field, at cost.
+    test::showActive(v);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return produto->hasFocus(); }, 1000));
+    registrar(QStringLiteral("123"));
+    auto *unitario = child<QLineEdit>(&v, "txtUnitario");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unitario->hasFocus(); }, 1000)) << prompter.texts().join(" | ").toStdString();
+    QTest::keyClick(unitario, Qt::Key_Return);
+    ASSERT_EQ(v.itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(linhas().first().unitario, 6);
+
+    // The payment screen gets the customer for the coupon.
+    produto->setFocus();
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(pagamentos.size(), 1);
+    EXPECT_EQ(pagamentos.last().clienteDiferenciado.codigo, 2);
+    EXPECT_EQ(pagamentos.last().clienteDiferenciado.nome, QStringLiteral("MARIA CLARA"));
+}
+
+TEST_P(ComandosTest, F7OpensTheDrawerOnlyWhereThereIsOne)
+{
+    fiscalDuranteAVenda();
+    definir("Gaveta", "N");
+    impressora->setConfig([] {
+        fiscal::FiscalConfig c;
+        c.gaveta = true;
+        c.modeloGaveta = QStringLiteral("ECF");
+        return c;
+    }());
+    Venda &v = abrir();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(ecf->drawerOpenings(), 0);
+    definir("Gaveta", "S");
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(ecf->drawerOpenings(), 1);
+    EXPECT_TRUE(waiter.waits.contains(1000));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_TRUE(produto->hasFocus());
+
+    // Page Up and Page Down scroll the coupon and leave the focus where it was.
+    for (int i = 0; i < 30; ++i)
+        registrar(QStringLiteral("123"));
+    auto *lista = child<QListWidget>(&v, "lstCupom");
+    const int fim = lista->verticalScrollBar()->value();
+    tecla(Qt::Key_PageUp);
+    EXPECT_LT(lista->verticalScrollBar()->value(), fim);
+    tecla(Qt::Key_PageDown);
+    EXPECT_EQ(lista->verticalScrollBar()->value(), fim);
+    EXPECT_TRUE(produto->hasFocus());
 }
 
 PDV_DB_TEST_SUITE(ComandosTest);
