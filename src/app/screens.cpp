@@ -51,14 +51,14 @@ void registrarCaixa(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
 // The sale screen (F3) with its command keys, and the price check
 // (Ctrl+F7), whose F5 opens the sale with the product shown.
 void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
-                    std::shared_ptr<fiscal::FiscalSession> fiscal)
+                    std::shared_ptr<fiscal::FiscalSession> sessaoFiscal)
 {
     sale::ServicosComandos comandos;
     // The drawer through the fiscal session's devices and port mappings.
-    comandos.abrirGaveta = [&ctx, fiscal]() {
-        if (!ctx.fiscal || !fiscal)
+    comandos.abrirGaveta = [&ctx, sessaoFiscal]() {
+        if (!ctx.fiscal || !sessaoFiscal)
             return fiscal::FiscalResult::unavailable();
-        return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, fiscal->servicos());
+        return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
     sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
     sale::registrarConsultaPrecos(telas, [](shell::AppContext &c, const QString &codigo) {
@@ -82,9 +82,9 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     //   sale::registrar(ctx, telas, hooks);
     // Entries with nothing registered stay in the menu, disabled.
     registrarPartida(hooks);
-    auto fiscal = fiscalui::registrar(ctx, telas, hooks);
+    auto sessaoFiscal = fiscalui::registrar(ctx, telas, hooks);
     registrarCaixa(ctx, telas, hooks);
-    registrarVenda(ctx, telas, hooks, fiscal);
+    registrarVenda(ctx, telas, hooks, sessaoFiscal);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;
