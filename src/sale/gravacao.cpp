@@ -54,8 +54,8 @@ Status gravarNaTransacao(detail::Gravacao &g)
         &detail::Gravacao::gravarCrediario,   &detail::Gravacao::gravarAbastecimentos,
         &detail::Gravacao::gravarItens,       &detail::Gravacao::gravarProdutosAtendimento,
         &detail::Gravacao::gravarCheques,     &detail::Gravacao::gravarCartoes,
-        &detail::Gravacao::gravarMovimentos,  &detail::Gravacao::gravarVinculos,
-        &detail::Gravacao::gravarCreditoCliente,
+        &detail::Gravacao::gravarDinheiro,    &detail::Gravacao::gravarVinculos,
+        &detail::Gravacao::gravarMovimentos,  &detail::Gravacao::gravarCreditoCliente,
     };
     for (Passo p : passos) {
         if (g.cfg().modoSimples

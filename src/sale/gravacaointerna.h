@@ -56,8 +56,9 @@ public:
     Status gravarProdutosAtendimento();
     Status gravarCheques();
     Status gravarCartoes();
-    Status gravarMovimentos();           // cash, cheques, card, credit, ticket, change
+    Status gravarDinheiro();             // the cash taken
     Status gravarVinculos();             // quote and service order
+    Status gravarMovimentos();           // cheques, card, credit, ticket, change
     Status gravarCreditoCliente();
 
     // The credit voucher printed for this sale (its change), 0 when none.

@@ -233,14 +233,16 @@ Status Gravacao::gravarCartoes()
 
 // The register's ledger: one row per form that took money, and the change.
 // Forms with nothing leave no row.
+Status Gravacao::gravarDinheiro()
+{
+    return movimento(QStringLiteral("V"), pagamento().dinheiro, cashregister::forma::Dinheiro);
+}
+
 Status Gravacao::gravarMovimentos()
 {
     namespace forma = cashregister::forma;
     const payment::Resultado_Pagamento &p = pagamento();
     const QString venda = QStringLiteral("V");
-
-    if (Status s = movimento(venda, p.dinheiro, forma::Dinheiro); !s)
-        return s;
 
     if (p.cheques > 0) {
         if (!m_cfg.controlarCheque) {
