@@ -172,12 +172,12 @@ int Dll32phi::ecfRelatorioGerencial(const QString &operatorName)
                    [&]() { return m_ecf.reportLine(QStringLiteral("Operador: ") + operatorName); });
 }
 
-int Dll32phi::ecfAbreVinculado(const QString &coo, const QString &kind, const QString &value)
+int Dll32phi::ecfAbreVinculado(const QString &document, const QString &kind, const QString &value)
 {
-    const QStringList args{coo, kind, value};
+    const QStringList args{document, kind, value};
     const auto v = fmt::parseDigits(value, 2);
     bool ok = false;
-    const int c = coo.toInt(&ok);
+    (void)document.toInt(&ok);
     if (!v || !ok)
         return invalid("ecfAbreVinculado", args);
     return command("ecfAbreVinculado", args, [&]() {
@@ -187,7 +187,10 @@ int Dll32phi::ecfAbreVinculado(const QString &coo, const QString &kind, const QS
         for (const auto &p : last.payments)
             if (p.form == QLatin1String("Cartao"))
                 form = p.form;
-        return m_ecf.openVoucher(form, *v, c);
+        // The number is the program's own (the card transaction's
+        // identification, random on this model), not the coupon's COO: the
+        // voucher always goes with the last coupon.
+        return m_ecf.openVoucher(form, *v, 0);
     });
 }
 

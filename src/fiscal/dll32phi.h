@@ -40,9 +40,11 @@ public:
     int ecfImpLinha(const QString &text);
     int ecfLeituraX(const QString &operatorName);
     int ecfReducaoZ(const QString &operatorName);
-    // Managerial report and linked voucher (card receipts).
+    // Managerial report and linked voucher (card receipts). The voucher's
+    // document number is the program's (not a COO); it goes with the last
+    // coupon.
     int ecfRelatorioGerencial(const QString &operatorName);
-    int ecfAbreVinculado(const QString &coo, const QString &kind, const QString &value);
+    int ecfAbreVinculado(const QString &document, const QString &kind, const QString &value);
 
     int port() const { return m_port; }
     static QString formName(const QString &form);

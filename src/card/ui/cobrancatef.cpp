@@ -46,7 +46,7 @@ void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
         return;
     }
     // The printer is chosen now: the configuration may have changed it.
-    m_impressora = impressoraDoTef(m_ctx);
+    m_impressora = impressoraDoTef(m_ctx, card::CardFlowKind::Sale);
     card::CardRequest pedido;
     pedido.kind = card::CardFlowKind::Sale;
     pedido.installation = *instalacao;

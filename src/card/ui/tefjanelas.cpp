@@ -3,6 +3,7 @@
 #include "card/cardservice.h"
 #include "card/paymentflow.h"
 #include "card/print/fiscalreceiptprinter.h"
+#include "card/print/receiptprinters.h"
 #include "card/print/textreceiptprinter.h"
 #include "card/requests.h"
 #include "card/ui/bandeira.h"
@@ -26,10 +27,10 @@
 
 namespace pdv::cardui {
 
-std::unique_ptr<card::CardReceiptPrinter> impressoraDoTef(shell::AppContext &ctx)
+std::unique_ptr<card::CardReceiptPrinter> impressoraDoTef(shell::AppContext &ctx, card::CardFlowKind fluxo)
 {
     if (ctx.fiscal && ctx.fiscal->hasDriver())
-        return std::make_unique<card::FiscalCardReceiptPrinter>(*ctx.fiscal);
+        return card::fiscalReceiptPrinterFor(*ctx.fiscal, fluxo, card::ReceiptServices{ctx.waiter, ctx.prompter});
     return std::make_unique<card::TextCardReceiptPrinter>(
         *ctx.settings, ctx.settings->Porta_Impressao(data::TerminalSettings::Sale));
 }
@@ -95,7 +96,7 @@ TEF_Adm::TEF_Adm(shell::AppContext &ctx, card::CardService &cards, card::Install
     layout->addWidget(m_status);
     m_contexto = cards.context();
     m_contexto.hooks = ganchosDaJanela(ctx, this, m_status, m_bloqueio.get());
-    m_impressora = impressoraDoTef(ctx);
+    m_impressora = impressoraDoTef(ctx, card::CardFlowKind::Admin);
 }
 
 TEF_Adm::~TEF_Adm() = default;
@@ -171,7 +172,7 @@ Relat_G::Relat_G(shell::AppContext &ctx, card::CardService &cards, double valor,
     connect(m_menu, &QPushButton::clicked, this, [this]() { reject(); });
     m_contexto = cards.context();
     m_contexto.hooks = ganchosDaJanela(ctx, this, m_status, m_bloqueio.get());
-    m_impressora = impressoraDoTef(ctx);
+    m_impressora = impressoraDoTef(ctx, card::CardFlowKind::Receivable);
 }
 
 Relat_G::~Relat_G() = default;
@@ -202,6 +203,15 @@ void Relat_G::OK()
         return;
     if (m_ctx.sessao && m_ctx.sessao->vendaEmAndamento) {
         m_ctx.prompter->warn(card::CardPaymentFlow::kSaleInProgress, QStringLiteral("Aviso"));
+        return;
+    }
+    if (!m_impressora) {
+        // Nothing could print the receipt, so the card would have to be
+        // undone after the client charged it: it is not taken at all.
+        m_ctx.prompter->warn(card::kNoReceiptOnThisPrinter, QStringLiteral("Aviso"));
+        m_resultado = card::CardOutcome{card::CardResult::NotAllowed, card::kNoReceiptOnThisPrinter, true, std::nullopt};
+        if (m_doRecebimento)
+            reject();
         return;
     }
     const auto instalacao = Bandeira::escolher(this);

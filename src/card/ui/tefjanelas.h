@@ -27,9 +27,11 @@ namespace pdv::cardui {
 
 class InputBlocker;
 
-// The printer card receipts go to: the fiscal printer when the terminal
-// has one with a driver, else the sale document's text printer.
-std::unique_ptr<card::CardReceiptPrinter> impressoraDoTef(shell::AppContext &ctx);
+// The printer card receipts of `fluxo` go to: on a terminal with a fiscal
+// printer, the receipt routine of its model (card::fiscalReceiptPrinterFor:
+// null for a receivable paid by card on a model without one, and then the
+// card is not taken); without one, the sale document's text printer.
+std::unique_ptr<card::CardReceiptPrinter> impressoraDoTef(shell::AppContext &ctx, card::CardFlowKind fluxo);
 
 // The window-side hooks of a card flow run from `janela`: its status line,
 // the main window minimised while the client's screens are up, input

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "card/print/receiptlines.h"
+#include "card/transaction.h"
+
+#include <memory>
+
+namespace pdv::fiscal {
+class FiscalPrinter;
+}
+
+namespace pdv::card {
+
+// The card receipt routine of the fiscal printer's model, for the window
+// whose card flow prints it:
+//   "bematech", "bematech térmica"  -> BematechCardReceiptPrinter
+//   "daruma fs345"                  -> DarumaCardReceiptPrinter
+//   "sweda"                         -> SwedaCardReceiptPrinter
+//   "schalter"                      -> SchalterCardReceiptPrinter (dll32phi)
+//   any other model with a driver   -> SchalterCardReceiptPrinter on that
+//                                      model's own operations, for a sale
+//                                      and the administrative functions;
+//                                      nullptr for a receivable paid by card
+//                                      (that window has no routine for them:
+//                                      the card must not be taken there)
+// nullptr also for a printer without a driver: the terminal prints its card
+// receipts on the text printer.
+std::unique_ptr<CardReceiptPrinter> fiscalReceiptPrinterFor(fiscal::FiscalPrinter &printer, CardFlowKind flow,
+                                                            ReceiptServices services);
+
+} // namespace pdv::card
