@@ -9,12 +9,14 @@ class FiscalPrinter;
 
 namespace pdv::card {
 
-// Card receipts on the fiscal printer: a voucher linked to the card payment
-// of the coupon just closed (Imprimir_Vinculado) or a managerial report in
-// card mode (Imprimir_Gerencial). The printer's own sequences ask the
-// operator to retry; a failure they already put to the operator is not
-// asked again. The Bematech models separate the copies by the tear-off
-// line, the others by five blank lines.
+// Card receipts on the fiscal printer through its generic sequences only: a
+// voucher linked to the card payment of the coupon just closed
+// (Imprimir_Vinculado) or a managerial report in card mode
+// (Imprimir_Gerencial). The printer's own sequences ask the operator to
+// retry; a failure they already put to the operator is not asked again. The
+// Bematech models separate the copies by the tear-off line, the others by
+// five blank lines. The card windows print with the routine of their
+// printer's model instead (receiptprinters.h).
 class FiscalCardReceiptPrinter final : public CardReceiptPrinter {
 public:
     explicit FiscalCardReceiptPrinter(fiscal::FiscalPrinter &printer) : m_printer(printer) {}
