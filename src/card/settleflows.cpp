@@ -90,8 +90,14 @@ void CardConfirmation::start()
 void CardConfirmation::acknowledged()
 {
     if (pendingIsFor(*m_ctx.pending, m_pending.transaction)) {
+        // The sale may have been recorded while the client was still taking
+        // the confirmation: the file, not this flow's copy, says so.
+        bool recorded = m_pending.recorded;
+        if (auto loaded = m_ctx.pending->load(); loaded && loaded->has_value()
+                                                 && sameTransaction((*loaded)->transaction, m_pending.transaction))
+            recorded = recorded || (**loaded).recorded;
         // Nothing is recorded after an administrative function.
-        if (m_pending.recorded || m_pending.transaction.kind == CardFlowKind::Admin) {
+        if (recorded || m_pending.transaction.kind == CardFlowKind::Admin) {
             (void)m_ctx.pending->clear();
         } else {
             m_pending.phase = PendingPhase::Confirmed;

@@ -612,15 +612,17 @@ FiscalResult BematechPrinter::printBlocks(const QString &source, bool voucher, b
         text.prepend(QStringLiteral("\r\n"));
 
     if (voucher) {
-        const int code = termica()
-                             ? m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(fmt::field(form), value, coo,
-                                                                                      QString(), QString(), QString())
-                             : m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(fmt::field(form), value, coo);
-        if (!check(code).ok()) {
+        // A retry sends the opening again.
+        const FiscalResult opened = step([&]() {
+            return check(termica() ? m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(
+                                         fmt::field(form), value, coo, QString(), QString(), QString())
+                                   : m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(fmt::field(form), value, coo));
+        });
+        if (!opened.ok()) {
             // Nothing can be printed on a voucher that did not open.
             if (tef)
                 m_lib.Bematech_FI_FinalizaModoTEF();
-            return step([&]() { return check(code); });
+            return opened;
         }
     }
 

@@ -122,15 +122,19 @@ Status Gravacao::gravarCrediario()
         if (termo->next())
             fator = termo->number(0);
     }
-    double financeira = 0;
+    // Each installment is the financed value times the term's factor, so
+    // installment / factor gives back the value the finance company pays;
+    // it pays it once (less its discount), not once per installment.
+    double financiado = 0;
     for (const payment::ParcelaCrediario &parcela : c.parcelasCdc) {
         if (Status s = executar(kVendaPagamento,
                                 {codigo(), parcela.parcela, parcela.vencimento, payment::centavos(parcela.valor)});
             !s)
             return s;
         if (fator > 0)
-            financeira += parcela.valor / fator - descontado;
+            financiado += parcela.valor / fator;
     }
+    double financeira = c.parcelasCdc.isEmpty() ? 0 : financiado / c.parcelasCdc.size() - descontado;
     financeira = payment::centavos(financeira);
     if (financeira <= 0)
         return success();

@@ -248,3 +248,26 @@ TEST(CashDrawer, FollowsTheConnectionSetting)
         EXPECT_EQ(b.waiter.waits.last(), 1000);
     }
 }
+
+TEST(Bematech, AVoucherThatDidNotOpenIsSentAgainWhenTheOperatorRetries)
+{
+    Bench b;
+    auto p = b.printer(QStringLiteral("Bematech"));
+    ringUp(*p, 80);
+    ClosingInput in;
+    in.total = in.totalFinal = 80;
+    in.dinheiro = 80;
+    in.totalRecebido = 80;
+    ASSERT_TRUE(p->Fechamento_Fiscal(in).ok()) << b.prompter.texts().join(" ").toStdString();
+    b.prompter.shown.clear();
+
+    // The reset, the card mode and the opening find the printer silent.
+    b.ecf->failNext(EcfError::NoAnswer, 3);
+    b.prompter.answers << Answer::Yes;
+    const FiscalResult r = p->Imprimir_Vinculado(QStringLiteral("Dinheiro"), QStringLiteral("80,00"), QString(),
+                                                 QStringLiteral("COMPROVANTE DE TESTE"));
+    EXPECT_TRUE(r.ok()) << b.prompter.texts().join(" ").toStdString();
+    EXPECT_EQ(b.prompter.texts(), QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
+    EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado")).size(), 2);
+    EXPECT_TRUE(b.ecf->tape().contains(QStringLiteral("COMPROVANTE DE TESTE")));
+}

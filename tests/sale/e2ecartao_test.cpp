@@ -12,6 +12,7 @@
 #include "e2etest.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace pdv;
 using card::sim::SimMode;
@@ -120,7 +121,9 @@ TEST_P(VendaCartaoE2e, ACardSaleIsConfirmedRecordedAndSettledOnlyOnceRecorded)
 
     teclar(Qt::Key_F5);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1) << prompter.texts().join(" | ").toStdString();
-    EXPECT_FALSE(ctx.cartoes->pending().exists());
+    // The client may still be taking the confirmation when the sale is
+    // recorded: the recovery file goes once both are done.
+    QTRY_VERIFY_WITH_TIMEOUT(!ctx.cartoes->pending().exists(), 10000);
     EXPECT_EQ(c.transactions().first().confirmations, 1); // nothing charged or confirmed again
     EXPECT_EQ(fita().count(QStringLiteral("FIM COO")), 2);
 

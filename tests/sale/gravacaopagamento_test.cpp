@@ -169,12 +169,34 @@ TEST_P(GravacaoPagamentoTest, CdcGravaAsParcelasEUmRecebivelPagoDaFinanceira)
     EXPECT_EQ(linhas(QStringLiteral("SELECT CDC, CDC_Dias FROM Venda")), QStringList{QStringLiteral("2|2")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT Parcela, Data_Vencimento, Valor FROM Venda_Pagamento ORDER BY Parcela")),
               (QStringList{QStringLiteral("1|2025-04-01|50"), QStringLiteral("2|2025-05-01|50")}));
-    // Each installment / factor, summed: 100 + 100.
+    // The finance company pays the financed value once (installment /
+    // factor = 100), less its discount (0 here).
     EXPECT_EQ(linhas(QStringLiteral("SELECT Parcela, Data_Vencimento, Valor, Baixa, Data_Baixa, Valor_Recebido"
                                     " FROM Contas_Receber")),
-              QStringList{QStringLiteral("1|2025-03-31|200|S|2025-03-31|100")});
+              QStringList{QStringLiteral("1|2025-03-31|100|S|2025-03-31|100")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV")),
               QStringList{QStringLiteral("V|100|4")});
+}
+
+TEST_P(GravacaoPagamentoTest, CdcDaFinanceiraDescontaUmaVez)
+{
+    run(QStringLiteral("INSERT INTO CDC (Codigo, Descricao, Dias_Debito, Descontado) VALUES (3, 'FINANCEIRA', 0, 12.5)"));
+    run(QStringLiteral("INSERT INTO CDC_Dia (CDC, Dias, Fator) VALUES (3, 12, 0.1)"));
+    item(10, 1000, 1);
+    VendaParaGravar v = vendaDinheiro(1000, 0);
+    payment::ResultadoCrediario c;
+    c.cliente = 55;
+    c.cdc = 3;
+    c.cdcDias = 12;
+    for (int k = 1; k <= 12; ++k)
+        c.parcelasCdc.append({k, hoje().addMonths(k), 100});
+    v.pagamento.crediario = 1000;
+    v.pagamento.crediarioDetalhe = c;
+
+    ASSERT_TRUE(gravar(v).ok());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Venda_Pagamento")), QStringList{QStringLiteral("12")});
+    // 12 x 100,00 at factor 0,1 finance 1.000,00; the company keeps 12,50.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Valor FROM Contas_Receber")), QStringList{QStringLiteral("987.5")});
 }
 
 TEST_P(GravacaoPagamentoTest, CartoesSemOClienteDeCartaoGravamOsRecebimentos)
