@@ -12,6 +12,7 @@
 #include "shell/screenregistry.h"
 #include "sale/comandos.h"
 #include "sale/precoswindow.h"
+#include "sale/scanner.h"
 #include "sale/searchwindow.h"
 #include "sale/venda.h"
 #include "shell/mainwindow.h"
@@ -60,17 +61,18 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
             return fiscal::FiscalResult::unavailable();
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
-    sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
+    auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
     sale::registrarConsultaPrecos(telas, [](shell::AppContext &c, const QString &codigo) {
         if (!c.janela)
             return false;
         c.janela->executarMenu(QStringLiteral("mnuVenda"));
-        auto *venda = c.janela->findChild<sale::Venda *>();
+        // The open screen, not one still on its way out.
+        auto *venda = qobject_cast<sale::Venda *>(c.janela->telaAberta(QStringLiteral("Venda")));
         if (!venda)
             return false;
-        venda->codigoLido(codigo);
+        venda->usarProduto(codigo);
         return true;
-    });
+    }, leitor);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/sessao.h"
 #include "platform/prompter.h"
 #include "sale/precosetiqueta.h"
+#include "sale/scanner.h"
 #include "sale/searchkeys.h"
 #include "sale/searchwindow.h"
 #include "shell/hooks.h"
@@ -41,7 +42,7 @@ const data::Configuracao &configOf(const shell::AppContext &ctx)
 
 } // namespace
 
-V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, QWidget *parent)
+V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *leitor, QWidget *parent)
     : shell::Tela(ctx, QStringLiteral("V_Precos"), QStringLiteral("Vendas - Consulta de Preços"), parent),
       m_service(*ctx.db, configOf(ctx), ctx.servidor), m_abrirVenda(std::move(abrirVenda))
 {
@@ -130,6 +131,8 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, QWidget *paren
     // Enter shows the product; it does not move on.
     m_produto->setProperty(ui::kKeepEnter, true);
     m_produto->installEventFilter(this);
+    if (leitor && configOf(ctx).Conexao_Leitor() == QLatin1String("S"))
+        connect(leitor, &LeitorCodigo::codigoLido, this, &V_Precos::codigoLido);
     resize(800, 560);
 }
 
@@ -262,10 +265,11 @@ bool V_Precos::eventFilter(QObject *watched, QEvent *event)
     return shell::Tela::eventFilter(watched, event);
 }
 
-void registrarConsultaPrecos(shell::ScreenRegistry &registry, V_Precos::AbrirVenda abrirVenda)
+void registrarConsultaPrecos(shell::ScreenRegistry &registry, V_Precos::AbrirVenda abrirVenda,
+                             std::shared_ptr<LeitorCodigo> leitor)
 {
-    registry.registrarTela(QStringLiteral("mnuV_Precos"), [abrirVenda](shell::AppContext &ctx) -> shell::Tela * {
-        return new V_Precos(ctx, abrirVenda);
+    registry.registrarTela(QStringLiteral("mnuV_Precos"), [abrirVenda, leitor](shell::AppContext &ctx) -> shell::Tela * {
+        return new V_Precos(ctx, abrirVenda, leitor.get());
     });
 }
 

@@ -10,6 +10,7 @@
 #include "shell/tela.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,8 @@ class ScreenRegistry;
 
 namespace pdv::sale {
 
+class LeitorCodigo;
+
 class V_Precos : public shell::Tela {
     Q_OBJECT
 public:
@@ -28,7 +31,10 @@ public:
     // field (and its seller passed on); true when it opened.
     using AbrirVenda = std::function<bool(shell::AppContext &ctx, const QString &codigo)>;
 
-    explicit V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda = {}, QWidget *parent = nullptr);
+    // With the scanner connected (Conexao_Leitor "S"), its codes go to the
+    // product field.
+    explicit V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda = {}, LeitorCodigo *leitor = nullptr,
+                      QWidget *parent = nullptr);
 
     // Procurar_Produto: shows the product of the code or bar code.
     void Procurar_Produto(const QString &texto);
@@ -73,7 +79,9 @@ private:
 };
 
 // Registers the menu entry mnuV_Precos: the screen opens as a child of the
-// main window; F5 uses `abrirVenda`.
-void registrarConsultaPrecos(shell::ScreenRegistry &registry, V_Precos::AbrirVenda abrirVenda = {});
+// main window; F5 uses `abrirVenda`; the serial scanner, when given, feeds
+// the product field.
+void registrarConsultaPrecos(shell::ScreenRegistry &registry, V_Precos::AbrirVenda abrirVenda = {},
+                             std::shared_ptr<LeitorCodigo> leitor = {});
 
 } // namespace pdv::sale

@@ -423,13 +423,40 @@ void Venda::abrir()
     }
     if (m_filizola && !m_filizola->inicializar())
         ctx.prompter->error(QStringLiteral("Erro ao inicializar a filizola !"));
+    m_focoInicialPendente = true;
     QTimer::singleShot(10, this, [this]() {
+        m_focoInicialPendente = false;
         if (QWidget *janela = window()) {
             janela->raise();
             janela->activateWindow();
         }
         focar(m_entrada->config().pedirVendedorNao ? Campo::Produto : Campo::Vendedor);
+        if (!m_produtoInicial.isEmpty())
+            passarProduto(std::exchange(m_produtoInicial, QString()));
     });
+}
+
+void Venda::usarProduto(const QString &codigo)
+{
+    if (m_focoInicialPendente)
+        m_produtoInicial = codigo;
+    else
+        passarProduto(codigo);
+}
+
+void Venda::passarProduto(const QString &codigo)
+{
+    if (!txtProduto->isEnabled())
+        return;
+    if (!m_entrada->config().pedirVendedorNao && !m_entrada->emAndamento()) {
+        agir([](EntradaItem &e) { return e.sairVendedor(); });
+        // An unknown default seller stays to be corrected; the product
+        // waits for the cashier.
+        if (!txtVendedor->text().trimmed().isEmpty() && lblVendedor->text().isEmpty())
+            return;
+    }
+    txtProduto->setText(codigo);
+    agir([](EntradaItem &e) { return e.sairProduto(); });
 }
 
 bool Venda::podeFechar()

@@ -106,6 +106,12 @@ public:
     // A code from the scanner, as if typed in the product field and Enter.
     void codigoLido(const QString &codigo);
 
+    // A product brought from the price check: the seller field is passed
+    // over with its default and the code goes into the product field as if
+    // typed and left with Tab. Waits for the screen's first focus when the
+    // screen is still opening.
+    void usarProduto(const QString &codigo);
+
 protected:
     bool teclaPressionada(QKeyEvent *event) override;
     bool reservaTecla(const QKeyEvent *event) const override;
@@ -121,6 +127,7 @@ private:
     bool teclaProduto(QKeyEvent *event);
     void procurarProduto(const QString &inicial);
     void processarLeituras();
+    void passarProduto(const QString &codigo);
     Balanca *balancaDaConfiguracao();
     void reler();
 
@@ -135,6 +142,8 @@ private:
     QQueue<QString> m_leituras;
     bool m_lendo = false;
     bool m_aberta = false;
+    bool m_focoInicialPendente = false;
+    QString m_produtoInicial;
 
     QLineEdit *txtVendedor = nullptr;
     QLabel *lblVendedor = nullptr;

@@ -1,6 +1,7 @@
 #include "sale/precosetiqueta.h"
 #include "sale/precosservice.h"
 #include "sale/precoswindow.h"
+#include "sale/scanner.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
@@ -190,6 +191,26 @@ TEST_P(PrecosScreenTest, TypeACodeSeeThePricesAndTakeItToTheSale)
     test::settle();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible()); // the price check closed
     delete guard.data();
+}
+
+TEST_P(PrecosScreenTest, TheScannerFeedsTheProductFieldWhenConnected)
+{
+    for (const char *conexao : {"S", "N"}) {
+        sessao.config.set(QStringLiteral("Conexao_Leitor"), QString::fromLatin1(conexao));
+        LeitorCodigo leitor;
+        auto *tela = new V_Precos(ctx, {}, &leitor);
+        QPointer<V_Precos> guard(tela);
+        tela->Preparar_Tela();
+        test::showActive(*tela);
+        auto *produto = child<QLineEdit>(tela, "txtProduto");
+        produto->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([produto] { return produto->hasFocus(); }, 2000));
+        emit leitor.codigoLido(QStringLiteral("7891000100103\r\n"));
+        const QString nome = child<QLabel>(tela, "lblNome")->text();
+        EXPECT_EQ(nome, QLatin1String(conexao) == QLatin1String("S") ? QStringLiteral("LEITE CX 12") : QString())
+            << conexao;
+        delete guard.data();
+    }
 }
 
 TEST(EtiquetaTest, Code39Elements)
