@@ -317,7 +317,11 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
             return out;
         }
         out.arquivoJournal = *arquivo;
-    } else if (Status st = s.db->exec(sql, {v.codigo}); !st) {
+    }
+    // The terminal's own copy is marked too (also on a router terminal, where
+    // the journal carries the mark to the back office), so a second F12
+    // finds the sale fiscal instead of printing it into the memory again.
+    if (Status st = s.db->exec(sql, {v.codigo}); !st) {
         out.estado = CupomUltimaVenda::Estado::Falhou;
         out.erro = st.message();
         return out;

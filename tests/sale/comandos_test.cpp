@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 using namespace pdv;
 using namespace pdv::sale;
@@ -564,6 +565,21 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     prompter.clear();
     tecla(Qt::Key_F12);
     EXPECT_EQ(prompter.texts(), QStringList{kUltimaJaFiscal});
+
+    // A router terminal: the mark goes to the back office in a journal and
+    // the terminal's copy is marked as well, so it is not printed twice.
+    run(QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'N'"));
+    definir("Roteador", "S");
+    QTemporaryDir vendas;
+    ServicosUltimaVenda r{&db(), impressora.get(), &sessao.config, &waiter, 1, vendas.path() + QLatin1Char('/')};
+    const CupomUltimaVenda roteado = imprimirUltimaVenda(r);
+    ASSERT_EQ(roteado.estado, CupomUltimaVenda::Estado::Impresso) << roteado.erro.toStdString();
+    QFile journal(roteado.arquivoJournal);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << roteado.arquivoJournal.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(journal.readAll()).contains(QStringLiteral("Cupom_Fiscal = 'S' WHERE Codigo = 141")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Codigo = 141 AND Cupom_Fiscal = 'S'")), 1);
+    EXPECT_EQ(imprimirUltimaVenda(r).estado, CupomUltimaVenda::Estado::JaFiscal);
+    definir("Roteador", "N");
 
     // A model that cannot print it leaves the sale alone.
     run(QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'N'"));
