@@ -164,12 +164,15 @@ bool ComandosTela::gravarPendente(Venda &v)
             m_pendente.reset();
             travarEntrada(v, false);
             aposGravar(v, feito, *g);
+            regravarJournal(*g, cfg);
             novaVendaNaTela(v, feito.venda.pagamento.troco);
             return true;
         }
         // Nothing was written; the payment stays with the sale.
-        const QString texto = QStringLiteral("A venda não foi gravada:\n") + g.message() + QStringLiteral("\n\n")
-                              + kTentarGravar;
+        // The database's own error number helps the technician on the phone.
+        const QString numero = g.error().code != 0 ? QStringLiteral(" (erro %1)").arg(g.error().code) : QString();
+        const QString texto = QStringLiteral("A venda não foi gravada:\n") + g.message() + numero
+                              + QStringLiteral("\n\n") + kTentarGravar;
         if (p.ask(Message{texto, kProductName, Icon::Critical, Buttons::YesNo, Answer::No, Answer::Yes}) != Answer::Yes) {
             travarEntrada(v, true);
             return false;
@@ -208,8 +211,20 @@ void ComandosTela::aposGravar(Venda &v, Pendente &pendente, const VendaGravada &
     const QStringList falhas = Executar_Apos_Gravar(gravada, etapas);
     for (const QString &f : falhas)
         m_ctx.prompter->error(f);
-    if (!gravada.avisoJournal.isEmpty())
-        m_ctx.prompter->warn(gravada.avisoJournal, kAviso);
+}
+
+// The sale is recorded; only its file for the back office is missing (the
+// sales folder of a router terminal unreachable). The text is kept while
+// the operator asks to try again, so a folder that comes back still gets it.
+void ComandosTela::regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg)
+{
+    while (!gravada.avisoJournal.isEmpty()) {
+        const QString texto = gravada.avisoJournal + QStringLiteral("\n\nTentar gravar o arquivo novamente?");
+        if (m_ctx.prompter->ask(Message{texto, kAviso, Icon::Warning, Buttons::YesNo, Answer::No, Answer::Yes})
+            != Answer::Yes)
+            return;
+        (void)gravarJournalPendente(gravada, cfg);
+    }
 }
 
 void ComandosTela::novaVendaNaTela(Venda &v, double troco)

@@ -71,6 +71,7 @@ private:
     // once recorded (and the screen started a new sale).
     bool gravarPendente(Venda &v);
     void aposGravar(Venda &v, Pendente &p, const VendaGravada &gravada);
+    void regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg);
     QString imprimirRecibo(Venda &v, const Pendente &p, const VendaGravada &gravada);
     void novaVendaNaTela(Venda &v, double troco);
     void travarEntrada(Venda &v, bool travar);

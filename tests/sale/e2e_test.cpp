@@ -7,11 +7,14 @@
 #include "cashregister/fechamento.h"
 #include "cashregister/relatorio.h"
 #include "sale/comandos.h"
+#include "sale/precoswindow.h"
 
 #include "e2etest.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace pdv;
 using pdv::test::girarAte;
@@ -254,6 +257,115 @@ TEST_P(VendaE2e, ARecordingThatFailsKeepsThePaidSaleAndTheRetryRecordsItOnce)
     teclar(Qt::Key_F5); // nothing left to record
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1);
     conferirFechamento();
+}
+
+// The register closed elsewhere (another terminal of the same operator, or
+// the register screen) while a sale was on screen: the paid sale is still
+// recorded, then the operator is told and every screen closes, so nothing
+// more is sold on a closed register.
+TEST_P(VendaE2e, ARegisterClosedUnderTheSaleRecordsItThenClosesEveryScreen)
+{
+    terminalMatricial();
+    iniciar();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The price check open beside the sale; the sale screen active again.
+    ASSERT_TRUE(janela->executarMenu(QStringLiteral("mnuV_Precos")));
+    ASSERT_EQ(janela->telas().size(), 2);
+    auto *sub = qobject_cast<QMdiSubWindow *>(venda->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    janela->area()->setActiveSubWindow(sub);
+    auto *produto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
+    produto->setFocus();
+    ASSERT_TRUE(girarAte([produto] { return produto->hasFocus(); }, 5000));
+    registrar(QStringLiteral("123"));
+    ASSERT_EQ(venda->itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
+
+    cashregister::PedidoFechamento f;
+    f.alvo = cashregister::AlvoCaixa{sessao.terminal, false, sessao.operadorNumero};
+    f.operador = sessao.operadorNumero;
+    f.valores = {100, 0, 0, 0, 0, 0};
+    f.agora = clock.now();
+    ASSERT_TRUE(cashregister::Fechar_Caixa(db(), f).ok());
+
+    pdv::test::quandoAbrir(QStringLiteral("Pagto2"), [](QWidget *pagto) {
+        pdv::test::digitarCampo(pagto, "txtDinheiro", QStringLiteral("10"));
+        teclar(Qt::Key_F5);
+    });
+    teclar(Qt::Key_F5);
+
+    ASSERT_TRUE(girarAte([this] { return janela->telas().isEmpty(); }, 10000))
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(prompter.texts().filter(QStringLiteral("O Caixa foi fechado. Impossível prosseguir !")).size(), 1)
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item")), 1);
+    EXPECT_FALSE(sessao.vendaEmAndamento);
+}
+
+// The price check's F5 on a register just opened: the sale screen opens,
+// its seller passes with the default and the product is rung up.
+TEST_P(VendaE2e, ThePriceCheckTakesItsProductToANewSaleScreen)
+{
+    terminalMatricial();
+    iniciar();
+    ASSERT_FALSE(HasFatalFailure());
+    venda->Fechar_Tela();
+    ASSERT_TRUE(girarAte([this] { return janela->telas().isEmpty(); }, 5000));
+
+    ASSERT_TRUE(janela->executarMenu(QStringLiteral("mnuV_Precos")));
+    ASSERT_EQ(janela->telas().size(), 1);
+    auto *consulta = janela->findChild<sale::V_Precos *>();
+    ASSERT_NE(consulta, nullptr);
+    auto *produto = consulta->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
+    ASSERT_NE(produto, nullptr);
+    produto->setFocus();
+    ASSERT_TRUE(girarAte([produto] { return produto->hasFocus(); }, 5000));
+    registrar(QStringLiteral("123"));
+    teclar(Qt::Key_F5);
+
+    ASSERT_TRUE(girarAte([this] {
+        venda = qobject_cast<sale::Venda *>(janela->telaAberta(QStringLiteral("Venda")));
+        return venda && venda->itensVivos() == 1;
+    }, 5000)) << prompter.texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(venda->totalVenda(), 10);
+    EXPECT_EQ(janela->telas().size(), 1); // the price check closed
+    QPointer<QLineEdit> txtProduto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
+    EXPECT_TRUE(girarAte([txtProduto] { return txtProduto && txtProduto->hasFocus(); }, 5000))
+        << prompter.texts().join(" | ").toStdString() << " alive=" << !txtProduto.isNull()
+        << " telas=" << janela->telas().size();
+}
+
+// A router terminal whose sales folder cannot be written: the sale is
+// recorded all the same, and the operator may try the back office's file
+// again as often as she likes before giving up.
+TEST_P(VendaE2e, ARouterTerminalOffersToWriteTheBackOfficeFileAgain)
+{
+    terminalMatricial();
+    configurar({{QStringLiteral("Roteador"), QStringLiteral("S")}});
+    // A file where the sales folder should be: nothing can be written there.
+    const QString pasta = tempPath(QStringLiteral("vendas-servidor"));
+    QFile bloqueio(pasta);
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    settings->setValue(QStringLiteral("PathVendas"), pasta + QLatin1Char('/'));
+    iniciar();
+    ASSERT_FALSE(HasFatalFailure());
+    registrar(QStringLiteral("123"));
+    ASSERT_EQ(venda->itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
+
+    prompter.answers << Answer::Yes << Answer::No; // try again once, then give up
+    pdv::test::quandoAbrir(QStringLiteral("Pagto2"), [](QWidget *pagto) {
+        pdv::test::digitarCampo(pagto, "txtDinheiro", QStringLiteral("10"));
+        teclar(Qt::Key_F5);
+    });
+    teclar(Qt::Key_F5);
+
+    const QStringList perguntas = prompter.texts().filter(QStringLiteral("Tentar gravar o arquivo novamente?"));
+    EXPECT_EQ(perguntas.size(), 2) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1);
+    EXPECT_FALSE(sessao.vendaEmAndamento);
+    EXPECT_EQ(venda->itensVivos(), 0);
 }
 
 PDV_DB_TEST_SUITE(VendaE2e);
