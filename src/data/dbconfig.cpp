@@ -39,9 +39,8 @@ QString DbConfig::describe() const
 {
     if (engine == Engine::SQLite)
         return file;
+    // The user name stays out: it is a credential and this text is shown.
     QString s = QStringLiteral("postgresql://");
-    if (!user.isEmpty())
-        s += user + QLatin1Char('@');
     s += host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
     return s;
 }

@@ -210,4 +210,5 @@ TEST(DbConfigTest, PostgresLocationKeepsSecretsOut)
     EXPECT_EQ(c.user, QStringLiteral("caixa"));
     EXPECT_EQ(c.schema, QStringLiteral("pdv"));
     EXPECT_FALSE(c.describe().contains(QStringLiteral("segredo")));
+    EXPECT_EQ(c.describe(), QStringLiteral("postgresql://10.0.0.5:6543/loja"));
 }

@@ -5,6 +5,7 @@
 #include "shell/startup.h"
 #include "shell/worktables.h"
 
+#include "dbtest.h"
 #include "shelltest.h"
 
 #include <QDir>
@@ -81,6 +82,37 @@ TEST(Startup, FirstRunWritesDefaultsAndAMissingDatabaseIsAnErrorNotANewFile)
 
     EXPECT_TRUE(StartupSequence::argumentoManutencao({QStringLiteral(" VB ")}));
     EXPECT_FALSE(StartupSequence::argumentoManutencao({QStringLiteral("--base"), QStringLiteral("x")}));
+}
+
+// The shared database of a shop: a server that is up but has no such
+// database gives the same message and the program ends.
+TEST(Startup, APostgresDatabaseThatCannotBeOpenedIsTheSameError)
+{
+    const QString servidor = test::postgresLocation();
+    if (servidor.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "PDV_TEST_PG is not set";
+        GTEST_SKIP() << "PDV_TEST_PG not set";
+    }
+    QString local = servidor.section(QLatin1Char('?'), 0, 0);
+    local = local.left(local.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("pdv_banco_que_nao_existe");
+
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("pdv.ini")));
+    data::TerminalSettings settings(store, dir.filePath(QStringLiteral("base")));
+    StartupSequence::lerConfiguracoes(settings);
+    settings.setValue(QStringLiteral("N_Banco"), local);
+
+    ScriptedPrompter prompter;
+    FixedHostInfo host(QStringLiteral("pdv1"));
+    StartupSequence inicio(prompter, host);
+    EXPECT_EQ(inicio.abrirBanco(settings), nullptr);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Erro ao abrir o Banco de Dados (")))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("pdv_banco_que_nao_existe")))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].icon, Icon::Critical);
 }
 
 TEST(WorkTables, NamesFollowTheHostAndOperator)
