@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "sale/itementry.h"
-#include "sale/vendacupom.h"
+#include "sale/cupomrecibo.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -124,7 +124,10 @@ void BM_ScannedItem(benchmark::State &state)
     sessao.tipoDocumento = QStringLiteral("X");
     FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     RecordingWaiter waiter;
-    sale::TextoCupomPadrao texto(sale::LayoutCupom{}, clock);
+    // The receipt builder the program puts on screen and on paper.
+    documents::CupomConfig cupom;
+    cupom.cabecalho = QStringList{QStringLiteral("MERCADO BENCH"), QStringLiteral("RUA DO TESTE, 1")};
+    sale::TextoCupomRecibo texto(cupom, clock);
     sale::EntradaServicos s;
     s.db = &db;
     s.sessao = &sessao;
