@@ -466,6 +466,50 @@ TEST_P(Pagto2Test, CashPriceReplacesEachRowsPriceAndGivesItBackWhenAbandoned)
     EXPECT_EQ(r.plano, 1);
 }
 
+TEST_P(Pagto2Test, ATermPlanChosenAfterARefusedClosingGivesTheRowsTheirTermPrices)
+{
+    run(QStringLiteral("DELETE FROM %1").arg(kTabela));
+    item(1, 10, 1, 25, 22.5);
+    item(2, 10, 3, 25, 22.5);
+    item(3, 20, 2, 10);
+    configurar({{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")},
+                {QStringLiteral("Usar_Preco_APrazo"), QStringLiteral("S")},
+                {QStringLiteral("Desconto_A_Vista"), QStringLiteral("10")}});
+    plano(1, QStringLiteral("A vista"), 1, 0, 0, {{0, 100}});
+    plano(2, QStringLiteral("30 dias"), 1, 0, 0, {{30, 100}});
+    const QString tabela = QStringLiteral("SELECT SUM(Total) FROM %1 WHERE Cancelado = 'N'").arg(kTabela);
+
+    // At the cash price the printer refuses the closing: the rows keep
+    // their cash prices while the payment stays open.
+    Pagto2 &t = abrir(entrada(120, QStringLiteral("F")));
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(w("txtVista")->property("Tag").toString(), QStringLiteral("S"));
+    ecf->setPowered(false);
+    prompter.answers << Answer::No << Answer::No << Answer::No;
+    digitar("txtDinheiro", QStringLiteral("108"));
+    tecla(Qt::Key_F5);
+    ASSERT_FALSE(t.concluido());
+    EXPECT_DOUBLE_EQ(somar(tabela), 108.0);
+
+    // The operator takes the 30-day plan instead and pays the term total.
+    ecf->setPowered(true);
+    prompter.clear();
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(w("txtVista")->property("Tag").toString(), QStringLiteral("N"));
+    EXPECT_EQ(texto("txtTotal_Final"), QStringLiteral("120,00"));
+    digitar("txtDinheiro", QStringLiteral("120"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(t.concluido()) << mensagens().join(" | ").toStdString();
+    const Resultado_Pagamento &r = *t.resultado();
+    EXPECT_FALSE(r.vistaAplicada);
+    EXPECT_EQ(r.plano, 2);
+    EXPECT_DOUBLE_EQ(r.valorVenda(), 120.0);
+    // The rows, and the coupon printed from them, are at the term prices.
+    EXPECT_DOUBLE_EQ(somar(tabela), r.valorVenda());
+    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Unitario FROM %1 WHERE Item = 3").arg(kTabela)), 10.0);
+    EXPECT_DOUBLE_EQ(ecf->lastCoupon().total, r.valorVenda());
+}
+
 TEST_P(Pagto2Test, AFiscalClosingThePrinterRefusesLeavesTheSaleOpenAndPayable)
 {
     ecf->setPowered(false);
