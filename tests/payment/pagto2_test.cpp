@@ -3,6 +3,7 @@
 
 #include "payment/cartaojanela.h"
 #include "payment/chequejanela.h"
+#include "shell/supervisordialog.h"
 #include "ui/textodata.h"
 
 #include "pagamentotest.h"
@@ -220,6 +221,64 @@ TEST_P(Pagto2Test, ADiscountNeedsTheRightAndASupervisorCanGiveIt)
     ASSERT_TRUE(t.concluido());
     EXPECT_DOUBLE_EQ(t.resultado()->desconto, 10.0);
     EXPECT_DOUBLE_EQ(t.resultado()->aPagar, 70.0);
+}
+
+TEST_P(Pagto2Test, DiscountAndSurchargeRightsAreRefusedWithoutASupervisorOrWithADismissedOne)
+{
+    addUser(3, QStringLiteral("ANTIGO"), true);
+    const struct {
+        const char *senha; // the setting that asks for the right
+        int direito;
+        Qt::KeyboardModifiers modificador;
+        const char *campo;
+        const char *valor;
+        const char *aPagar;
+    } casos[] = {
+        {"Senha_Desconto", shell::operacao::PermitirDesconto, Qt::NoModifier, "txtDescontoR", "10", "70,00"},
+        {"Senha_Acrescimo", shell::operacao::PermitirAcrescimo, Qt::ControlModifier, "txtAcrescimoR", "8", "88,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.senha);
+        // Only this key's right is restricted: a key checking the other one
+        // would go through.
+        run(QStringLiteral("UPDATE Programa SET Autorizar = 'N' WHERE Codigo IN (?, ?)"),
+            {shell::operacao::PermitirDesconto, shell::operacao::PermitirAcrescimo});
+        run(QStringLiteral("DELETE FROM Autorizacao"));
+        configurar({{QLatin1String(c.senha), QStringLiteral("S")}});
+        restringir(c.direito);
+        autorizar(c.direito, 1);
+        autorizar(c.direito, 3);
+        supervisor.legendas.clear();
+        prompter.clear();
+        Pagto2 &t = abrir(entrada(80));
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // The operator has no right and no supervisor identifies: refused.
+        tecla(Qt::Key_F8, c.modificador);
+        EXPECT_EQ(supervisor.legendas.size(), 1);
+        EXPECT_EQ(prompter.lastText(), shell::Permissions::kSemAutorizacao);
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // A dismissed supervisor holding the right is nobody.
+        shell::SupervisorDialog dialogo(ctx);
+        ctx.supervisor = &dialogo;
+        recusarNoDialogoSupervisor(QStringLiteral("ANTIGO"), QStringLiteral("123456"));
+        tecla(Qt::Key_F8, c.modificador);
+        ctx.supervisor = &supervisor;
+        EXPECT_EQ(prompter.lastText(), shell::Permissions::kSemAutorizacao);
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // A supervisor with the right gives it: the field opens and counts.
+        supervisor.respostas << QStringLiteral("1");
+        tecla(Qt::Key_F8, c.modificador);
+        ASSERT_FALSE(w(c.campo)->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), w(c.campo));
+        QTest::keyClicks(w(c.campo), QLatin1String(c.valor));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(texto("txtTotal_Final"), QLatin1String(c.aPagar));
+        EXPECT_EQ(supervisor.legendas.size(), 2);
+        EXPECT_FALSE(t.concluido());
+    }
 }
 
 TEST_P(Pagto2Test, ALowerValueToPayIsADiscountAndNeedsTheSameRight)
