@@ -46,8 +46,9 @@ struct Options {
     QSet<QString> flags;
 };
 
+// The verb's options, the `required` ones (valued) all given.
 std::optional<Options> parseOptions(const QStringList &args, const QStringList &valued, const QStringList &flags,
-                                    QString &problem)
+                                    const QStringList &required, QString &problem)
 {
     Options o;
     for (int i = 0; i < args.size(); ++i) {
@@ -65,8 +66,26 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
             return std::nullopt;
         }
     }
+    for (const QString &name : required) {
+        if (!o.values.contains(name)) {
+            problem = QStringLiteral("Falta %1").arg(name);
+            return std::nullopt;
+        }
+    }
     return o;
 }
+
+// --code: a whole number above zero.
+std::optional<qint64> codeOption(const Options &o)
+{
+    bool ok = false;
+    const qint64 code = o.values.value(QStringLiteral("--code")).trimmed().toLongLong(&ok);
+    if (!ok || code <= 0)
+        return std::nullopt;
+    return code;
+}
+
+const QString kBadCode = QStringLiteral("--code deve ser um número inteiro maior que zero");
 
 // The terminal's database, as the settings name it.
 Result<std::unique_ptr<Database>> openDatabase(const TerminalSettings &settings, Database::OpenMode mode)
@@ -87,6 +106,17 @@ Status requireTable(const Database &db, const QString &table)
         return {};
     return Error::of(QStringLiteral("O banco de dados %1 não tem a tabela %2: execute \"pdv-admin init\"")
                          .arg(db.config().describe(), table));
+}
+
+// The existing database of a command that works on `table`.
+Result<std::unique_ptr<Database>> openWithTable(const TerminalSettings &settings, const QString &table)
+{
+    auto db = openDatabase(settings, Database::OpenMode::Existing);
+    if (!db)
+        return db;
+    if (Status s = requireTable(**db, table); !s)
+        return s.error();
+    return db;
 }
 
 Result<data::SchemaReport> makeSchema(Database &db, const TerminalSettings &settings)
@@ -125,26 +155,22 @@ int cmdUserAdd(Context &c, const QStringList &args)
     QString problem;
     const auto o = parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), QStringLiteral("--password"),
                                        QStringLiteral("--name")},
-                                {QStringLiteral("--dismissed")}, problem);
+                                {QStringLiteral("--dismissed")},
+                                {QStringLiteral("--code"), QStringLiteral("--abbrev"), QStringLiteral("--password")}, problem);
     if (!o)
         return usage(c.err, problem);
-    for (const char *required : {"--code", "--abbrev", "--password"})
-        if (!o->values.contains(QLatin1String(required)))
-            return usage(c.err, QStringLiteral("Falta %1").arg(QLatin1String(required)));
-    bool ok = false;
+    const std::optional<qint64> code = codeOption(*o);
+    if (!code)
+        return fail(c.err, kBadCode);
     NewUser user;
-    user.code = o->values.value(QStringLiteral("--code")).trimmed().toLongLong(&ok);
-    if (!ok || user.code <= 0)
-        return fail(c.err, QStringLiteral("--code deve ser um número inteiro maior que zero"));
+    user.code = *code;
     user.abbreviation = o->values.value(QStringLiteral("--abbrev"));
     user.password = o->values.value(QStringLiteral("--password"));
     user.name = o->values.value(QStringLiteral("--name"));
     user.dismissed = o->flags.contains(QStringLiteral("--dismissed"));
-    auto db = openDatabase(c.settings, Database::OpenMode::Existing);
+    auto db = openWithTable(c.settings, QStringLiteral("Usuario"));
     if (!db)
         return fail(c.err, db.message());
-    if (Status s = requireTable(**db, QStringLiteral("Usuario")); !s)
-        return fail(c.err, s.message());
     if (Status s = addUser(**db, user); !s)
         return fail(c.err, s.message());
     c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.").arg(user.abbreviation.trimmed().toUpper()).arg(user.code)
@@ -155,17 +181,13 @@ int cmdUserAdd(Context &c, const QStringList &args)
 int cmdUserPassword(Context &c, const QStringList &args)
 {
     QString problem;
-    const auto o = parseOptions(args, {QStringLiteral("--abbrev"), QStringLiteral("--password")}, {}, problem);
+    const QStringList names = {QStringLiteral("--abbrev"), QStringLiteral("--password")};
+    const auto o = parseOptions(args, names, {}, names, problem);
     if (!o)
         return usage(c.err, problem);
-    for (const char *required : {"--abbrev", "--password"})
-        if (!o->values.contains(QLatin1String(required)))
-            return usage(c.err, QStringLiteral("Falta %1").arg(QLatin1String(required)));
-    auto db = openDatabase(c.settings, Database::OpenMode::Existing);
+    auto db = openWithTable(c.settings, QStringLiteral("Usuario"));
     if (!db)
         return fail(c.err, db.message());
-    if (Status s = requireTable(**db, QStringLiteral("Usuario")); !s)
-        return fail(c.err, s.message());
     const QString abbrev = o->values.value(QStringLiteral("--abbrev"));
     if (Status s = changePassword(**db, abbrev, o->values.value(QStringLiteral("--password"))); !s)
         return fail(c.err, s.message());
@@ -184,6 +206,35 @@ int cmdUser(Context &c)
     if (sub == QLatin1String("password"))
         return cmdUserPassword(c, rest);
     return usage(c.err, QStringLiteral("user %1: use add ou password").arg(sub));
+}
+
+int cmdCustomerPassword(Context &c, const QStringList &args)
+{
+    QString problem;
+    const QStringList names = {QStringLiteral("--code"), QStringLiteral("--password")};
+    const auto o = parseOptions(args, names, {}, names, problem);
+    if (!o)
+        return usage(c.err, problem);
+    const std::optional<qint64> code = codeOption(*o);
+    if (!code)
+        return fail(c.err, kBadCode);
+    auto db = openWithTable(c.settings, QStringLiteral("Cliente"));
+    if (!db)
+        return fail(c.err, db.message());
+    if (Status s = changeCustomerPassword(**db, *code, o->values.value(QStringLiteral("--password"))); !s)
+        return fail(c.err, s.message());
+    c.out << QStringLiteral("Senha do cliente %1 alterada.").arg(*code) << Qt::endl;
+    return Ok;
+}
+
+int cmdCustomer(Context &c)
+{
+    if (c.args.isEmpty())
+        return usage(c.err, QStringLiteral("customer precisa de password"));
+    const QString sub = c.args.first();
+    if (sub == QLatin1String("password"))
+        return cmdCustomerPassword(c, c.args.mid(1));
+    return usage(c.err, QStringLiteral("customer %1: use password").arg(sub));
 }
 
 int cmdImport(Context &c)
@@ -227,6 +278,8 @@ int cmdDemo(Context &c)
     c.out << QStringLiteral("Para entrar no PDV:") << Qt::endl;
     for (const DemoLogin &l : report->logins)
         c.out << QStringLiteral("  usuário %1, senha %2 (%3)").arg(l.abbreviation, l.password, l.role) << Qt::endl;
+    c.out << QStringLiteral("No crediário, o cliente %1 tem a senha %2.").arg(report->customerWithPassword, report->customerPassword)
+          << Qt::endl;
     return Ok;
 }
 
@@ -302,6 +355,8 @@ QString usageText()
         "                                    ou acrescenta o que falta num banco existente\n"
         "  user add --code N --abbrev ABC --password 123456 [--name TEXTO] [--dismissed]\n"
         "  user password --abbrev ABC --password 654321\n"
+        "  customer password --code N --password 123456\n"
+        "                                    a senha que o crediário pede ao cliente\n"
         "  import TABELA ARQUIVO.csv         importa um arquivo CSV (UTF-8, \";\" ou \",\")\n"
         "  demo                              cria uma loja de demonstração num banco vazio\n"
         "  maintenance-code                  mostra o código de manutenção de hoje\n"
@@ -338,6 +393,8 @@ int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, c
         code = cmdInit(c);
     else if (verb == QLatin1String("user"))
         code = cmdUser(c);
+    else if (verb == QLatin1String("customer"))
+        code = cmdCustomer(c);
     else if (verb == QLatin1String("import"))
         code = cmdImport(c);
     else if (verb == QLatin1String("demo"))

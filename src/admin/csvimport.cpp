@@ -1,6 +1,7 @@
 #include "admin/csvimport.h"
 
 #include "admin/csvreader.h"
+#include "admin/users.h"
 #include "data/schemadef.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
@@ -154,9 +155,26 @@ bool usesDecimalComma(const Plan &plan, const QList<CsvRecord> &records)
     return false;
 }
 
+// A customer's password is kept as its hash, as the credit sale checks it:
+// six digits are hashed, an empty field means no password.
+Result<QVariant> customerPassword(const QString &text, int line)
+{
+    if (text.isEmpty())
+        return QVariant(QString());
+    // The refused value is not repeated: it is meant to be secret.
+    if (!isSixDigitPassword(text))
+        return lineError(line, QStringLiteral("coluna Senha: a senha do cliente deve ter exatamente 6 dígitos numéricos"));
+    Result<QString> hash = hashSixDigitPassword(text);
+    if (!hash)
+        return lineError(line, hash.message());
+    return QVariant(*hash);
+}
+
 Result<QVariant> fieldValue(const Plan &plan, const ColumnDef &c, const QString &raw, int line)
 {
     const QString text = raw.trimmed();
+    if (plan.table->name == QLatin1String("Cliente") && c.name == QLatin1String("Senha"))
+        return customerPassword(text, line);
     if (c.isNumber()) {
         if (text.isEmpty())
             return QVariant();

@@ -26,6 +26,8 @@ QStringList importKey(const QString &table);
 // import with its line number and reason, and nothing of the file is written
 // (one transaction). Numbers are read the Brazilian way (1.234,56) when the
 // file writes decimals with a comma, else with a decimal point (1234.56).
+// Passwords are never stored in clear: a customer's Senha (six digits, or
+// empty for none) is stored as its hash; users' passwords are not imported.
 Result<ImportResult> importCsv(data::Database &db, const QString &table, const QByteArray &csv);
 Result<ImportResult> importCsvFile(data::Database &db, const QString &table, const QString &fileName);
 

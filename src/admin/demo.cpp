@@ -1,6 +1,7 @@
 #include "admin/demo.h"
 
 #include "admin/codes.h"
+#include "admin/users.h"
 #include "data/passwords.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
@@ -345,7 +346,11 @@ const DemoCustomer kCustomers[] = {
     {8, "Francisca Oliveira", "F", "789123456", "Rua Cerqueira César, 410", "Centro", 1, "(16) 99234-7788", 200, 180.00, 0, 0, "N", "N", ""},
 };
 
-Status writeCustomers(RowWriter &w, const QDateTime &now, int &count)
+// A customer whose credit sales ask for her password.
+constexpr int kPasswordCustomer = 1;
+const char *const kCustomerPassword = "112233";
+
+Status writeCustomers(Database &db, RowWriter &w, const QDateTime &now, int &count)
 {
     const QStringList columns = {
         QStringLiteral("Codigo"),         QStringLiteral("Nome"),         QStringLiteral("Tipo"),
@@ -366,6 +371,10 @@ Status writeCustomers(RowWriter &w, const QDateTime &now, int &count)
                        c.debt > 0 ? QStringLiteral("B") : QStringLiteral("A"), company ? 3.0 : 0.0, 0}));
         ++count;
     }
+    Result<QString> hash = hashSixDigitPassword(QLatin1String(kCustomerPassword));
+    if (!hash)
+        return hash.error();
+    PDV_TRY(db.exec(QStringLiteral("UPDATE Cliente SET Senha = ? WHERE Codigo = ?"), {*hash, kPasswordCustomer}));
     // Open installments behind the debts above: one overdue, one to come.
     const QStringList receivable = {
         QStringLiteral("Codigo"),          QStringLiteral("Codigo_Cliente"), QStringLiteral("N_Doc_Merc"),
@@ -484,12 +493,16 @@ Result<DemoReport> fillDemo(Database &db, int terminal, const Clock &clock)
         return s.error();
     if (Status s = writeProducts(w, now, report.products); !s)
         return s.error();
-    if (Status s = writeCustomers(w, now, report.customers); !s)
+    if (Status s = writeCustomers(db, w, now, report.customers); !s)
         return s.error();
     if (Status s = tx.commit(); !s)
         return s.error();
     for (const DemoUser &u : kUsers)
         report.logins << DemoLogin{QLatin1String(u.abbreviation), QLatin1String(u.password), QString::fromUtf8(u.role)};
+    for (const DemoCustomer &c : kCustomers)
+        if (c.code == kPasswordCustomer)
+            report.customerWithPassword = QStringLiteral("%1 (%2)").arg(c.code).arg(QString::fromUtf8(c.name));
+    report.customerPassword = QLatin1String(kCustomerPassword);
     return report;
 }
 

@@ -123,8 +123,12 @@ void Pagto2::Concluir()
     }
     if (v(txtCliente) > 0)
         txtCliente->setText(ui::Formatar_Numero(v(txtCliente), m_cfg.casasValor));
+    // The rows' prices follow the plan the sale concludes with: after a
+    // closing the printer refused, the operator may have left the cash price.
     if (vistaAplica())
         aplicarPrecoVista();
+    else
+        desfazerPrecoVista();
     m_ativouCliente = false;
     if (const double juros = v(txtJuros); juros > 0) {
         const double acrescimo = centavos(v(txtAcrescimoR) + juros);
@@ -164,8 +168,8 @@ void Pagto2::aplicarPrecoVista()
     m_precosSubstituidos = *precos;
 }
 
-// An abandoned payment gives the items their prices back: the sale goes on
-// at the term price.
+// An abandoned payment, or one concluded at the term price after all, gives
+// the items their prices back.
 void Pagto2::desfazerPrecoVista()
 {
     if (!m_serv.venda || !m_precosSubstituidos)

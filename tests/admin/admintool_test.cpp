@@ -3,6 +3,7 @@
 #include "data/passwords.h"
 #include "data/schema.h"
 #include "dbtest.h"
+#include "payment/crediariocliente.h"
 
 #include <QFile>
 #include <QSettings>
@@ -115,6 +116,47 @@ TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario")), 1);
 }
 
+TEST_P(AdminToolTest, CustomerPasswordIsTheOneTheCreditSaleChecks)
+{
+    const auto password = [](const char *code, const char *typed) {
+        return QStringList{QStringLiteral("customer"), QStringLiteral("password"), QStringLiteral("--code"),
+                           QLatin1String(code),        QStringLiteral("--password"), QLatin1String(typed)};
+    };
+    EXPECT_EQ(admin(password("7", "246810")), admin::Failed); // no tables yet
+    EXPECT_TRUE(m_err.contains(QStringLiteral("pdv-admin init"))) << m_err.toStdString();
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (7, 'ANA')")).ok());
+
+    ASSERT_EQ(admin(password("7", "246810")), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("Senha do cliente 7 alterada"))) << m_out.toStdString();
+    EXPECT_FALSE(m_out.contains(QStringLiteral("246810")));
+    EXPECT_TRUE(*payment::senhaClienteConfere(db(), 7, QStringLiteral("246810")));
+    EXPECT_FALSE(*payment::senhaClienteConfere(db(), 7, QStringLiteral("135791")));
+
+    const struct {
+        QStringList args;
+        int exit;
+        const char *error;
+    } cases[] = {
+        {password("8", "135791"), admin::Failed, "Cliente 8 não cadastrado"},
+        {password("7", "12345"), admin::Failed, "6 dígitos"},
+        {password("7", "12a456"), admin::Failed, "6 dígitos"},
+        {password("sete", "135791"), admin::Failed, "--code deve ser um número inteiro maior que zero"},
+        {password("0", "135791"), admin::Failed, "--code deve ser um número inteiro maior que zero"},
+        {{QStringLiteral("customer"), QStringLiteral("password"), QStringLiteral("--code"), QStringLiteral("7")},
+         admin::Usage, "Falta --password"},
+        {{QStringLiteral("customer"), QStringLiteral("add")}, admin::Usage, "customer add: use password"},
+        {{QStringLiteral("customer")}, admin::Usage, "customer precisa de password"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(admin(c.args), c.exit) << c.error;
+        EXPECT_TRUE(m_err.contains(QString::fromUtf8(c.error))) << m_err.toStdString();
+        EXPECT_TRUE(m_out.isEmpty()) << m_out.toStdString();
+    }
+    // The refused attempts left the password as it was.
+    EXPECT_TRUE(*payment::senhaClienteConfere(db(), 7, QStringLiteral("246810")));
+}
+
 TEST_P(AdminToolTest, ImportReportsTheBadLineAndWritesNothing)
 {
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
@@ -175,6 +217,10 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     auto admin1 = db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Abreviacao = 'ADMIN'"));
     EXPECT_TRUE(data::verifyPassword(data::textOf(admin1.valueOr({})), QStringLiteral("123456")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario WHERE Demitido = 'S'")), 1);
+    // One customer's credit sales ask for the password the output names.
+    EXPECT_TRUE(m_out.contains(QStringLiteral("o cliente 1 (Maria Aparecida da Silva) tem a senha 112233"))) << m_out.toStdString();
+    EXPECT_TRUE(*payment::senhaClienteConfere(db(), 1, QStringLiteral("112233")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Senha IS NOT NULL AND Senha <> ''")), 1);
     // A name with an apostrophe is stored the way the screens store it.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Nome = ?"), {QStringLiteral("Joana D\u2018Arc Souza")}), 1);
 

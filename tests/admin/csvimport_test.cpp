@@ -1,6 +1,7 @@
 #include "admin/csvimport.h"
 
 #include "data/passwords.h"
+#include "payment/crediariocliente.h"
 #include "schemadbtest.h"
 
 using namespace pdv;
@@ -97,16 +98,20 @@ TEST_P(CsvImportTest, ABadLineStopsTheImportWithItsNumberAndNothingIsWritten)
         {"Produto", "", "O arquivo está vazio"},
         {"Produto_Preco", "Produto;Lista_Preco;Valor\n1;1,5;2\n", "Linha 2: coluna Lista_Preco: \"1,5\" não é um número inteiro"},
         {"Usuario", "Codigo;Abreviacao;Senha\n1;ANA;123456\n", "Linha 1: senhas não são importadas"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;123456\n2;B;12345\n", "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;1234567\n", "Linha 2: coluna Senha: a senha do cliente deve ter exatamente 6"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;\n2;B;12a456\n", "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
         {"Venda", "Codigo\n1\n", "A tabela \"Venda\" não pode ser importada"},
     };
     for (const Case &c : cases) {
         const qint64 before = count(QStringLiteral("Produto")) + count(QStringLiteral("Produto_Preco"))
-            + count(QStringLiteral("Usuario"));
+            + count(QStringLiteral("Usuario")) + count(QStringLiteral("Cliente"));
         auto result = importCsv(db(), QLatin1String(c.table), c.csv);
         ASSERT_FALSE(result.ok()) << c.expected;
         EXPECT_TRUE(result.message().startsWith(QString::fromUtf8(c.expected)))
             << "expected: " << c.expected << "\n     got: " << result.message().toStdString();
-        EXPECT_EQ(count(QStringLiteral("Produto")) + count(QStringLiteral("Produto_Preco")) + count(QStringLiteral("Usuario")),
+        EXPECT_EQ(count(QStringLiteral("Produto")) + count(QStringLiteral("Produto_Preco")) + count(QStringLiteral("Usuario"))
+                      + count(QStringLiteral("Cliente")),
                   before)
             << c.expected;
     }
@@ -139,6 +144,28 @@ TEST_P(CsvImportTest, UsersAreImportedWithoutPasswordsAndUniqueAbbreviations)
     ASSERT_FALSE(clash.ok());
     EXPECT_EQ(clash.message(), QStringLiteral("Linha 3: a abreviação ANA já é de outro usuário"));
     EXPECT_EQ(count(QStringLiteral("Usuario")), 2);
+}
+
+TEST_P(CsvImportTest, CustomerPasswordsAreStoredHashedAndTheCreditSaleChecksThem)
+{
+    auto ok = importCsv(db(), QStringLiteral("Cliente"), "Codigo;Nome;Senha\n1;Ana;123456\n2;Bia;\n3;Caio; 000123 \n");
+    ASSERT_TRUE(ok.ok()) << ok.message().toStdString();
+    EXPECT_NE(value(QStringLiteral("SELECT Senha FROM Cliente WHERE Codigo = 1")).toString(), QStringLiteral("123456"));
+    for (auto [cliente, digitada, confere] : {std::tuple{1, "123456", true}, {1, "654321", false}, {1, "", false},
+                                              {3, "000123", true}, {2, "", false}, {2, "123456", false}}) {
+        auto r = payment::senhaClienteConfere(db(), cliente, QLatin1String(digitada));
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(*r, confere) << cliente << " " << digitada;
+    }
+    // An empty field is no password: the credit sale asks for none.
+    auto semSenha = payment::lerClienteCrediario(db(), 2);
+    ASSERT_TRUE(semSenha.ok() && semSenha->has_value());
+    EXPECT_FALSE((*semSenha)->temSenha);
+
+    // A new file gives a known customer a new password.
+    ASSERT_TRUE(importCsv(db(), QStringLiteral("Cliente"), "Codigo;Senha\n1;654321\n").ok());
+    EXPECT_TRUE(*payment::senhaClienteConfere(db(), 1, QStringLiteral("654321")));
+    EXPECT_FALSE(*payment::senhaClienteConfere(db(), 1, QStringLiteral("123456")));
 }
 
 TEST_P(CsvImportTest, StockAndPriceListsUseTheirTwoColumnKeys)

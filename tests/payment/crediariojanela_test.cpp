@@ -283,15 +283,7 @@ TEST_P(CrediarioTest, ADismissedSupervisorCannotGrantTheLimit)
     ctx.supervisor = &dialogo;
     nova();
     abrirE([this] {
-        pdv::test::quandoModal(QStringLiteral("I_Senha"), [this](QWidget *w) {
-            auto *d = qobject_cast<shell::SupervisorDialog *>(w);
-            ASSERT_NE(d, nullptr);
-            QTest::keyClicks(d->campoOperador(), QStringLiteral("ANTIGO"));
-            d->campoSenha()->setFocus();
-            QTest::keyClicks(d->campoSenha(), QStringLiteral("135791"));
-            EXPECT_EQ(prompter.lastText(), shell::SupervisorDialog::kNaoCadastrado);
-            QTest::keyClick(d->campoSenha(), Qt::Key_Escape);
-        });
+        recusarNoDialogoSupervisor(QStringLiteral("ANTIGO"), QStringLiteral("135791"));
         digitarCliente(QStringLiteral("8"));
         EXPECT_TRUE(c("txtCliente")->text().isEmpty());
         EXPECT_TRUE(c<QLabel>("lblCliente")->text().isEmpty());

@@ -3,6 +3,7 @@
 #include "data/configuracao.h"
 #include "data/passwords.h"
 #include "fiscal/fiscalfactory.h"
+#include "shell/supervisordialog.h"
 #include "shell/worktables.h"
 
 namespace pdv::test {
@@ -116,10 +117,11 @@ void PagamentoTest::autorizar(int programa, qint64 usuario)
         {programa, usuario});
 }
 
-void PagamentoTest::addUser(qint64 codigo, const QString &abreviacao)
+void PagamentoTest::addUser(qint64 codigo, const QString &abreviacao, bool demitido)
 {
-    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, 'N')"),
-        {codigo, abreviacao, data::hashPassword(QStringLiteral("123456")), abreviacao});
+    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, ?)"),
+        {codigo, abreviacao, data::hashPassword(QStringLiteral("123456")), abreviacao,
+         demitido ? QStringLiteral("S") : QStringLiteral("N")});
 }
 
 void PagamentoTest::plano(qint64 codigo, const QString &descricao, qint64 categoria, int tipo, double valor,
@@ -194,6 +196,19 @@ void PagamentoTest::tecla(int key, Qt::KeyboardModifiers mods)
     emFrente();
     QWidget *alvo = QApplication::focusWidget();
     QTest::keyClick(alvo ? alvo : tela.get(), Qt::Key(key), mods);
+}
+
+void PagamentoTest::recusarNoDialogoSupervisor(const QString &abreviacao, const QString &senha)
+{
+    quandoModal(QStringLiteral("I_Senha"), [this, abreviacao, senha](QWidget *janela) {
+        auto *d = qobject_cast<shell::SupervisorDialog *>(janela);
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->campoOperador(), abreviacao);
+        d->campoSenha()->setFocus();
+        QTest::keyClicks(d->campoSenha(), senha);
+        EXPECT_EQ(prompter.lastText(), shell::SupervisorDialog::kNaoCadastrado);
+        QTest::keyClick(d->campoSenha(), Qt::Key_Escape);
+    });
 }
 
 double PagamentoTest::somar(const QString &sql, const QVariantList &values)

@@ -155,7 +155,11 @@ protected:
               bool cancelado = false);
     void restringir(int programa);
     void autorizar(int programa, qint64 usuario);
-    void addUser(qint64 codigo, const QString &abreviacao);
+    // A user whose password is 123456.
+    void addUser(qint64 codigo, const QString &abreviacao, bool demitido = false);
+    // Answers the supervisor dialog (the real one), once open, with a user it
+    // must refuse: the refusal is shown, then Escape abandons the dialog.
+    void recusarNoDialogoSupervisor(const QString &abreviacao, const QString &senha);
     // A plan: its category, type and value, and its rows (Dias, Porcentagem).
     void plano(qint64 codigo, const QString &descricao, qint64 categoria, int tipo, double valor,
                const QList<std::pair<int, double>> &dias);

@@ -3,6 +3,7 @@
 
 #include "payment/cartaojanela.h"
 #include "payment/chequejanela.h"
+#include "shell/supervisordialog.h"
 #include "ui/textodata.h"
 
 #include "pagamentotest.h"
@@ -220,6 +221,64 @@ TEST_P(Pagto2Test, ADiscountNeedsTheRightAndASupervisorCanGiveIt)
     ASSERT_TRUE(t.concluido());
     EXPECT_DOUBLE_EQ(t.resultado()->desconto, 10.0);
     EXPECT_DOUBLE_EQ(t.resultado()->aPagar, 70.0);
+}
+
+TEST_P(Pagto2Test, DiscountAndSurchargeRightsAreRefusedWithoutASupervisorOrWithADismissedOne)
+{
+    addUser(3, QStringLiteral("ANTIGO"), true);
+    const struct {
+        const char *senha; // the setting that asks for the right
+        int direito;
+        Qt::KeyboardModifiers modificador;
+        const char *campo;
+        const char *valor;
+        const char *aPagar;
+    } casos[] = {
+        {"Senha_Desconto", shell::operacao::PermitirDesconto, Qt::NoModifier, "txtDescontoR", "10", "70,00"},
+        {"Senha_Acrescimo", shell::operacao::PermitirAcrescimo, Qt::ControlModifier, "txtAcrescimoR", "8", "88,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.senha);
+        // Only this key's right is restricted: a key checking the other one
+        // would go through.
+        run(QStringLiteral("UPDATE Programa SET Autorizar = 'N' WHERE Codigo IN (?, ?)"),
+            {shell::operacao::PermitirDesconto, shell::operacao::PermitirAcrescimo});
+        run(QStringLiteral("DELETE FROM Autorizacao"));
+        configurar({{QLatin1String(c.senha), QStringLiteral("S")}});
+        restringir(c.direito);
+        autorizar(c.direito, 1);
+        autorizar(c.direito, 3);
+        supervisor.legendas.clear();
+        prompter.clear();
+        Pagto2 &t = abrir(entrada(80));
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // The operator has no right and no supervisor identifies: refused.
+        tecla(Qt::Key_F8, c.modificador);
+        EXPECT_EQ(supervisor.legendas.size(), 1);
+        EXPECT_EQ(prompter.lastText(), shell::Permissions::kSemAutorizacao);
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // A dismissed supervisor holding the right is nobody.
+        shell::SupervisorDialog dialogo(ctx);
+        ctx.supervisor = &dialogo;
+        recusarNoDialogoSupervisor(QStringLiteral("ANTIGO"), QStringLiteral("123456"));
+        tecla(Qt::Key_F8, c.modificador);
+        ctx.supervisor = &supervisor;
+        EXPECT_EQ(prompter.lastText(), shell::Permissions::kSemAutorizacao);
+        EXPECT_TRUE(w(c.campo)->isHidden());
+
+        // A supervisor with the right gives it: the field opens and counts.
+        supervisor.respostas << QStringLiteral("1");
+        tecla(Qt::Key_F8, c.modificador);
+        ASSERT_FALSE(w(c.campo)->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), w(c.campo));
+        QTest::keyClicks(w(c.campo), QLatin1String(c.valor));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(texto("txtTotal_Final"), QLatin1String(c.aPagar));
+        EXPECT_EQ(supervisor.legendas.size(), 2);
+        EXPECT_FALSE(t.concluido());
+    }
 }
 
 TEST_P(Pagto2Test, ALowerValueToPayIsADiscountAndNeedsTheSameRight)
@@ -464,6 +523,50 @@ TEST_P(Pagto2Test, CashPriceReplacesEachRowsPriceAndGivesItBackWhenAbandoned)
     EXPECT_DOUBLE_EQ(r.valorVenda(), 108.0);
     EXPECT_EQ(r.vistaPrazo(), QStringLiteral("V"));
     EXPECT_EQ(r.plano, 1);
+}
+
+TEST_P(Pagto2Test, ATermPlanChosenAfterARefusedClosingGivesTheRowsTheirTermPrices)
+{
+    run(QStringLiteral("DELETE FROM %1").arg(kTabela));
+    item(1, 10, 1, 25, 22.5);
+    item(2, 10, 3, 25, 22.5);
+    item(3, 20, 2, 10);
+    configurar({{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")},
+                {QStringLiteral("Usar_Preco_APrazo"), QStringLiteral("S")},
+                {QStringLiteral("Desconto_A_Vista"), QStringLiteral("10")}});
+    plano(1, QStringLiteral("A vista"), 1, 0, 0, {{0, 100}});
+    plano(2, QStringLiteral("30 dias"), 1, 0, 0, {{30, 100}});
+    const QString tabela = QStringLiteral("SELECT SUM(Total) FROM %1 WHERE Cancelado = 'N'").arg(kTabela);
+
+    // At the cash price the printer refuses the closing: the rows keep
+    // their cash prices while the payment stays open.
+    Pagto2 &t = abrir(entrada(120, QStringLiteral("F")));
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(w("txtVista")->property("Tag").toString(), QStringLiteral("S"));
+    ecf->setPowered(false);
+    prompter.answers << Answer::No << Answer::No << Answer::No;
+    digitar("txtDinheiro", QStringLiteral("108"));
+    tecla(Qt::Key_F5);
+    ASSERT_FALSE(t.concluido());
+    EXPECT_DOUBLE_EQ(somar(tabela), 108.0);
+
+    // The operator takes the 30-day plan instead and pays the term total.
+    ecf->setPowered(true);
+    prompter.clear();
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(w("txtVista")->property("Tag").toString(), QStringLiteral("N"));
+    EXPECT_EQ(texto("txtTotal_Final"), QStringLiteral("120,00"));
+    digitar("txtDinheiro", QStringLiteral("120"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(t.concluido()) << mensagens().join(" | ").toStdString();
+    const Resultado_Pagamento &r = *t.resultado();
+    EXPECT_FALSE(r.vistaAplicada);
+    EXPECT_EQ(r.plano, 2);
+    EXPECT_DOUBLE_EQ(r.valorVenda(), 120.0);
+    // The rows, and the coupon printed from them, are at the term prices.
+    EXPECT_DOUBLE_EQ(somar(tabela), r.valorVenda());
+    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Unitario FROM %1 WHERE Item = 3").arg(kTabela)), 10.0);
+    EXPECT_DOUBLE_EQ(ecf->lastCoupon().total, r.valorVenda());
 }
 
 TEST_P(Pagto2Test, AFiscalClosingThePrinterRefusesLeavesTheSaleOpenAndPayable)
