@@ -7,6 +7,7 @@
 #include "platform/waiter.h"
 #include "sale/vendacupom.h"
 #include "shell/worktables.h"
+#include "ui/fields.h"
 
 #include "schemadbtest.h"
 
@@ -685,6 +686,147 @@ TEST_P(ItemEntryTest, CashPriceReplacesThePriceOfEveryRowOfTheProduct)
     e.campos().cupom << QStringLiteral("ITEM---COD----QUANT----A VISTA----A PRAZO-");
     e.refazerTituloCupom();
     EXPECT_EQ(e.campos().cupom.last(), QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"));
+}
+
+// The shop's own bar code: a code of the configured length carries the
+// product's internal code at a fixed place. Anything else is not found, and
+// what stands where the code goes is never part of a statement.
+TEST_P(ItemEntryTest, ShopBarCodeCarriesTheInternalCode)
+{
+    cfg.codBarrasEspecifico = true;
+    cfg.especificoTamanho = 12;
+    cfg.especificoInicio = 3;
+    cfg.especificoTamanhoCodigo = 4;
+    const int produtos = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Produto"))->toInt();
+    struct Caso {
+        const char *texto;
+        qint64 produto; // 0: nothing rung up
+        const char *nome; // the name field when nothing was rung up
+    };
+    const Caso casos[] = {
+        {"990124000007", 124, nullptr},            // characters 3 to 6: 0124
+        {"000123999999", 123, nullptr},            // a leading 0: not a bar code on file, still ours
+        {"9901240000", 0, "PRODUTO ( 9901240000 ) NÃO ENCONTRADO !! "},     // another length
+        {"9901240000077", 0, "PRODUTO ( 9901240000077 ) NÃO ENCONTRADO !! "},
+        {"990999000000", 0, "PRODUTO ( 990999000000 ) NÃO ENCONTRADO !! "}, // no product 999
+        {"99AB12000000", 0, "PRODUTO ( 99AB12000000 ) NÃO ENCONTRADO !! "}, // letters where the code goes
+        {"99 124000000", 0, "PRODUTO ( 99 124000000 ) NÃO ENCONTRADO !! "},
+        {"99'1;DROP--x", 0, "PRODUTO ( 99'1;DROP--x ) NÃO ENCONTRADO !! "},
+        {"990201000000", 0, "Produto Inativo"},    // found, but not for sale
+    };
+    EntradaItem &e = criar();
+    int itens = 0;
+    for (const Caso &c : casos) {
+        const Passo p = digitar(QString::fromLatin1(c.texto));
+        EXPECT_EQ(p.foco, Campo::Produto) << c.texto;
+        EXPECT_TRUE(p.avisos.isEmpty()) << c.texto << " " << textos(p.avisos).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(p.adicionado, c.produto != 0) << c.texto;
+        const QList<LinhaVenda> l = linhas();
+        if (c.produto != 0) {
+            ASSERT_EQ(l.size(), ++itens) << c.texto;
+            EXPECT_EQ(l.last().produto, c.produto) << c.texto;
+            EXPECT_DOUBLE_EQ(l.last().quantidade, 1) << c.texto;
+        } else {
+            EXPECT_EQ(l.size(), itens) << c.texto;
+            EXPECT_EQ(e.campos().nome, QString::fromUtf8(c.nome)) << c.texto;
+            EXPECT_TRUE(e.bloqueada()) << c.texto;
+        }
+    }
+    EXPECT_DOUBLE_EQ(e.totalVenda(), 17.50);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Produto"))->toInt(), produtos);
+
+    // Without the setting the same code is only an unknown code.
+    cfg.codBarrasEspecifico = false;
+    EntradaItem &semEspecifico = criar();
+    EXPECT_FALSE(digitar(QStringLiteral("990124000007")).adicionado);
+    EXPECT_EQ(semEspecifico.campos().nome, QStringLiteral("PRODUTO ( 990124000007 ) NÃO ENCONTRADO !! "));
+}
+
+// A weighed label whose product cannot be sold as it stands: an inactive
+// one is not found (not "inactive", as a typed code says), one without a
+// price gets quantity 0 and waits.
+TEST_P(ItemEntryTest, WeighedLabelOfAnInactiveOrUnpricedProduct)
+{
+    struct Caso {
+        const char *inativo;
+        double preco;
+        const char *nome;
+        QStringList avisos;
+        const char *quantidade;
+        Campo foco;
+        bool bloqueada;
+    };
+    const Caso casos[] = {
+        {"S", 10.00, "Produto não encontrado", {}, "1,000", Campo::Produto, true},
+        {"N", 0, "QUEIJO", {QStringLiteral("Informe o Preço do Produto no Vevizeruda!")}, "0,000", Campo::Unitario,
+         false},
+    };
+    for (const Caso &c : casos) {
+        run(QStringLiteral("UPDATE Produto SET Inativo = ?, Preco_Produto = ? WHERE Codigo = 200"),
+            {QString::fromLatin1(c.inativo), c.preco});
+        EntradaItem &e = criar();
+        const Passo p = digitar(QStringLiteral("2001234012345"));
+        EXPECT_FALSE(p.adicionado) << c.nome;
+        EXPECT_EQ(textos(p.avisos), c.avisos) << c.nome;
+        for (const Aviso &a : p.avisos)
+            EXPECT_EQ(a.icone, Icon::Warning);
+        EXPECT_EQ(e.campos().nome, QString::fromUtf8(c.nome));
+        EXPECT_EQ(e.campos().quantidade, QString::fromLatin1(c.quantidade)) << c.nome;
+        EXPECT_EQ(p.foco, c.foco) << c.nome;
+        EXPECT_EQ(e.bloqueada(), c.bloqueada) << c.nome;
+        EXPECT_TRUE(linhas().isEmpty()) << c.nome;
+        // Leaving the (locked, empty) price adds nothing either.
+        EXPECT_FALSE(e.sairUnitario().adicionado) << c.nome;
+        EXPECT_TRUE(linhas().isEmpty()) << c.nome;
+        EXPECT_EQ(e.campos().total, QStringLiteral("0,00"));
+    }
+}
+
+// Truncar_Totais: the item total is cut at the cent instead of rounded, in
+// the work table and the sale total; on the fiscal printer the unit price
+// goes cut to two decimals.
+TEST_P(ItemEntryTest, TruncatedTotalsInTheTableTheTotalAndThePrinter)
+{
+    struct Caso {
+        bool truncar;
+        int casasValor;
+        double preco;
+        double total;         // the work table's item total
+        const char *totalTela; // the sale total shown
+        double enviado;       // the unit price the printer got
+        const char *fita;     // on the printer's tape
+    };
+    const Caso casos[] = {
+        {false, 2, 7.50, 9.26, "9,26", 7.50, "1,234 KG x 7,500"},  // 9,255
+        {true, 2, 7.50, 9.25, "9,25", 7.50, "1,234 KG x 7,500"},
+        {false, 3, 7.505, 9.261, "9,26", 7.505, "1,234 KG x 7,505"}, // 9,26117
+        {true, 3, 7.505, 9.26, "9,26", 7.50, "1,234 KG x 7,500"},
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = (c.truncar ? "truncated " : "rounded ") + std::to_string(c.casasValor);
+        run(QStringLiteral("UPDATE Produto SET Preco_Produto = ? WHERE Codigo = 800"), {c.preco});
+        sessao.truncarTotais = c.truncar;
+        cfg.casasValor = c.casasValor;
+        usarFiscal();
+        EntradaItem &e = criar();
+        const Passo p = digitar(QStringLiteral("1,234*800"));
+        ASSERT_TRUE(p.adicionado) << nome << " " << textos(p.avisos).join(QLatin1Char('|')).toStdString();
+        const QList<LinhaVenda> l = linhas();
+        ASSERT_EQ(l.size(), 1) << nome;
+        EXPECT_DOUBLE_EQ(l.at(0).quantidade, 1.234) << nome;
+        EXPECT_DOUBLE_EQ(l.at(0).unitario, c.preco) << nome;
+        EXPECT_DOUBLE_EQ(l.at(0).total, c.total) << nome;
+        EXPECT_DOUBLE_EQ(e.totalVenda(), c.total) << nome;
+        EXPECT_EQ(e.campos().total, QString::fromLatin1(c.totalTela)) << nome;
+        ASSERT_EQ(ecf->items().size(), 1) << nome;
+        EXPECT_DOUBLE_EQ(ecf->items().at(0).unitPrice, c.enviado) << nome;
+        EXPECT_DOUBLE_EQ(ecf->items().at(0).quantity, 1.234) << nome;
+        EXPECT_TRUE(ecf->tape().contains(QString::fromLatin1(c.fita))) << nome << "\n" << ecf->tape().toStdString();
+
+        // A second item: the sale total adds the items as the table holds them.
+        ASSERT_TRUE(digitar(QStringLiteral("1,234*800")).adicionado) << nome;
+        EXPECT_DOUBLE_EQ(e.totalVenda(), ui::Arredondar(2 * c.total, c.casasValor)) << nome;
+    }
 }
 
 PDV_DB_TEST_SUITE(ItemEntryTest);

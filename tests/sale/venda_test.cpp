@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
+#include "sale/scalefilizola.h"
 #include "sale/scanner.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 using namespace pdv;
 using namespace pdv::sale;
@@ -123,6 +125,15 @@ protected:
         return *venda;
     }
 
+    // Ends the sale and closes the screen, so that the next abrir() reads
+    // the settings again.
+    void fecharTela()
+    {
+        venda->novaVenda();
+        venda->close();
+        delete venda.data();
+    }
+
     // Types the text in the product field and presses Enter.
     void registrar(const QString &texto)
     {
@@ -152,6 +163,7 @@ protected:
     VendaServicos servicos;
     std::unique_ptr<fiscal::EcfEmulator> ecf;
     std::unique_ptr<fiscal::FiscalPrinter> impressora;
+    PcScaleEmulador filizola; // outlives the screen, which stops it on closing
     QPointer<Venda> venda;
     QLineEdit *produto = nullptr;
 };
@@ -458,6 +470,207 @@ TEST_P(VendaTest, TheProgramGetsTheScannerHooksAndTheEntry)
     EXPECT_TRUE(leitor->aberto());
     ganchos.fecharLeitor(ctx);
     EXPECT_FALSE(leitor->aberto());
+}
+
+// A letter typed first in the product field, or F2, opens the product
+// search; the code chosen there is rung up as if typed.
+TEST_P(VendaTest, ALetterOrF2SearchesAndTheChosenProductIsRungUp)
+{
+    definir("Permitir_Procurar_Produto", "S");
+    QStringList pedidos;
+    QString escolha;
+    servicos.procurarProduto = [&](QWidget *pai, const QString &inicial) {
+        EXPECT_EQ(pai, venda.data());
+        pedidos << inicial;
+        return escolha;
+    };
+    abrir();
+    struct Caso {
+        const char *tecla; // nullptr: F2
+        const char *inicial;
+        const char *escolha;
+        qint64 produto; // 0: nothing chosen
+    };
+    const Caso casos[] = {
+        {"f", "F", "124", 124},
+        {nullptr, "", "123", 123},
+        {".", ".", "610", 610}, // without Ponto_em_Virgula a "." is no number
+        {"x", "X", "", 0},      // the search left with nothing
+    };
+    int itens = 0;
+    for (const Caso &c : casos) {
+        const std::string nome = c.tecla ? c.tecla : "F2";
+        escolha = QString::fromLatin1(c.escolha);
+        pedidos.clear();
+        if (c.tecla)
+            QTest::keyClicks(produto, QString::fromLatin1(c.tecla));
+        else
+            QTest::keyClick(produto, Qt::Key_F2);
+        EXPECT_EQ(pedidos, QStringList{QString::fromLatin1(c.inicial)}) << nome;
+        const QList<LinhaVenda> l = linhas();
+        if (c.produto != 0) {
+            ASSERT_EQ(l.size(), ++itens) << nome;
+            EXPECT_EQ(l.last().produto, c.produto) << nome;
+        } else {
+            EXPECT_EQ(l.size(), itens) << nome;
+        }
+        EXPECT_TRUE(produto->hasFocus()) << nome;
+        EXPECT_EQ(produto->text(), QString()) << nome; // the letter is not typed
+        EXPECT_TRUE(prompter.shown.isEmpty()) << nome << " " << prompter.lastText().toStdString();
+    }
+
+    // Only the first character searches; nor does a blocked sale.
+    pedidos.clear();
+    QTest::keyClicks(produto, QStringLiteral("12a"));
+    EXPECT_EQ(produto->text(), QStringLiteral("12a"));
+    produto->clear();
+    registrar(QStringLiteral("999"));
+    EXPECT_EQ(texto("lblProduto"), QStringLiteral("PRODUTO ( 999 ) NÃO ENCONTRADO !! "));
+    QTest::keyClicks(produto, QStringLiteral("f"));
+    EXPECT_EQ(produto->text(), QStringLiteral("f"));
+    EXPECT_TRUE(pedidos.isEmpty());
+
+    // Permitir_Procurar_Produto "N": letters are typed like digits.
+    fecharTela();
+    definir("Permitir_Procurar_Produto", "N");
+    abrir();
+    QTest::keyClicks(produto, QStringLiteral("f"));
+    EXPECT_EQ(produto->text(), QStringLiteral("f"));
+    EXPECT_TRUE(pedidos.isEmpty());
+}
+
+// The real search window: it opens with the letter typed, the operator
+// completes the name, and the line chosen is rung up.
+TEST_P(VendaTest, TheSearchWindowStartsWithTheLetterAndItsChoiceIsRungUp)
+{
+    definir("Permitir_Procurar_Produto", "S");
+    definir("Roteador", "N");
+    run(QStringLiteral("DELETE FROM Configuracao_Procura"));
+    run(QStringLiteral("INSERT INTO Configuracao_Procura (Nome_Banco, Nome_Fantasia, Tamanho, Ordem, Aparecer) "
+                       "VALUES ('Codigo', 'Código', 700, 1, 'S'), ('Nome', 'Nome', 3000, 2, 'S')"));
+    abrir();
+    QString inicial = QStringLiteral("?");
+    int linhasGrade = -1;
+    test::whenModalOpens([&](QWidget *janela) {
+        auto *nome = janela->findChild<QLineEdit *>(QStringLiteral("txtNome"));
+        auto *grade = janela->findChild<QTableWidget *>(QStringLiteral("Sp"));
+        ASSERT_TRUE(nome && grade);
+        inicial = nome->text();
+        QTest::keyClicks(nome, QStringLiteral("eij"));
+        QTest::keyClick(nome, Qt::Key_Return);
+        linhasGrade = grade->rowCount();
+        QTest::keyClick(grade, Qt::Key_Return);
+    });
+    QTest::keyClicks(produto, QStringLiteral("f"));
+    EXPECT_EQ(inicial, QStringLiteral("F"));
+    EXPECT_EQ(linhasGrade, 1); // FEIJAO
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.at(0).produto, 124);
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("7,50"));
+    // The offscreen platform does not give the screen back its activation
+    // when the window closes; the field the screen will focus is what counts.
+    EXPECT_EQ(venda->focusWidget(), produto);
+}
+
+// The Filizola library starts with the screen and stops when it closes;
+// one that does not start is said at once.
+TEST_P(VendaTest, FilizolaStartsWithTheScreenOrSaysItDidNot)
+{
+    definir("Balanca_Caixa", "1");
+    definir("Modelo_Balanca", "Filizola");
+    filizola.inicializa = false;
+    servicos.filizola = &filizola;
+    abrir();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.at(0).text, QStringLiteral("Erro ao inicializar a filizola !"));
+    EXPECT_EQ(prompter.shown.at(0).icon, Icon::Critical);
+    fecharTela();
+
+    prompter.clear();
+    filizola.inicializa = true;
+    filizola.peso = 1234;
+    abrir();
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_TRUE(filizola.aberta);
+    registrar(QStringLiteral("800")); // weighed at the checkout
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_DOUBLE_EQ(linhas().at(0).quantidade, 1.234);
+    EXPECT_DOUBLE_EQ(linhas().at(0).total, 9.26);
+    fecharTela();
+    EXPECT_FALSE(filizola.aberta);
+}
+
+// Labels whose code starts with "0" are looked up whole (the value is part
+// of the product's bar code); Ponto_em_Virgula makes a "." typed in the
+// product field the decimal comma, so "1.5*" is one and a half, not 15.
+TEST_P(VendaTest, ZeroLabelsAndThePointAsComma)
+{
+    run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
+                       "Taxa_Tributaria, Inativo, Balanca) VALUES "
+                       "(210, 'PRESUNTO', 'KG', 10, 5, '0001234012345', 'F', 'N', 1), "
+                       "(220, 'AGUA', 'UN', 2, 1, '0789100030030', 'F', 'N', 0)"));
+    struct Caso {
+        const char *ponto;
+        const char *digitado;
+        qint64 produto; // 0: not found
+        double quantidade, total;
+    };
+    const Caso casos[] = {
+        {"N", "0001234012345", 210, 1.234, 12.34}, // price in the label: 12,34 at 10,00 the kilo
+        {"N", "0789100030030", 220, 1, 2.00},      // a "0" code of a product not weighed
+        {"N", "0001234099995", 0, 0, 0},           // another value is another bar code
+        {"N", "1.5*610", 610, 15, 45.00},          // "." groups thousands
+        {"S", "1.5*610", 610, 1.5, 4.50},
+        {"S", ".5*610", 610, 0.5, 1.50},           // and is no search
+        {"S", "2,5*610", 610, 2.5, 7.50},
+        {"S", "0001234012345", 210, 1.234, 12.34},
+    };
+    QString ponto;
+    for (const Caso &c : casos) {
+        const std::string nome = std::string(c.ponto) + " " + c.digitado;
+        if (ponto != QLatin1String(c.ponto)) {
+            if (venda)
+                fecharTela();
+            ponto = QString::fromLatin1(c.ponto);
+            definir("Ponto_em_Virgula", c.ponto);
+            abrir();
+        }
+        const int antes = int(linhas().size());
+        registrar(QString::fromLatin1(c.digitado));
+        const QList<LinhaVenda> l = linhas();
+        if (c.produto == 0) {
+            EXPECT_EQ(l.size(), antes) << nome;
+            EXPECT_EQ(texto("lblProduto"),
+                      QStringLiteral("PRODUTO ( ") + QString::fromLatin1(c.digitado) + QStringLiteral(" ) NÃO ENCONTRADO !! "))
+                << nome;
+            continue;
+        }
+        ASSERT_EQ(l.size(), antes + 1) << nome;
+        EXPECT_EQ(l.last().produto, c.produto) << nome;
+        EXPECT_DOUBLE_EQ(l.last().quantidade, c.quantidade) << nome;
+        EXPECT_DOUBLE_EQ(l.last().total, c.total) << nome;
+        EXPECT_TRUE(prompter.shown.isEmpty()) << nome << " " << prompter.lastText().toStdString();
+    }
+}
+
+// The shop's bar code sizes are read again from the terminal's row when
+// the screen opens, whatever the session loaded earlier.
+TEST_P(VendaTest, TheShopBarCodeSizesAreReadWhenTheScreenOpens)
+{
+    definir("Cod_Barras_Especifico", "N");
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Configuracoes_PDV WHERE Numero_PDV = 1"))->toInt(), 1);
+    run(QStringLiteral("UPDATE Configuracoes_PDV SET Cod_Barras_Especifico = 'S', Cod_Barras_Especifico_Tamanho = 10, "
+                       "Cod_Barras_Especifico_Inicio_Codigo = 2, Cod_Barras_Especifico_Tam_Cod_Interno = 3 "
+                       "WHERE Numero_PDV = 1"));
+    abrir();
+    registrar(QStringLiteral("5124000009"));
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_EQ(linhas().at(0).produto, 124);
+    registrar(QStringLiteral("512400000"));
+    EXPECT_EQ(texto("lblProduto"), QStringLiteral("PRODUTO ( 512400000 ) NÃO ENCONTRADO !! "));
+    EXPECT_EQ(linhas().size(), 1);
 }
 
 PDV_DB_TEST_SUITE(VendaTest);
