@@ -4,12 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pdv::card {
 
+namespace {
+
+constexpr int kLongestMs = std::numeric_limits<int>::max();
+
+} // namespace
+
 int CardTimings::ms(int base) const
 {
-    return std::max(0, int(std::lround(base * scale)));
+    if (base <= 0)
+        return 0;
+    // However the scale is set, a wait stays a wait: a limit never shrinks
+    // to nothing nor wraps around to a negative.
+    const double scaled = base * scale;
+    if (!(scaled >= 1))
+        return 1;
+    if (scaled >= kLongestMs)
+        return kLongestMs;
+    return int(std::lround(scaled));
 }
 
 int CardTimings::poll() const
@@ -22,11 +38,12 @@ CardTimings CardTimings::from(const data::TerminalSettings &settings)
     CardTimings t;
     bool ok = false;
     const double scale = settings.value(QStringLiteral("TEF_Escala_Tempo")).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && scale > 0)
+    if (ok && std::isfinite(scale) && scale > 0)
         t.scale = scale;
     auto seconds = [&settings](const char *key, int fallbackMs) {
         const int s = settings.number(QLatin1String(key), 0);
-        return s > 0 ? s * 1000 : fallbackMs;
+        // More seconds than milliseconds can count is as unusable as junk.
+        return s > 0 && s <= kLongestMs / 1000 ? s * 1000 : fallbackMs;
     };
     t.activityLimitMs = seconds("TEF_Limite_Ativo", t.activityLimitMs);
     t.answerLimitMs = seconds("TEF_Limite_Resposta", t.answerLimitMs);

@@ -29,12 +29,13 @@ struct CardTimings {
     int writeRetryMs = 500;        // between attempts to write a request
     int writeAttempts = 3;
 
-    int ms(int base) const;        // scaled, never negative
+    int ms(int base) const;        // scaled: 0 for a base of 0 or less, else 1 to INT_MAX
     int poll() const;              // scaled, at least 1
 
     // From the settings: TEF_Escala_Tempo (a decimal, 1 by default),
     // TEF_Limite_Ativo, TEF_Limite_Resposta and TEF_Limite_Confirmacao in
-    // seconds (7, 180 and 30 by default).
+    // seconds (7, 180 and 30 by default). Junk, 0, a negative and a value
+    // that does not fit leave the default.
     static CardTimings from(const data::TerminalSettings &settings);
 };
 

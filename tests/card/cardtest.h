@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace pdv::card::test {
@@ -34,11 +35,14 @@ public:
     {
         receipts << receipt;
         printed << receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "));
+        if (onPrint)
+            onPrint();
         return script.isEmpty() ? ReceiptPrintResult::ok() : script.takeFirst();
     }
     QList<CardReceipt> receipts;
     QList<QStringList> printed;
     QList<ReceiptPrintResult> script;
+    std::function<void()> onPrint; // what the terminal looks like while it prints
 };
 
 inline CardTimings testTimings()

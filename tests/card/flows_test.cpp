@@ -47,6 +47,26 @@ bool hasControl(const QString &text)
     return false;
 }
 
+// Puts the first line of every question and message into a trace, then
+// answers as the scripted prompter does.
+class TracingPrompter final : public Prompter {
+public:
+    TracingPrompter(Prompter &inner, QStringList &trace) : m_inner(inner), m_trace(trace) {}
+    Answer ask(const Message &message) override
+    {
+        m_trace << QStringLiteral("pergunta: ") + message.text.section(QLatin1Char('\n'), 0, 0);
+        return m_inner.ask(message);
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) override
+    {
+        return m_inner.askText(prompt, title, initial);
+    }
+
+private:
+    Prompter &m_inner;
+    QStringList &m_trace;
+};
+
 } // namespace
 
 class CardFlows : public CardTest {
@@ -117,22 +137,34 @@ TEST_F(CardFlows, AnApprovedSaleSendsTheExactRequestsPrintsAndConfirms)
     EXPECT_TRUE(QDir(folders.dial + QStringLiteral("Req")).entryList(QDir::Files).isEmpty());
 }
 
+// Also a refusal that carries the client's refusal slip: its lines are
+// neither printed nor answered with a confirmation or an undo.
 TEST_F(CardFlows, ARefusedCardLeavesThePaymentOpen)
 {
-    TefSimulator &client = this->client({SimMode::Refuse});
-    const CardOutcome o = pay(sale(12.34));
+    for (SimMode mode : {SimMode::Refuse, SimMode::RefuseWithLines}) {
+        SCOPED_TRACE(sim::modeName(mode).toStdString());
+        fresh();
+        TefSimulator &client = this->client({mode});
+        const CardOutcome o = pay(sale(12.34));
 
-    EXPECT_EQ(o.result, CardResult::Refused);
-    EXPECT_FALSE(o.paid());
-    // The client's own message, unchanged.
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown.first().text, QStringLiteral("TRANSACAO NEGADA - SALDO INSUFICIENTE"));
-    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Aviso"));
-    EXPECT_EQ(client.requestKinds(), (QStringList{QStringLiteral("ATV"), QStringLiteral("CRT")}));
-    EXPECT_TRUE(client.transactions().isEmpty());
-    EXPECT_TRUE(printer.receipts.isEmpty());
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;;12,34;ANA;2;TRANSACAO NEGADA - SALDO INSUFICIENTE")});
-    EXPECT_FALSE(terminal->pending.exists());
+        EXPECT_EQ(o.result, CardResult::Refused);
+        EXPECT_FALSE(o.paid());
+        // The client's own message, unchanged.
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown.first().text, QStringLiteral("TRANSACAO NEGADA - SALDO INSUFICIENTE"));
+        EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Aviso"));
+        EXPECT_EQ(client.requestKinds(), (QStringList{QStringLiteral("ATV"), QStringLiteral("CRT")}));
+        EXPECT_TRUE(client.transactions().isEmpty());
+        EXPECT_TRUE(client.conflicts().isEmpty());
+        // The slip's lines were read, and printed nowhere.
+        ASSERT_TRUE(o.transaction);
+        EXPECT_EQ(o.transaction->receiptLines.size(), mode == SimMode::RefuseWithLines ? 5 : 0);
+        EXPECT_TRUE(printer.receipts.isEmpty());
+        EXPECT_EQ(logLines(), QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;;12,34;ANA;2;TRANSACAO NEGADA - SALDO INSUFICIENTE")});
+        EXPECT_FALSE(terminal->pending.exists());
+        // The answer was taken away: the next payment cannot meet it.
+        EXPECT_EQ(QDir(folders.dial + QStringLiteral("resp")).entryList(QDir::Files), QStringList{QStringLiteral("ativo.001")});
+    }
 }
 
 TEST_F(CardFlows, AnApprovalWithoutReceiptIsUndone)
@@ -196,6 +228,81 @@ TEST_F(CardFlows, ClientFaultsEndConfirmedOnce)
         if (c.mode == SimMode::StatusAsTmp) {
             EXPECT_FALSE(QFileInfo::exists(folders.dial + QStringLiteral("resp/IntPos.tmp")));
         }
+    }
+}
+
+// An answer whose identification is not this request's is deleted and the
+// wait goes on for ours: nothing is confirmed or undone for the stranger,
+// and the payment ends with this request's answer. The client keeps the
+// stranger in place until it is gone, longer than the answer limit.
+TEST_F(CardFlows, AnAnswerForAnotherIdentificationIsDeletedAndTheWaitGoesOn)
+{
+    for (CardFlowKind kind : {CardFlowKind::Sale, CardFlowKind::Receivable}) {
+        SCOPED_TRACE(kind == CardFlowKind::Sale ? "sale" : "receivable");
+        fresh();
+        TefSimulator &client = this->client({SimMode::ForeignId}, {}, 60000);
+        CardRequest r = sale(20);
+        r.kind = kind;
+        const CardOutcome o = pay(r);
+
+        ASSERT_EQ(o.result, CardResult::Confirmed) << o.message.toStdString();
+        EXPECT_TRUE(readFile(client.logPath()).contains("resposta-estranha")); // the stranger was there
+        EXPECT_EQ(client.requestKinds(), (QStringList{QStringLiteral("ATV"), QStringLiteral("CRT"), QStringLiteral("CNF")}));
+        ASSERT_EQ(client.transactions().size(), 1);
+        EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Confirmed));
+        EXPECT_TRUE(client.conflicts().isEmpty());
+        EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(printer.receipts.size(), 1);
+    }
+}
+
+// Keyboard and pointer are blocked exactly while the receipt prints: every
+// question and message after it, the undo's included, finds them free, and
+// whatever the printer did the payment ends with them free.
+TEST_F(CardFlows, InputIsBlockedOnlyWhileTheReceiptPrints)
+{
+    const QString block = QStringLiteral("bloqueia");
+    const QString release = QStringLiteral("libera");
+    const QString print = QStringLiteral("imprime");
+    const QString retry = QStringLiteral("pergunta: A impressora não está respondendo. Deseja tentar novamente?");
+    const QString undone = QStringLiteral("pergunta: Cancelada a Transação:");
+    const ReceiptPrintResult paperOut = ReceiptPrintResult::failed(QStringLiteral("sem papel"));
+    const ReceiptPrintResult printerGaveUp = ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+    using State = TefSimulator::TxState;
+    const struct {
+        const char *name;
+        QList<ReceiptPrintResult> printing;
+        QList<Answer> answers;
+        CardResult result;
+        State state;
+        QStringList trace;
+    } cases[] = {
+        {"printed", {}, {}, CardResult::Confirmed, State::Confirmed, {block, print, release}},
+        {"failed, Yes prints again", {paperOut}, {Answer::Yes}, CardResult::Confirmed, State::Confirmed,
+         {block, print, release, retry, block, print, release}},
+        {"failed, No undoes the card", {paperOut}, {Answer::No}, CardResult::Undone, State::Undone,
+         {block, print, release, retry, release, undone}},
+        {"the printer's own question answered No", {printerGaveUp}, {}, CardResult::Undone, State::Undone,
+         {block, print, release, release, undone}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        QStringList trace;
+        TracingPrompter tracing(prompter, trace);
+        ctx().prompter = &tracing;
+        ctx().hooks.blockInput = [&](bool on) { trace << (on ? block : release); };
+        printer.onPrint = [&]() { trace << print; };
+        printer.script = c.printing;
+        prompter.answers = c.answers;
+        TefSimulator &client = this->client({SimMode::Approve});
+        const CardOutcome o = pay(sale(10));
+
+        EXPECT_EQ(o.result, c.result) << o.message.toStdString();
+        ASSERT_EQ(client.transactions().size(), 1);
+        EXPECT_TRUE(settledOnce(client.transactions().first(), c.state));
+        EXPECT_EQ(trace, c.trace);
+        m_flow.reset(); // before the trace and its prompter go
     }
 }
 

@@ -1,13 +1,19 @@
 // The client's record format, the requests byte for byte, identifications,
-// values, and the answer reading rules.
+// values, the answer reading rules, and the waits read from the settings.
 #include "card/answer.h"
 #include "card/receipt.h"
 #include "card/record.h"
 #include "card/requests.h"
+#include "card/timings.h"
+#include "data/terminalsettings.h"
+#include "platform/settingsstore.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace pdv::card;
 
@@ -174,4 +180,61 @@ TEST(CardReceipts, CopiesAreSeparatedByTheTearOffLine)
     EXPECT_EQ(r.printLines(CardReceipt::blankSeparator(), QStringLiteral("  ")).size(), 3 + 5 + 3);
     r.copies = 3;
     EXPECT_EQ(r.printLines(CardReceipt::blankSeparator(), QStringLiteral("  ")).count(QStringLiteral("A")), 3);
+}
+
+// The three limits are whole seconds and the scale a decimal; anything else
+// leaves the default. Whatever is set, every limit stays a positive number
+// of milliseconds: none ends the wait at once, wraps around or goes negative.
+TEST(CardTimingsFromSettings, GiveTheLimitsOrTheirDefaults)
+{
+    constexpr int kLongest = std::numeric_limits<int>::max();
+    const struct {
+        const char *scale, *active, *answer, *settle; // nullptr: not set
+        double expectedScale;
+        int activeMs, answerMs, settleMs; // as read, before the scale
+        int scaledActiveMs;               // the activity limit a flow waits
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, 1, 7000, 180000, 30000, 7000},
+        {"", "", "", "", 1, 7000, 180000, 30000, 7000},
+        {"1", "10", "240", "45", 1, 10000, 240000, 45000, 10000},
+        {" 0,5 ", " 12 ", "+60", "1", 0.5, 12000, 60000, 1000, 6000},
+        {"0.01", "2147483", "30", "30", 0.01, 2147483000, 30000, 30000, 21474830},
+        {"abc", "abc", "3 min", "7,5", 1, 7000, 180000, 30000, 7000},
+        {"-1", "-5", "0", "-30", 1, 7000, 180000, 30000, 7000},
+        // More seconds than milliseconds can count.
+        {"0", "2147484", "99999999999", "0x1E", 1, 7000, 180000, 30000, 7000},
+        {"inf", "7", "180", "30", 1, 7000, 180000, 30000, 7000},
+        {"nan", "7", "180", "30", 1, 7000, 180000, 30000, 7000},
+        // A scale so small or so large that the limits would round to
+        // nothing or overflow.
+        {"1e-9", "7", "180", "30", 1e-9, 7000, 180000, 30000, 1},
+        {"1e9", "7", "180", "30", 1e9, 7000, 180000, 30000, kLongest},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << (c.scale ? c.scale : "(none)") << ", limits "
+                                          << (c.active ? c.active : "(none)") << " / " << (c.answer ? c.answer : "(none)")
+                                          << " / " << (c.settle ? c.settle : "(none)"));
+        pdv::SettingsStore store(dir.filePath(QStringLiteral("pdv%1.ini").arg(++n)));
+        pdv::data::TerminalSettings settings(store, dir.path());
+        const std::pair<const char *, const char *> values[] = {{"TEF_Escala_Tempo", c.scale},
+                                                                {"TEF_Limite_Ativo", c.active},
+                                                                {"TEF_Limite_Resposta", c.answer},
+                                                                {"TEF_Limite_Confirmacao", c.settle}};
+        for (const auto &[key, value] : values)
+            if (value)
+                settings.setValue(QLatin1String(key), QLatin1String(value));
+
+        const CardTimings t = CardTimings::from(settings);
+        EXPECT_DOUBLE_EQ(t.scale, c.expectedScale);
+        EXPECT_EQ(t.activityLimitMs, c.activeMs);
+        EXPECT_EQ(t.answerLimitMs, c.answerMs);
+        EXPECT_EQ(t.settleLimitMs, c.settleMs);
+        EXPECT_EQ(t.ms(t.activityLimitMs), c.scaledActiveMs);
+        for (int limit : {t.activityLimitMs, t.answerLimitMs, t.settleLimitMs})
+            EXPECT_GT(t.ms(limit), 0) << limit;
+        EXPECT_GE(t.poll(), 1);
+    }
 }

@@ -19,6 +19,7 @@ struct ModeName {
 const ModeName kModes[] = {
     {SimMode::Approve, "approve"},
     {SimMode::Refuse, "refuse"},
+    {SimMode::RefuseWithLines, "refuse-with-lines"},
     {SimMode::ApproveNoLines, "approve-no-lines"},
     {SimMode::NotRunning, "not-running"},
     {SimMode::NoStatus, "no-status"},
@@ -302,8 +303,13 @@ QByteArray TefSimulator::approval(const QString &kind, const QString &id, const 
     return out;
 }
 
-QByteArray TefSimulator::refusal(const QString &kind, const QString &id, const QString &cents) const
+QByteArray TefSimulator::refusal(const QString &kind, const QString &id, const QString &cents, bool lines) const
 {
+    QStringList receipt;
+    if (lines)
+        receipt << QStringLiteral("   TRANSACAO NAO AUTORIZADA") << QStringLiteral("REDE: ") + m_options.network
+                << QStringLiteral("CARTAO: ************1234") << QStringLiteral("VALOR: R$ ") + valueText(cents)
+                << QStringLiteral("MOTIVO: SALDO INSUFICIENTE");
     QByteArray out;
     auto line = [&out](const QString &key, const QString &value) { out += (key + QLatin1String(" = ") + value).toLatin1() + "\r\n"; };
     line(QStringLiteral("000-000"), kind);
@@ -312,7 +318,9 @@ QByteArray TefSimulator::refusal(const QString &kind, const QString &id, const Q
         line(QStringLiteral("003-000"), cents);
     line(QStringLiteral("009-000"), QStringLiteral("05"));
     line(QStringLiteral("010-000"), m_options.network);
-    line(QStringLiteral("028-000"), QStringLiteral("0"));
+    line(QStringLiteral("028-000"), QString::number(receipt.size()));
+    for (int i = 0; i < receipt.size(); ++i)
+        line(QStringLiteral("029-%1").arg(i + 1, 3, 10, QLatin1Char('0')), QLatin1Char('"') + receipt.at(i) + QLatin1Char('"'));
     line(QStringLiteral("030-000"), QStringLiteral("TRANSACAO NEGADA - SALDO INSUFICIENTE"));
     out += "999-999 = 0\r\n";
     return out;
@@ -331,8 +339,9 @@ void TefSimulator::transactionRequest(const QString &kind, const QString &id, co
         logEvent(QStringLiteral("aprovada"), tx);
     };
     switch (mode) {
-    case SimMode::Refuse: {
-        writeAnswer(refusal(kind, id, cents));
+    case SimMode::Refuse:
+    case SimMode::RefuseWithLines: {
+        writeAnswer(refusal(kind, id, cents, mode == SimMode::RefuseWithLines));
         Transaction tx;
         tx.kind = kind;
         tx.identification = id;

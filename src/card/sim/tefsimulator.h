@@ -15,6 +15,7 @@ namespace pdv::card::sim {
 enum class SimMode {
     Approve,          // status, then an approval with receipt lines
     Refuse,           // status, then a refusal with the client's message
+    RefuseWithLines,  // status, then a refusal that also carries receipt lines (the client's refusal slip)
     ApproveNoLines,   // status, then an approval without receipt lines
     NotRunning,       // no "resp/ativo.001"; no request is ever taken
     NoStatus,         // never writes a status file (requests are still taken and answered)
@@ -105,7 +106,7 @@ private:
     void writeAnswer(const QByteArray &bytes);
     QByteArray approval(const QString &kind, const QString &id, const QString &cents, Transaction *tx, bool lines,
                         bool controls);
-    QByteArray refusal(const QString &kind, const QString &id, const QString &cents) const;
+    QByteArray refusal(const QString &kind, const QString &id, const QString &cents, bool lines) const;
     SimMode nextMode();
     void logEvent(const QString &event, const Transaction &tx);
     void loadLog();
