@@ -537,34 +537,22 @@ FiscalResult BematechPrinter::imprimirCrediario(const QString &composed, double 
     const QString text = composed + footer::kCrLf + QLatin1Char(' ') + footer::kCrLf
                          + QStringLiteral("Juros de mora por dia de atraso: ")
                          + fmt::grouped(m_config.jurosMensal / 30.0, 2) + QLatin1Char('%');
-    if (asReport) {
-        FiscalResult r = Relatorio_Gerencial(text);
-        wait(500);
-        FiscalResult c = Fecha_Relatorio_Gerencial();
-        return step([&]() { return r.ok() ? c : r; });
-    }
+    if (asReport)
+        return printDocument({}, {text}, [this](const QString &l) { return Relatorio_Gerencial(l); },
+                             [this]() { return Fecha_Relatorio_Gerencial(); }, 500);
     wait(2000);
-    const FiscalResult number = Numero_Cupom(14);
-    wait(500);
-    FiscalResult r = Abre_Vinculado(QStringLiteral("Cliente"), fmt::grouped(creditValue, 2), QString::number(number.value));
-    wait(500);
-    if (r.ok())
-        r = Usa_Vinculado(text);
-    wait(500);
-    FiscalResult c = Fecha_Vinculado();
-    return step([&]() { return r.ok() ? c : r; });
+    return printVoucher(
+        [&]() {
+            const FiscalResult number = Numero_Cupom(14);
+            wait(500);
+            return Abre_Vinculado(QStringLiteral("Cliente"), fmt::grouped(creditValue, 2),
+                                  QString::number(number.value));
+        },
+        {text}, 500);
 }
 
 FiscalResult BematechPrinter::Contra_Vale(double value, const ClosingInput &)
 {
-    // Tied to whichever of the two forms the coupon used: one of the two
-    // openings is refused, and that is expected.
-    const FiscalResult ticket = Abre_Vinculado(QStringLiteral("Ticket"), QString(), QString());
-    FiscalResult opened = ticket;
-    if (!ticket.ok())
-        opened = Abre_Vinculado(QStringLiteral("Dinheiro"), QString(), QString());
-    if (!opened.ok())
-        return step([&]() { return opened; });
     const QDateTime now = m_services.clock ? m_services.clock->now() : QDateTime();
     const QStringList lines{
         QString(18, QLatin1Char('-')) + QStringLiteral("CONTRA-VALE") + QString(18, QLatin1Char('-')),
@@ -574,12 +562,14 @@ FiscalResult BematechPrinter::Contra_Vale(double value, const ClosingInput &)
         QStringLiteral(" "),
         QString(40, QLatin1Char('_')),
         QStringLiteral("Assinatura")};
-    FiscalResult r = FiscalResult::done();
-    for (const QString &l : lines)
-        if (r.ok())
-            r = Usa_Vinculado(l);
-    FiscalResult c = Fecha_Vinculado();
-    return step([&]() { return r.ok() ? c : r; });
+    return printVoucher(
+        [this]() {
+            // Tied to whichever of the two forms the coupon used: one of the
+            // two openings is refused, and that is expected.
+            const FiscalResult ticket = Abre_Vinculado(QStringLiteral("Ticket"), QString(), QString());
+            return ticket.ok() ? ticket : Abre_Vinculado(QStringLiteral("Dinheiro"), QString(), QString());
+        },
+        lines);
 }
 
 // ---------------------------------------------------------------------------
@@ -612,8 +602,13 @@ FiscalResult BematechPrinter::printBlocks(const QString &source, bool voucher, b
         text.prepend(QStringLiteral("\r\n"));
 
     if (voucher) {
-        // A retry sends the opening again.
+        // A retry sends the opening again, the card mode first: it may never
+        // have started, or the failure may have ended it.
+        bool retry = false;
         const FiscalResult opened = step([&]() {
+            if (retry && tef)
+                m_lib.Bematech_FI_IniciaModoTEF();
+            retry = true;
             return check(termica() ? m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(
                                          fmt::field(form), value, coo, QString(), QString(), QString())
                                    : m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(fmt::field(form), value, coo));

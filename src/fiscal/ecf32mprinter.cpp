@@ -199,22 +199,28 @@ FiscalResult Ecf32mPrinter::Fechamento_Fiscal(const ClosingInput &in)
     wait(1000);
     // The whole received value in cash; "payment incomplete" is expected
     // here only when the value falls short, and then the top-up handles it.
-    FiscalResult first = pay(QStringLiteral("01"), value15(in.totalRecebido), digiarte() ? 1 : 48);
-    if (!first.ok() && first.code != Ecf32m::kPaymentIncomplete)
-        if (FiscalResult r = step([&]() { return first; }); !r.ok())
-            return r;
+    if (FiscalResult r = step([&]() {
+            const FiscalResult first = pay(QStringLiteral("01"), value15(in.totalRecebido), digiarte() ? 1 : 48);
+            return first.code == Ecf32m::kPaymentIncomplete ? FiscalResult::done() : first;
+        });
+        !r.ok())
+        return r;
     wait(1000);
 
-    FiscalResult zero = pay(QStringLiteral("01"), QStringLiteral("000000000000000"), 1);
-    if (!digiarte()) {
-        int topUps = 0;
-        while (zero.code == Ecf32m::kPaymentIncomplete && topUps < kMaxCentTopUps) {
-            zero = pay(QStringLiteral("01"), QStringLiteral("000000000000001"), 1);
-            ++topUps;
-        }
-    }
-    if (!zero.ok())
-        return step([&]() { return zero; });
+    // The top-ups count over retries, so the cap holds for the whole closing.
+    int topUps = 0;
+    if (FiscalResult r = step([&]() {
+            FiscalResult zero = pay(QStringLiteral("01"), QStringLiteral("000000000000000"), 1);
+            if (!digiarte()) {
+                while (zero.code == Ecf32m::kPaymentIncomplete && topUps < kMaxCentTopUps) {
+                    zero = pay(QStringLiteral("01"), QStringLiteral("000000000000001"), 1);
+                    ++topUps;
+                }
+            }
+            return zero;
+        });
+        !r.ok())
+        return r;
     wait(1000);
 
     QStringList lines;
@@ -252,13 +258,9 @@ FiscalResult Ecf32mPrinter::voucher(const QStringList &lines, int waitAfter)
         Obter_Retorno();
         wait(200);
     }
-    FiscalResult r = Abre_Vinculado(QString(), QString(), QString());
-    for (const QString &l : lines)
-        if (r.ok())
-            r = Usa_Vinculado(l);
-    FiscalResult c = Fecha_Vinculado();
+    const FiscalResult r = printVoucher([this]() { return Abre_Vinculado(QString(), QString(), QString()); }, lines);
     wait(waitAfter);
-    return step([&]() { return r.ok() ? c : r; });
+    return r;
 }
 
 FiscalResult Ecf32mPrinter::Contra_Vale(double value, const ClosingInput &)

@@ -139,6 +139,42 @@ FiscalResult FiscalPrinter::step(const std::function<FiscalResult()> &op) const
     }
 }
 
+FiscalResult FiscalPrinter::printDocument(const std::function<FiscalResult()> &open, const QStringList &lines,
+                                          const std::function<FiscalResult(const QString &)> &line,
+                                          const std::function<FiscalResult()> &close, int pauseMs) const
+{
+    bool opened = false;
+    qsizetype printed = 0;
+    bool closing = false;
+    const FiscalResult r = step([&]() {
+        if (!opened && open) {
+            const FiscalResult o = open();
+            wait(pauseMs);
+            if (!o.ok())
+                return o;
+        }
+        opened = true;
+        for (; printed < lines.size(); ++printed) {
+            const FiscalResult l = line(lines.at(printed));
+            wait(pauseMs);
+            if (!l.ok())
+                return l;
+        }
+        closing = true;
+        return close();
+    });
+    if (!r.ok() && !closing)
+        close();
+    return r;
+}
+
+FiscalResult FiscalPrinter::printVoucher(const std::function<FiscalResult()> &open, const QStringList &lines,
+                                         int pauseMs)
+{
+    return printDocument(open, lines, [this](const QString &l) { return Usa_Vinculado(l); },
+                         [this]() { return Fecha_Vinculado(); }, pauseMs);
+}
+
 FiscalResult FiscalPrinter::shownFailure(const QString &text) const
 {
     if (m_services.prompter)

@@ -46,6 +46,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -174,6 +175,17 @@ protected:
     // line) asks the retry question and repeats on Yes; a refusal is shown
     // as a warning. Returns the last result, marked as shown.
     FiscalResult step(const std::function<FiscalResult()> &op) const;
+    // A voucher or report printed as one step: `open` (none for a document
+    // the first line opens), each line, then `close`, waiting `pauseMs` after
+    // the opening and after each line. A retry sends again the command that
+    // failed and goes on from there, so no line reaches the tape twice;
+    // giving up still sends the close (unless the close is what failed), so
+    // no document is left open.
+    FiscalResult printDocument(const std::function<FiscalResult()> &open, const QStringList &lines,
+                               const std::function<FiscalResult(const QString &)> &line,
+                               const std::function<FiscalResult()> &close, int pauseMs = 0) const;
+    // The same for a linked voucher (Usa_Vinculado, Fecha_Vinculado).
+    FiscalResult printVoucher(const std::function<FiscalResult()> &open, const QStringList &lines, int pauseMs = 0);
     // A failure of the sequence itself (database, input), shown as an error.
     FiscalResult shownFailure(const QString &text) const;
 

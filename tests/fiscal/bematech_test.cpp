@@ -1,6 +1,7 @@
 // Rules of single models that the per-model table does not reach: the
 // Bematech status check, blocks, itemised payments, vouchers; the ECF32M
-// polling and payment top-ups; the cash drawer by connection.
+// polling and payment top-ups; the cash drawer by connection; the retry of
+// the vouchers and closing payments of both.
 
 #include "fiscaltest.h"
 
@@ -9,6 +10,8 @@
 #include "fiscal/ecf32mprinter.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 using namespace pdv;
 using namespace pdv::fiscal;
@@ -270,4 +273,156 @@ TEST(Bematech, AVoucherThatDidNotOpenIsSentAgainWhenTheOperatorRetries)
     EXPECT_EQ(b.prompter.texts(), QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
     EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado")).size(), 2);
     EXPECT_TRUE(b.ecf->tape().contains(QStringLiteral("COMPROVANTE DE TESTE")));
+    // The card mode that did not start went again with the opening, and
+    // stays on for the caller to end.
+    EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_IniciaModoTEF")).size(), 2);
+    EXPECT_TRUE(b.ecf->tefMode());
+}
+
+namespace {
+
+// A sequence step the operator is asked to retry: the paper ends once, right
+// after the call named, and is back by the time the operator answers.
+struct RetryCase {
+    const char *name;
+    QString model;
+    std::function<void(FiscalPrinter &)> before;       // the sale up to the step
+    QString paperEndsAfter;                              // "" = before the step begins
+    std::function<FiscalResult(FiscalPrinter &)> step;
+    QString met;                                         // the call that met the empty printer
+    int sentOnNo, sentOnYes;
+    QString once;                                        // on the tape once after a retry
+    EcfEmulator::DocKind leftOnNo;
+};
+
+VendorLibrary &libraryOf(FiscalPrinter &p)
+{
+    if (auto *bematech = dynamic_cast<BematechPrinter *>(&p))
+        return bematech->lib();
+    return static_cast<Ecf32mPrinter &>(p).lib();
+}
+
+ClosingInput paidInCash(double total, double received)
+{
+    ClosingInput in;
+    in.total = in.totalFinal = total;
+    in.dinheiro = received;
+    in.totalRecebido = received;
+    in.troco = received - total;
+    return in;
+}
+
+ClosingInput paidOnCredit()
+{
+    ClosingInput in;
+    in.total = in.totalFinal = 80;
+    in.cliente = 80;
+    in.totalRecebido = 80;
+    in.customerCode = 7;
+    in.customerName = QStringLiteral("JOAO DA SILVA");
+    in.installments = {InstallmentRow{1, QStringLiteral("15/04/2024"), 80}};
+    return in;
+}
+
+void closeSale(FiscalPrinter &p, double price, const ClosingInput &in)
+{
+    ringUp(p, price);
+    ASSERT_TRUE(p.Fechamento_Fiscal(in).ok());
+}
+
+QList<RetryCase> retryCases()
+{
+    using Doc = EcfEmulator::DocKind;
+    auto credit = [](FiscalPrinter &p) { closeSale(p, 80, paidOnCredit()); };
+    auto crediario = [](bool asReport) {
+        return [asReport](FiscalPrinter &p) {
+            auto &bematech = static_cast<BematechPrinter &>(p);
+            return bematech.imprimirCrediario(bematech.textoCrediario(paidOnCredit()), 80, asReport);
+        };
+    };
+    auto bematechCash = [](FiscalPrinter &p) { closeSale(p, 80, paidInCash(80, 100)); };
+    auto changeVoucher = [](double value) { return [value](FiscalPrinter &p) { return p.Contra_Vale(value); }; };
+    auto elginItem = [](FiscalPrinter &p) { ringUp(p, 10); };
+    auto elginClosing = [](FiscalPrinter &p) { return p.Fechamento_Fiscal(paidInCash(10, 25)); };
+    auto elginSale = [](FiscalPrinter &p) { closeSale(p, 10, paidInCash(10, 25)); };
+    const QString bema = QStringLiteral("Bematech"), elgin = QStringLiteral("Elgin");
+    const QString juros = QStringLiteral("Juros de mora por dia de atraso");
+    return {
+        {"credit voucher opening", bema, credit, QStringLiteral("Bematech_FI_NumeroCupom"), crediario(false),
+         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado(Cliente"), 1, 2, juros, Doc::None},
+        {"credit voucher text", bema, credit, QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado"),
+         crediario(false), QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado("), 1, 2, juros, Doc::None},
+        {"credit voucher close", bema, credit, QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado"),
+         crediario(false), QStringLiteral("Bematech_FI_FechaComprovanteNaoFiscalVinculado("), 1, 2, juros,
+         Doc::Voucher},
+        {"credit report", bema, credit, QString(), crediario(true), QStringLiteral("Bematech_FI_RelatorioGerencial("),
+         1, 2, juros, Doc::None},
+        // The "Ticket" opening is refused after a cash sale and the "Dinheiro" one follows.
+        {"Bematech change voucher opening", bema, bematechCash, QString(), changeVoucher(20),
+         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 2, 4,
+         QStringLiteral("CONTRA-VALE"), Doc::None},
+        {"Bematech change voucher line", bema, bematechCash,
+         QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado"), changeVoucher(20), QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado(Data:"), 1, 2,
+         QStringLiteral("Valor: 20,00"), Doc::None},
+        {"Bematech card voucher opening", bema, bematechCash, QString(),
+         [](FiscalPrinter &p) {
+             return p.Imprimir_Vinculado(QStringLiteral("Dinheiro"), QStringLiteral("20,00"), QString(),
+                                         QStringLiteral("COMPROVANTE DE TESTE"));
+         },
+         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 1, 2,
+         QStringLiteral("COMPROVANTE DE TESTE"), Doc::None},
+        {"ECF32M received value", elgin, elginItem, QStringLiteral("TotalizarCupom"), elginClosing,
+         QStringLiteral("Pagamento(01,000000000002500,"), 1, 2, QStringLiteral("25,00"), Doc::Coupon},
+        {"ECF32M zero payment", elgin, elginItem, QStringLiteral("Pagamento"), elginClosing,
+         QStringLiteral("Pagamento(01,000000000000000,"), 1, 2, QStringLiteral("25,00"), Doc::Coupon},
+        {"ECF32M change voucher opening", elgin, elginSale, QString(), changeVoucher(15),
+         QStringLiteral("AbreCupomVinculado("), 1, 2, QStringLiteral("CONTRA VALE"), Doc::None},
+        {"ECF32M change voucher line", elgin, elginSale, QStringLiteral("ImprimeNaoFiscal"), changeVoucher(15),
+         QStringLiteral("ImprimeNaoFiscal("), 2, 7, QStringLiteral("Valor...... 15,00"), Doc::None},
+    };
+}
+
+} // namespace
+
+TEST(SequenceRetry, YesSendsTheFailedCommandAgainAndNoGivesUp)
+{
+    for (const RetryCase &c : retryCases()) {
+        for (const Answer answer : {Answer::Yes, Answer::No}) {
+            const bool retry = answer == Answer::Yes;
+            SCOPED_TRACE(std::string(c.name) + (retry ? " / Yes" : " / No"));
+            Bench b;
+            auto p = b.printer(c.model);
+            c.before(*p);
+            ASSERT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.texts().join(" ").toStdString();
+            const qsizetype mark = p->callLog().size();
+            const qsizetype tapeMark = b.ecf->tape().size();
+
+            if (c.paperEndsAfter.isEmpty())
+                b.ecf->setPaper(EcfEmulator::Paper::Out);
+            libraryOf(*p).onCall = [&, armed = false](const VendorCall &call) mutable {
+                if (!armed && call.function == c.paperEndsAfter) {
+                    armed = true;
+                    b.ecf->setPaper(EcfEmulator::Paper::Out);
+                }
+            };
+            b.prompter.onAsk = [&](const Message &) { b.ecf->setPaper(EcfEmulator::Paper::Ok); };
+            b.prompter.answers << answer;
+
+            const FiscalResult r = c.step(*p);
+            EXPECT_EQ(b.prompter.texts(), QStringList{kRetryQuestion});
+            const QStringList calls = p->callLog().mid(mark);
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const QString &t) { return t.startsWith(c.met); }),
+                      retry ? c.sentOnYes : c.sentOnNo);
+            const QString printed = b.ecf->tape().mid(tapeMark);
+            if (retry) {
+                EXPECT_TRUE(r.ok()) << r.text.toStdString();
+                EXPECT_EQ(printed.count(c.once), 1) << printed.toStdString();
+                EXPECT_EQ(b.ecf->documentKind(), EcfEmulator::DocKind::None);
+            } else {
+                EXPECT_TRUE(r.failed());
+                EXPECT_TRUE(r.shown);
+                EXPECT_EQ(b.ecf->documentKind(), c.leftOnNo);
+            }
+        }
+    }
 }
