@@ -3,6 +3,7 @@
 #include "app/screens.h"
 #include "cashregister/abertura.h"
 #include "data/passwords.h"
+#include "shell/loginwindow.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -130,9 +131,6 @@ void VendaE2eTest::SetUp()
                 {QStringLiteral("Gaveta"), QStringLiteral("N")},
                 {QStringLiteral("Ultima_Venda"), QStringLiteral("41")}});
 
-    sessao.operador = QStringLiteral("1");
-    sessao.operadorNumero = 1;
-    sessao.abreviacao = QStringLiteral("ANA");
     sessao.terminal = settings->terminalNumber();
     ctx.db = &db();
     ctx.settings = settings.get();
@@ -192,15 +190,25 @@ void VendaE2eTest::terminalMatricial()
                 {QStringLiteral("Controlar_Cheque"), QStringLiteral("S")}});
 }
 
-void VendaE2eTest::iniciar()
+void VendaE2eTest::mostrarJanelaPrincipal()
 {
-    app::montarPdv(ctx, telas, hooks);
     janela = std::make_unique<shell::MainWindow>(ctx);
     janela->resize(1024, 740);
     ASSERT_TRUE(janela->carregar()) << prompter.texts().join(" | ").toStdString();
     janela->show();
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+}
+
+void VendaE2eTest::iniciar()
+{
+    // The operator the login window would have put in the session.
+    sessao.operador = QStringLiteral("1");
+    sessao.operadorNumero = 1;
+    sessao.abreviacao = QStringLiteral("ANA");
+    app::montarPdv(ctx, telas, hooks);
+    mostrarJanelaPrincipal();
+    ASSERT_FALSE(HasFatalFailure());
 
     cashregister::PedidoAbertura abertura;
     abertura.alvo = cashregister::AlvoCaixa{sessao.terminal, false, sessao.operadorNumero};
@@ -216,6 +224,19 @@ void VendaE2eTest::iniciar()
     ASSERT_NE(venda, nullptr) << prompter.texts().join(" | ").toStdString();
     auto *produto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
     ASSERT_TRUE(girarAte([produto] { return produto->hasFocus(); }, 5000));
+}
+
+void VendaE2eTest::iniciarPeloLogin(const QString &abreviacao, const QString &senha)
+{
+    app::montarPdv(ctx, telas, hooks);
+    shell::LoginWindow login(ctx);
+    quandoAbrir(QStringLiteral("Menu"), [abreviacao, senha](QWidget *) {
+        digitarNoFoco(abreviacao);
+        teclar(Qt::Key_Return);
+        digitarNoFoco(senha); // the sixth digit logs in
+    });
+    ASSERT_EQ(login.exec(), QDialog::Accepted) << prompter.texts().join(" | ").toStdString();
+    mostrarJanelaPrincipal();
 }
 
 void VendaE2eTest::registrar(const QString &codigo)

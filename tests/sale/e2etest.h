@@ -3,8 +3,9 @@
 // The checkout as it runs: the program's own registrations (montarPdv), its
 // main window loaded from this terminal's settings and configuration row,
 // the emulated fiscal printer, the register opened through the cash
-// register service, and the sale screen opened from the menu. Tests drive
-// it with a cashier's keys; only the message boxes are scripted.
+// register service, and the sale screen opened from the menu; or, from the
+// login window on, everything left to the operator's keys. Tests drive it
+// with a cashier's keys; only the message boxes are scripted.
 
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
@@ -77,6 +78,12 @@ protected:
     // product. False when something refused (the test fails).
     void iniciar();
 
+    // The program as its start-up runs it: its registrations, the login
+    // window answered with the operator's keys (the session holds only what
+    // the login fills), the main window loaded and shown. The register is
+    // left as it was and no screen is open.
+    void iniciarPeloLogin(const QString &abreviacao, const QString &senha);
+
     // Rings up a typed code (or a label read by a keyboard scanner): the
     // text and Enter in the product field.
     void registrar(const QString &codigo);
@@ -85,6 +92,10 @@ protected:
     // typed on the payment screen and its cheque window; the payment is
     // concluded with F5.
     void pagarDinheiroECheque(const QString &dinheiro, const QString &cheque);
+
+    // The main window made, loaded from this terminal's configuration and
+    // shown, as after the login.
+    void mostrarJanelaPrincipal();
 
     int contar(const QString &sql, const QVariantList &valores = {});
     double somar(const QString &sql, const QVariantList &valores = {});
