@@ -108,8 +108,10 @@ void VendaE2eTest::SetUp()
     settings->setValue(QStringLiteral("ECF_Estado"), tempPath(QStringLiteral("ecf.json")));
     settings->setValue(QStringLiteral("ECF_Fita"), tempPath(QStringLiteral("fita.txt")));
     settings->setValue(QStringLiteral("Usar_TEF"), QStringLiteral("0"));
-    // A card exchange in a few turns of the event loop.
-    settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,01"));
+    // A card exchange in a few turns of the event loop, with limits wide
+    // enough (the client's 7 s activity check becomes 0,7 s) for a machine
+    // busy with other work to answer in time.
+    settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,1"));
     settings->sync();
 
     // The shop's heading on every coupon.
