@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
+# The compiler cache lives outside the work tree, so a new clone on the same
+# machine (CI's, or a fresh checkout) starts warm; paths below this folder are
+# hashed relative to it.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zelto-pdv-ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 if [ ! -f "$build/build.ninja" ]; then

@@ -1,0 +1,1 @@
+// Compiled once so that its target's precompiled header can be shared.
