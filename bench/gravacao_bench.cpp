@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "sale/gravacao.h"
 
+#include "fixedclock.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 

@@ -11,6 +11,9 @@
 #include "sale/itementry.h"
 #include "sale/cupomrecibo.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 

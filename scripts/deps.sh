@@ -4,12 +4,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
-  libsodium-dev libxlsxwriter-dev libshp-dev
+  libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql socat unzip
+  postgresql unzip
 )
 
 missing=()

@@ -4,10 +4,13 @@
 #include "data/terminalsettings.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
+#include "app/logging.h"
 
 #include <QtGlobal>
 
 namespace pdv::app {
+
+Q_LOGGING_CATEGORY(lcApp, "pdv.app")
 
 Status atualizarBanco(shell::AppContext &ctx)
 {
@@ -18,7 +21,7 @@ Status atualizarBanco(shell::AppContext &ctx)
         return Error::of(QStringLiteral("Erro ao atualizar o Banco de Dados (") + r.message() + QLatin1Char(')'),
                          r.error().kind, r.error().code);
     for (const QString &nota : r->notes)
-        qWarning("pdv: banco de dados: %s", qUtf8Printable(nota));
+        qCWarning(lcApp).noquote() << "banco de dados:" << nota;
     return {};
 }
 

@@ -13,41 +13,12 @@
 #include "sale/comandos.h"
 #include "sale/precoswindow.h"
 #include "sale/scanner.h"
-#include "sale/searchwindow.h"
 #include "sale/venda.h"
 #include "shell/mainwindow.h"
 
 namespace pdv::app {
 
 namespace {
-
-// The cash register's searches (users, bills to pay) in the search window.
-sale::SearchRequest pedidoDePesquisa(const cashregister::Pesquisa &p)
-{
-    using F = cashregister::Pesquisa::Formato;
-    sale::SearchRequest r;
-    for (const auto &c : p.colunas)
-        r.columns << sale::SearchColumn{c.titulo, c.largura,
-                                        c.formato == F::Dinheiro ? sale::SearchFormat::Money
-                                        : c.formato == F::Data   ? sale::SearchFormat::Date
-                                                                 : sale::SearchFormat::Text};
-    r.select = p.select;
-    r.from = p.from;
-    r.fields = p.campos;
-    r.condition = p.condicao;
-    r.orderBy = p.ordem;
-    return r;
-}
-
-void registrarCaixa(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks)
-{
-    cashregister::DependenciasCaixa caixa;
-    caixa.pesquisar = [&ctx](QWidget *pai, const cashregister::Pesquisa &p, const QString &inicial) {
-        const sale::SearchEnvironment env{ctx.db, &ctx.sessao->config, ctx.servidor, ctx.sessao->terminal};
-        return sale::procurar(env, *ctx.prompter, pedidoDePesquisa(p), inicial, false, pai);
-    };
-    cashregister::registrar(ctx, telas, hooks, std::move(caixa));
-}
 
 // The sale screen (F3) with its command keys, and the price check
 // (Ctrl+F7), whose F5 opens the sale with the product shown.
@@ -85,7 +56,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     // Entries with nothing registered stay in the menu, disabled.
     registrarPartida(hooks);
     auto sessaoFiscal = fiscalui::registrar(ctx, telas, hooks);
-    registrarCaixa(ctx, telas, hooks);
+    cashregister::registrar(ctx, telas, hooks, {});
     registrarVenda(ctx, telas, hooks, sessaoFiscal);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();

@@ -2,8 +2,11 @@
 
 #include "card/cardlog.h"
 #include "platform/prompter.h"
+#include "card/logging.h"
 
 namespace pdv::card {
+
+Q_LOGGING_CATEGORY(lcCard, "pdv.card")
 
 QString resultName(CardResult result)
 {
@@ -86,6 +89,17 @@ void CardFlow::finish(CardOutcome outcome)
     stopWaiting();
     m_finished = true;
     m_outcome = std::move(outcome);
+    switch (m_outcome.result) {
+    case CardResult::Failed:
+    case CardResult::ClientInactive:
+    case CardResult::Abandoned:
+    case CardResult::UndoPending:
+    case CardResult::ConfirmPending:
+        qCWarning(lcCard).noquote() << metaObject()->className() << resultName(m_outcome.result) << m_outcome.message;
+        break;
+    default:
+        qCDebug(lcCard).noquote() << metaObject()->className() << resultName(m_outcome.result) << m_outcome.message;
+    }
     const CardOutcome copy = m_outcome;
     if (m_autoDelete)
         deleteLater();

@@ -2,6 +2,7 @@
 
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
+#include "card/logging.h"
 
 namespace pdv::card {
 
@@ -12,7 +13,7 @@ CardService::CardService(const data::TerminalSettings &settings, Prompter &promp
     m_ctx.timings = CardTimings::from(settings);
     m_ctx.testLine = settings.value(QStringLiteral("TEF_Linha_Teste")).trimmed().toUpper() != QLatin1String("N");
     m_log = std::make_unique<CardLog>(m_ctx.folders.database, clock);
-    m_log->onFirstFailure = [](const QString &message) { qWarning("card log: %s", qPrintable(message)); };
+    m_log->onFirstFailure = [](const QString &message) { qCWarning(lcCard).noquote() << "log:" << message; };
     m_pending = std::make_unique<PendingStore>(m_ctx.folders.state);
     m_ctx.prompter = &prompter;
     m_ctx.log = m_log.get();

@@ -7,6 +7,7 @@
 #include "data/terminalsettings.h"
 #include "documents/textprinter.h"
 #include "platform/prompter.h"
+#include "search/p_procur.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 #include "shell/mainwindow.h"
@@ -39,34 +40,34 @@ bool Verificar_Caixa_Aberto(shell::AppContext &ctx)
     return guarda.Verificar_Caixa_Aberto();
 }
 
-Pesquisa pesquisaUsuarios()
+search::SearchRequest pesquisaUsuarios()
 {
-    Pesquisa p;
-    p.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 3900}, {QStringLiteral("Abreviação"), 2000}};
+    search::SearchRequest p;
+    p.columns = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 3900}, {QStringLiteral("Abreviação"), 2000}};
     p.select = QStringLiteral("Codigo, Nome, Abreviacao");
     p.from = QStringLiteral("Usuario");
-    p.campos = {QStringLiteral("Abreviacao"), QStringLiteral("Nome")};
+    p.fields = {QStringLiteral("Abreviacao"), QStringLiteral("Nome")};
     // A dismissed employee runs no register.
-    p.condicao = QStringLiteral("(Demitido IS NULL OR Demitido <> 'S')");
-    p.ordem = QStringLiteral("Nome ASC");
+    p.condition = QStringLiteral("(Demitido IS NULL OR Demitido <> 'S')");
+    p.orderBy = QStringLiteral("Nome ASC");
     return p;
 }
 
-Pesquisa pesquisaContasPagar()
+search::SearchRequest pesquisaContasPagar()
 {
-    using F = Pesquisa::Formato;
-    Pesquisa p;
-    p.colunas = {{QStringLiteral("Código"), 700},         {QStringLiteral("Fornecedor"), 3000},
+    using F = search::SearchFormat;
+    search::SearchRequest p;
+    p.columns = {{QStringLiteral("Código"), 700},         {QStringLiteral("Fornecedor"), 3000},
                  {QStringLiteral("Doc. Mercantil"), 1500}, {QStringLiteral("Parcela"), 900},
-                 {QStringLiteral("Vencimento"), 1200, F::Data}, {QStringLiteral("Conta Contábil"), 2000},
-                 {QStringLiteral("Valor"), 1200, F::Dinheiro}};
+                 {QStringLiteral("Vencimento"), 1200, F::Date}, {QStringLiteral("Conta Contábil"), 2000},
+                 {QStringLiteral("Valor"), 1200, F::Money}};
     p.select = QStringLiteral("P.Codigo, F.Razao_Social, P.N_Doc_Merc, P.Parcela, P.Data_Vencimento, CC.Descricao, P.Valor");
     p.from = QStringLiteral("(Contas_Pagar P INNER JOIN Fornecedor F ON F.Codigo = P.Codigo_Fornecedor) "
                             "INNER JOIN Conta_Contabil CC ON CC.Codigo = P.Conta_Contabil");
-    p.campos = {QStringLiteral("F.Razao_Social"), QStringLiteral("P.Codigo")};
+    p.fields = {QStringLiteral("F.Razao_Social"), QStringLiteral("P.Codigo")};
     // A bill already paid cannot be paid again: it is not offered.
-    p.condicao = QStringLiteral("(P.Pago IS NULL OR P.Pago <> 'S')");
-    p.ordem = QStringLiteral("P.N_Doc_Merc ASC, P.Parcela ASC");
+    p.condition = QStringLiteral("(P.Pago IS NULL OR P.Pago <> 'S')");
+    p.orderBy = QStringLiteral("P.N_Doc_Merc ASC, P.Parcela ASC");
     return p;
 }
 
@@ -91,7 +92,10 @@ void Reimprimir_Ultimo_Caixa(shell::AppContext &ctx)
 
 void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks, DependenciasCaixa deps)
 {
-    (void)ctx;
+    if (!deps.pesquisar)
+        deps.pesquisar = [&ctx](QWidget *pai, const search::SearchRequest &p, const QString &inicial) {
+            return search::procurar(search::ambientePesquisa(ctx), *ctx.prompter, p, inicial, false, pai);
+        };
     telas.registrarAcao(QStringLiteral("mnuF_Caixa"), [deps](shell::AppContext &c) {
         if (c.sessao && c.sessao->vendaEmAndamento) {
             c.prompter->error(kTermineVenda, QStringLiteral("Aviso"));

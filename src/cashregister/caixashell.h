@@ -7,6 +7,7 @@
 
 #include "cashregister/datahora.h"
 #include "platform/result.h"
+#include "search/searchrequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,27 +46,12 @@ void fecharTelas(shell::AppContext &ctx);
 
 // --- searches -----------------------------------------------------------
 
-// A search by name as the search window takes it. Every piece of SQL is the
-// program's own text; the typed text is bound by the search.
-struct Pesquisa {
-    enum class Formato { Texto, Dinheiro, Data };
-    struct Coluna {
-        QString titulo;
-        int largura = 0; // twips
-        Formato formato = Formato::Texto;
-    };
-    QList<Coluna> colunas;
-    QString select;      // its first field is the code handed back
-    QString from;
-    QStringList campos;  // compared with the typed text
-    QString condicao;    // fixed condition ANDed to the search
-    QString ordem;       // ORDER BY list
-};
-Pesquisa pesquisaUsuarios();
-Pesquisa pesquisaContasPagar();
+// The register screen's searches: its first field is the code handed back.
+search::SearchRequest pesquisaUsuarios();
+search::SearchRequest pesquisaContasPagar();
 
 // Opens the search window and returns the chosen code ("" when none).
-using Pesquisador = std::function<QString(QWidget *pai, const Pesquisa &pesquisa, const QString &inicial)>;
+using Pesquisador = std::function<QString(QWidget *pai, const search::SearchRequest &pesquisa, const QString &inicial)>;
 
 // --- what the screen gets from the program --------------------------------
 
@@ -74,7 +60,7 @@ struct DependenciasCaixa {
     std::function<fiscal::FiscalPrinter *()> impressoraFiscal;
     // The computer's clock service (null: timedatectl).
     RelogioSistema *relogio = nullptr;
-    // The search window (empty: F2 opens nothing).
+    // The search window (empty: the program's own, P_Procur).
     Pesquisador pesquisar;
     // The page report (empty: the system's default printer, or a PDF file
     // in the base folder when there is none). Returns where it went.

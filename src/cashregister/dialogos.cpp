@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "ui/keys.h"
 #include "ui/textodata.h"
+#include "ui/widgetbuilders.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -16,18 +17,6 @@
 #include <QVBoxLayout>
 
 namespace pdv::cashregister {
-
-namespace {
-
-QPushButton *botao(QWidget *pai, const QString &texto, const QString &nome)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 SenhaUsuario::SenhaUsuario(const QString &titulo, const QString &abreviacao, QWidget *parent) : QDialog(parent)
 {
@@ -46,9 +35,9 @@ SenhaUsuario::SenhaUsuario(const QString &titulo, const QString &abreviacao, QWi
     m_senha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_senha));
     form->addRow(QStringLiteral("Operador:"), operador);
     form->addRow(QStringLiteral("Senha:"), m_senha);
-    auto *ok = botao(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    auto *ok = ui::botao(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     ok->setDefault(true);
-    auto *cancelar = botao(this, QStringLiteral("&Cancelar"), QStringLiteral("cmdCancelar"));
+    auto *cancelar = ui::botao(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto *botoes = new QHBoxLayout;
@@ -92,8 +81,8 @@ AlterarData::AlterarData(const Clock &clock, Prompter &prompter, RelogioSistema 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Data Correta"), m_data);
     form->addRow(QStringLiteral("Hora"), m_hora);
-    auto *ok = botao(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
-    auto *cancelar = botao(this, QStringLiteral("&Cancelar"), QStringLiteral("cmdCancelar"));
+    auto *ok = ui::botao(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    auto *cancelar = ui::botao(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     connect(ok, &QPushButton::clicked, this, &AlterarData::confirmar);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto *botoes = new QHBoxLayout;
@@ -161,10 +150,10 @@ ConfirmaData::ConfirmaData(const Clock &clock, Prompter &prompter, RelogioSistem
     m_data->setFont(grande);
     m_hora->setFont(grande);
 
-    auto *alterar = botao(this, QStringLiteral("&Alterar data do computador"), QStringLiteral("cmdAlterar"));
-    auto *ok = botao(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    auto *alterar = ui::botao(this, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar data do computador"));
+    auto *ok = ui::botao(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     ok->setDefault(true);
-    auto *cancelar = botao(this, QStringLiteral("&Cancelar"), QStringLiteral("cmdCancelar"));
+    auto *cancelar = ui::botao(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     connect(alterar, &QPushButton::clicked, this, &ConfirmaData::alterar);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "data/identifier.h"
 #include "data/sqlitefunctions.h"
+#include "data/logging.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -13,7 +14,7 @@
 
 namespace pdv::data {
 
-Q_LOGGING_CATEGORY(lcSql, "pdv.sql")
+Q_LOGGING_CATEGORY(lcData, "pdv.data")
 
 namespace {
 
@@ -63,7 +64,7 @@ Error sqlError(const QSqlError &error, const QString &sql)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    qCWarning(lcSql).noquote() << "statement failed:" << text << "|" << sql;
+    qCWarning(lcData).noquote() << "statement failed:" << text << "|" << sql;
     return Error::of(text, kind, error.nativeErrorCode().toInt());
 }
 
@@ -173,7 +174,7 @@ Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &values) 
     ++m_statements;
     if (m_faults) {
         if (std::optional<QString> fault = m_faults(sql)) {
-            qCWarning(lcSql).noquote() << "injected failure:" << *fault << "|" << sql;
+            qCWarning(lcData).noquote() << "injected failure:" << *fault << "|" << sql;
             return Error::of(*fault);
         }
     }

@@ -267,7 +267,7 @@ QStringList Quebrar_Linhas(const QString &text, int width)
     return out;
 }
 
-Cabecalho Montar_Cabecalho_Cupom(const CupomConfig &cfg, const Consumidor &consumidor, const QDateTime &quando)
+Cabecalho Montar_Cabecalho_Cupom(const CupomConfig &cfg, const data::ClienteCupom &consumidor, const QDateTime &quando)
 {
     const int w = cfg.largura;
     Cabecalho h;

@@ -12,6 +12,7 @@
 
 #include "data/configuracao.h"
 #include "data/terminalsettings.h"
+#include "data/clientecupom.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,12 +63,6 @@ QString Centralizar_Texto(const QString &text, int width);
 QStringList Quebrar_Linhas(const QString &text, int width);
 
 // The consumer named on the coupon (coupon customer window).
-struct Consumidor {
-    QString cpf;
-    QString nome;
-    QString endereco;
-};
-
 struct Cabecalho {
     QStringList linhas;
     // "imp_cabe.cfg" was not there: the heading is "--- VENDA --" and the
@@ -77,7 +72,7 @@ struct Cabecalho {
 inline const QString kErroCabecalho = QStringLiteral("Erro ao abrir arquivo de cabeçalho !");
 
 // Montar_Cabecalho_Cupom.
-Cabecalho Montar_Cabecalho_Cupom(const CupomConfig &cfg, const Consumidor &consumidor, const QDateTime &quando);
+Cabecalho Montar_Cabecalho_Cupom(const CupomConfig &cfg, const data::ClienteCupom &consumidor, const QDateTime &quando);
 
 struct ItemCupom {
     int item = 0;

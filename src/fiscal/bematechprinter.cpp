@@ -130,12 +130,12 @@ FiscalResult BematechPrinter::Flags_Fiscais()
     return r;
 }
 
-FiscalResult BematechPrinter::Abertura_Cupom(Phase phase, const CouponCustomer &c)
+FiscalResult BematechPrinter::Abertura_Cupom(Phase phase, const data::ClienteCupom &c)
 {
     if (phase == Phase::DuringSale)
         return check(m_lib.Bematech_FI_AbreCupom(QString()));
     if (termica())
-        return check(m_lib.Bematech_FI_AbreCupomMFD(fmt::field(c.cpf), fmt::field(c.name), fmt::field(c.address)));
+        return check(m_lib.Bematech_FI_AbreCupomMFD(fmt::field(c.cpf), fmt::field(c.nome), fmt::field(c.endereco)));
     return check(m_lib.Bematech_FI_AbreCupom(fmt::field(c.cpf)));
 }
 
@@ -334,7 +334,7 @@ FiscalResult BematechPrinter::verifyClosed()
 
 FiscalResult BematechPrinter::closingItems(const ClosingInput &in)
 {
-    const CouponCustomer customer{in.typedCpf, in.typedName, in.typedAddress};
+    const data::ClienteCupom customer{.nome = in.typedName, .cpf = in.typedCpf, .endereco = in.typedAddress};
     FiscalResult open = step([&]() {
         Reseta_Impressora();
         const FiscalResult flags = Flags_Fiscais();

@@ -31,7 +31,7 @@ FiscalResult CoriscoPrinter::abrirConexao()
     return check(m_component.Abrir_Porta(std::max(1, m_config.portaCom)));
 }
 
-FiscalResult CoriscoPrinter::Abertura_Cupom(Phase, const CouponCustomer &)
+FiscalResult CoriscoPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
 {
     return check(m_component.Abrir_Cupom());
 }

@@ -17,7 +17,7 @@ public:
     // Opens the port at start-up (Abrir_Porta(Porta_Com)).
     FiscalResult abrirConexao();
 
-    FiscalResult Abertura_Cupom(Phase phase, const CouponCustomer &customer = {}) override;
+    FiscalResult Abertura_Cupom(Phase phase, const data::ClienteCupom &customer = {}) override;
     FiscalResult Vende_Item(const FiscalItem &item, Phase phase) override;
     // Cancels by product code and item total (`info`).
     FiscalResult Cancela_Item(int item, const FiscalItem &info = {}) override;

@@ -51,7 +51,7 @@ FiscalResult DarumaPrinter::Flags_Fiscais()
     return r;
 }
 
-FiscalResult DarumaPrinter::Abertura_Cupom(Phase phase, const CouponCustomer &)
+FiscalResult DarumaPrinter::Abertura_Cupom(Phase phase, const data::ClienteCupom &)
 {
     FiscalResult r = check(m_lib.Daruma_FI_AbreCupom(QString()));
     if (phase == Phase::DuringSale)

@@ -17,7 +17,7 @@ public:
 
     FiscalResult Reseta_Impressora() override;
     FiscalResult Flags_Fiscais() override;
-    FiscalResult Abertura_Cupom(Phase phase, const CouponCustomer &customer = {}) override;
+    FiscalResult Abertura_Cupom(Phase phase, const data::ClienteCupom &customer = {}) override;
     FiscalResult Vende_Item(const FiscalItem &item, Phase phase) override;
     FiscalResult Cancela_Item(int item, const FiscalItem &info = {}) override;
     FiscalResult Cancela_Cupom(CancelScope scope) override;

@@ -92,7 +92,7 @@ FiscalResult Ecf32mPrinter::abrirConexao()
     return result(m_lib.OpenCif());
 }
 
-FiscalResult Ecf32mPrinter::Abertura_Cupom(Phase, const CouponCustomer &)
+FiscalResult Ecf32mPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
 {
     // The older "digiarte" name opens and sells like "elgin": its closing
     // prints no items, so a coupon without them could not be closed.

@@ -83,7 +83,7 @@ FiscalResult ElginTermicaPrinter::check(int code)
     return r;
 }
 
-FiscalResult ElginTermicaPrinter::Abertura_Cupom(Phase, const CouponCustomer &)
+FiscalResult ElginTermicaPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
 {
     return check(m_lib.Elgin_AbreCupom(QString()));
 }

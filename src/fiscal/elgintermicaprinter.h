@@ -15,7 +15,7 @@ public:
     QStringList callLog() const override { return m_lib.callTexts(); }
     QString paymentForm(PaymentKind kind) const override;
 
-    FiscalResult Abertura_Cupom(Phase phase, const CouponCustomer &customer = {}) override;
+    FiscalResult Abertura_Cupom(Phase phase, const data::ClienteCupom &customer = {}) override;
     FiscalResult Vende_Item(const FiscalItem &item, Phase phase) override;
     FiscalResult Cancela_Item(int item, const FiscalItem &info = {}) override;
     FiscalResult Cancela_Cupom(CancelScope scope) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/clientecupom.h"
 
 // Plain inputs of the fiscal printer operations: what the configuration,
 // the sale screen and the payment screen hand over. No widgets, no globals:
@@ -36,14 +37,6 @@ struct FiscalItem {
     QString unit;          // the product's Unidade
     double total = 0;      // item total (Corisco cancels by product and total)
     int item = 0;          // the work table's Item
-};
-
-// The customer typed on the customer identification screen (coupon opened
-// at the closing on Bematech models).
-struct CouponCustomer {
-    QString cpf;
-    QString name;
-    QString address;
 };
 
 // The configuration the operations use: Configuracoes_PDV columns, the

@@ -59,7 +59,7 @@ QString FiscalPrinter::paymentForm(PaymentKind kind) const
 
 FiscalResult FiscalPrinter::Reseta_Impressora() { return none(); }
 FiscalResult FiscalPrinter::Flags_Fiscais() { return none(); }
-FiscalResult FiscalPrinter::Abertura_Cupom(Phase, const CouponCustomer &) { return none(); }
+FiscalResult FiscalPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &) { return none(); }
 FiscalResult FiscalPrinter::Vende_Item(const FiscalItem &, Phase) { return none(); }
 FiscalResult FiscalPrinter::Cancela_Item(int, const FiscalItem &) { return none(); }
 FiscalResult FiscalPrinter::Cancela_Cupom(CancelScope) { return none(); }

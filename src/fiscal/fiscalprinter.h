@@ -113,7 +113,7 @@ public:
     virtual FiscalResult Reseta_Impressora();
     // value: the flags; 33 means a coupon is still open and may be cancelled.
     virtual FiscalResult Flags_Fiscais();
-    virtual FiscalResult Abertura_Cupom(Phase phase, const CouponCustomer &customer = {});
+    virtual FiscalResult Abertura_Cupom(Phase phase, const data::ClienteCupom &customer = {});
     virtual FiscalResult Vende_Item(const FiscalItem &item, Phase phase);
     virtual FiscalResult Cancela_Item(int item, const FiscalItem &info = {});
     virtual FiscalResult Cancela_Cupom(CancelScope scope);

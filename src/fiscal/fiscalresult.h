@@ -6,6 +6,12 @@
 
 namespace pdv::fiscal {
 
+struct FiscalResult;
+namespace detail {
+// Every failure leaves a diagnostic line (fiscal/logging.h).
+void logFailure(const FiscalResult &result);
+} // namespace detail
+
 // What one fiscal printer operation did. Every operation of every model
 // answers with one of these, so a refused or unanswered command can never be
 // taken for a printed one:
@@ -48,6 +54,7 @@ struct FiscalResult {
         r.outcome = Outcome::Failed;
         r.text = std::move(text);
         r.code = code;
+        detail::logFailure(r);
         return r;
     }
     static FiscalResult trouble(QString text, int code = 0)

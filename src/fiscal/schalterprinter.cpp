@@ -41,7 +41,7 @@ FiscalResult SchalterPrinter::abrirConexao()
     return check(m_lib.ChangePort(std::max(1, m_config.portaCom) - 1));
 }
 
-FiscalResult SchalterPrinter::Abertura_Cupom(Phase, const CouponCustomer &)
+FiscalResult SchalterPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
 {
     return check(m_lib.ecfImpCab(0));
 }

@@ -26,7 +26,7 @@ QString SwedaPrinter::paymentForm(PaymentKind kind) const
     return QString();
 }
 
-FiscalResult SwedaPrinter::Abertura_Cupom(Phase, const CouponCustomer &)
+FiscalResult SwedaPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
 {
     return m_driver.Abertura_Cupom(port(), m_config.versaoImpressora);
 }

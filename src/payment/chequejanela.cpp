@@ -6,7 +6,7 @@
 #include "payment/pagamentodados.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "sale/searchkeys.h"
+#include "search/searchkeys.h"
 #include "shell/appcontext.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -139,13 +139,13 @@ void ChequeJanela::montar()
     }
     setTabOrder(anterior, Sp);
 
-    sale::SearchEnvironment env;
+    search::SearchEnvironment env;
     env.db = m_ctx.db;
     env.config = m_ctx.sessao ? &m_ctx.sessao->config : nullptr;
     env.servidor = m_ctx.servidor;
     env.terminal = m_ctx.sessao ? m_ctx.sessao->terminal : 1;
     ui::Somente_Numeros(txtCliente);
-    sale::Pesquisar_Cliente(txtCliente, env, *m_ctx.prompter);
+    search::Pesquisar_Cliente(txtCliente, env, *m_ctx.prompter);
     ui::Preparar_Campos(this);
 }
 

@@ -5,8 +5,8 @@
 #include "payment/host.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "sale/searchkeys.h"
-#include "sale/searchwindow.h"
+#include "search/searchkeys.h"
+#include "search/p_procur.h"
 #include "shell/appcontext.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -136,7 +136,7 @@ void CrediarioJanela::montar()
     raiz->addLayout(dicas);
 
     ui::Somente_Numeros(txtCliente);
-    sale::Pesquisar_Cliente(txtCliente, sale::ambientePesquisa(m_ctx), *m_ctx.prompter);
+    search::Pesquisar_Cliente(txtCliente, search::ambientePesquisa(m_ctx), *m_ctx.prompter);
     ui::Somente_Numeros(txtParcela);
     ui::Somente_Numeros(txtParcela_CDC);
     ui::Filtrar_Valor(txtValor);

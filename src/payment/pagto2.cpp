@@ -3,7 +3,7 @@
 #include "data/sessao.h"
 #include "payment/cartaojanela.h"
 #include "payment/chequejanela.h"
-#include "sale/searchkeys.h"
+#include "search/searchkeys.h"
 #include "shell/appcontext.h"
 #include "platform/prompter.h"
 #include "ui/fields.h"
@@ -267,12 +267,12 @@ void Pagto2::montarTela()
             txtID2->clear();
     });
     if (m_serv.ctx->db && m_serv.ctx->sessao) {
-        sale::SearchEnvironment env;
+        search::SearchEnvironment env;
         env.db = m_serv.ctx->db;
         env.config = &m_serv.ctx->sessao->config;
         env.servidor = m_serv.ctx->servidor;
         env.terminal = m_serv.ctx->sessao->terminal;
-        sale::Pesquisar_Cliente(txtCodCliente, env, *m_serv.ctx->prompter);
+        search::Pesquisar_Cliente(txtCodCliente, env, *m_serv.ctx->prompter);
     }
 
     lblTEF = rotulo(QString(), this, QStringLiteral("lblTEF"));

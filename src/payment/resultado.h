@@ -6,6 +6,7 @@
 // receipts and receivables are built from this alone.
 
 #include "payment/campos.h"
+#include "data/clientecupom.h"
 
 #include <QDate>
 #include <QList>
@@ -66,16 +67,8 @@ struct ResultadoCrediario {
     bool usaCdc() const { return cdc > 0; }
 };
 
-// The customer named for the coupon (F4, the credit window, a quote...).
-struct ClienteCupom {
-    qint64 codigo = 0;
-    QString nome;
-    QString cpf;
-    QString endereco;
-
-    bool vazio() const { return codigo == 0 && nome.trimmed().isEmpty() && cpf.trimmed().isEmpty(); }
-    bool operator==(const ClienteCupom &) const = default;
-};
+// The customer named for the coupon.
+using data::ClienteCupom;
 
 // Loyalty points spent as discount (F3).
 struct Fidelidade {

@@ -16,13 +16,4 @@ public:
     QString hostName() const override;
 };
 
-class FixedHostInfo final : public HostInfo {
-public:
-    explicit FixedHostInfo(QString name) : m_name(std::move(name)) {}
-    QString hostName() const override { return m_name; }
-
-private:
-    QString m_name;
-};
-
 } // namespace pdv

@@ -10,6 +10,12 @@ namespace pdv {
 // What went wrong, in words a person can read. `code` carries a driver or
 // device number when there is one; `kind` lets callers react to a few
 // failures they expect (a missing column, a missing file).
+struct Error;
+namespace detail {
+// A device's failure leaves a diagnostic line (platform/logging.h).
+void logError(const Error &error);
+} // namespace detail
+
 struct Error {
     enum class Kind { Other, UndefinedColumn, UndefinedTable, NotFound, Refused, Device, Timeout, Conflict };
 
@@ -19,7 +25,9 @@ struct Error {
 
     static Error of(QString message, Kind kind = Kind::Other, int code = 0)
     {
-        return Error{std::move(message), kind, code};
+        Error e{std::move(message), kind, code};
+        detail::logError(e);
+        return e;
     }
 };
 

@@ -1,9 +1,10 @@
 #include "sale/clientecupomdialog.h"
 
 #include "platform/prompter.h"
-#include "sale/searchkeys.h"
+#include "search/searchkeys.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/widgetbuilders.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -19,26 +20,14 @@
 
 namespace pdv::sale {
 
-namespace {
-
-QLineEdit *campo(QWidget *parent, const char *nome, int tamanho)
-{
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(nome));
-    f->setMaxLength(tamanho);
-    return f;
-}
-
-} // namespace
-
-VenCli::VenCli(const SearchEnvironment &ambiente, Prompter &prompter, QWidget *parent)
+VenCli::VenCli(const search::SearchEnvironment &ambiente, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_ambiente(ambiente), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("VenCli"));
     setWindowTitle(kLegenda);
     setModal(true);
 
-    m_cpf = campo(this, "txtCPF", 25);
+    m_cpf = ui::campo(this, "txtCPF", 25);
     // Digits, "-" and "." only, typed or pasted.
     m_cpf->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), m_cpf));
     m_optCpf = new QRadioButton(QStringLiteral("CP&F"), this);
@@ -46,10 +35,10 @@ VenCli::VenCli(const SearchEnvironment &ambiente, Prompter &prompter, QWidget *p
     m_optCnpj = new QRadioButton(QStringLiteral("CNP&J"), this);
     m_optCnpj->setObjectName(QStringLiteral("optTipo_1"));
     m_optCpf->setChecked(true);
-    m_cliente = campo(this, "txtCliente", 6);
-    m_nome = campo(this, "txtNome", 45);
-    m_endereco = campo(this, "txtEndereco", 45);
-    m_fone = campo(this, "txtFone", 25);
+    m_cliente = ui::campo(this, "txtCliente", 6);
+    m_nome = ui::campo(this, "txtNome", 45);
+    m_endereco = ui::campo(this, "txtEndereco", 45);
+    m_fone = ui::campo(this, "txtFone", 25);
     m_gravar = new QPushButton(QStringLiteral("&Gravar (F5)"), this);
     m_gravar->setObjectName(QStringLiteral("cmdGravar"));
     m_menu = new QPushButton(QStringLiteral("&Menu"), this);
@@ -93,9 +82,9 @@ VenCli::VenCli(const SearchEnvironment &ambiente, Prompter &prompter, QWidget *p
 
     ui::Somente_Numeros(m_cliente);
     ui::Preparar_Campos(this);
-    CodeFieldOptions opcoes;
+    search::CodeFieldOptions opcoes;
     opcoes.ativo = [this] { return !m_cliente->isReadOnly(); };
-    Pesquisar_Cliente(m_cliente, m_ambiente, m_prompter, opcoes);
+    search::Pesquisar_Cliente(m_cliente, m_ambiente, m_prompter, opcoes);
     connect(m_cpf, &QLineEdit::textEdited, this, [this] { setCodigoBloqueado(false); });
     connect(m_gravar, &QPushButton::clicked, this, &VenCli::gravar);
     connect(m_menu, &QPushButton::clicked, this, &VenCli::reject);

@@ -10,7 +10,7 @@
 //   sale::DadosClienteCupom d = cli->dados();
 
 #include "sale/clientecupom.h"
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ class VenCli : public QDialog {
 public:
     // `ambiente` gives the terminal's connection, its configuration
     // (Roteador) and the back-office database.
-    VenCli(const SearchEnvironment &ambiente, Prompter &prompter, QWidget *parent = nullptr);
+    VenCli(const search::SearchEnvironment &ambiente, Prompter &prompter, QWidget *parent = nullptr);
 
     // What the window holds (the customer for the coupon and the sale).
     DadosClienteCupom dados() const;
@@ -58,7 +58,7 @@ private:
     bool cnpjEscolhido() const;
     void desmarcarOpcoes();
 
-    SearchEnvironment m_ambiente;
+    search::SearchEnvironment m_ambiente;
     Prompter &m_prompter;
     QLineEdit *m_cpf = nullptr;
     QRadioButton *m_optCpf = nullptr;

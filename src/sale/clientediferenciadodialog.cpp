@@ -1,7 +1,7 @@
 #include "sale/clientediferenciadodialog.h"
 
 #include "platform/prompter.h"
-#include "sale/searchkeys.h"
+#include "search/searchkeys.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 
@@ -20,7 +20,7 @@ constexpr int kLimiteCreditoExcedido = 503;
 const QString kAlterou = QStringLiteral("alterou");
 } // namespace
 
-V_Difere::V_Difere(const SearchEnvironment &ambiente, Prompter &prompter, std::function<bool(int)> autorizar,
+V_Difere::V_Difere(const search::SearchEnvironment &ambiente, Prompter &prompter, std::function<bool(int)> autorizar,
                    QWidget *parent)
     : QDialog(parent), m_ambiente(ambiente), m_prompter(prompter), m_autorizar(std::move(autorizar))
 {
@@ -57,7 +57,7 @@ V_Difere::V_Difere(const SearchEnvironment &ambiente, Prompter &prompter, std::f
 
     ui::Somente_Numeros(m_cliente);
     ui::Preparar_Campos(this);
-    Pesquisar_Cliente(m_cliente, m_ambiente, m_prompter);
+    search::Pesquisar_Cliente(m_cliente, m_ambiente, m_prompter);
     connect(m_cliente, &QLineEdit::textEdited, this, [this] { m_cliente->setProperty(ui::kTag, kAlterou); });
     connect(m_ok, &QPushButton::clicked, this, &V_Difere::ok);
     connect(m_cancelar, &QPushButton::clicked, this, &V_Difere::reject);

@@ -12,7 +12,7 @@
 //   if (dif->exec() == QDialog::Accepted) { /* Informar_Valor "S", customer dif->codigoCliente() */ }
 
 #include "sale/clientecupom.h"
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ class V_Difere : public QDialog {
     Q_OBJECT
 public:
     // `autorizar` checks a protected operation (Verificar_Autorizacao).
-    V_Difere(const SearchEnvironment &ambiente, Prompter &prompter, std::function<bool(int)> autorizar,
+    V_Difere(const search::SearchEnvironment &ambiente, Prompter &prompter, std::function<bool(int)> autorizar,
              QWidget *parent = nullptr);
 
     // The chosen customer (0 when none), its name, address (the code
@@ -72,7 +72,7 @@ private:
     void ok();
     void esvaziar();
 
-    SearchEnvironment m_ambiente;
+    search::SearchEnvironment m_ambiente;
     Prompter &m_prompter;
     std::function<bool(int)> m_autorizar;
     QLineEdit *m_cliente = nullptr;

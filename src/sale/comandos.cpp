@@ -158,7 +158,7 @@ bool ComandosTela::vendaDiferenciada(Venda &v)
         return true;
     }
     data::Sessao &sessao = *m_ctx.sessao;
-    const SearchEnvironment ambiente{m_ctx.db, &sessao.config, m_ctx.servidor, sessao.terminal};
+    const search::SearchEnvironment ambiente{m_ctx.db, &sessao.config, m_ctx.servidor, sessao.terminal};
     shell::AppContext &ctx = m_ctx;
     V_Difere janela(ambiente, *ctx.prompter, [&ctx](int op) { return ctx.Verificar_Autorizacao(op); }, &v);
     // A customer marked for it sells at cost even if the window is then
@@ -246,7 +246,7 @@ VenCli &ComandosTela::janelaClienteCupom(Venda &v)
 {
     if (!m_venCli) {
         data::Sessao &sessao = *m_ctx.sessao;
-        const SearchEnvironment ambiente{m_ctx.db, &sessao.config, m_ctx.servidor, sessao.terminal};
+        const search::SearchEnvironment ambiente{m_ctx.db, &sessao.config, m_ctx.servidor, sessao.terminal};
         m_venCli = new VenCli(ambiente, *m_ctx.prompter, &v);
     }
     return *m_venCli;

@@ -29,7 +29,7 @@ void LadoVendaTela::Refazer_Titulo_Cupom()
 void LadoVendaTela::refazerCabecalhoCliente(const payment::ClienteCupom &cliente)
 {
     EntradaItem &e = m_venda.entrada();
-    e.consumidor = ConsumidorCupom{cliente.cpf, cliente.nome, cliente.endereco};
+    e.consumidor = cliente;
     shell::AppContext &ctx = m_venda.contexto();
     if (!ctx.settings || e.cupomVazio())
         return;
@@ -37,7 +37,7 @@ void LadoVendaTela::refazerCabecalhoCliente(const payment::ClienteCupom &cliente
     // consumer: the old heading is everything up to the same last line.
     const documents::CupomConfig cfg = documents::CupomConfig::from(ctx.sessao->config, *ctx.settings);
     const QStringList novo =
-        documents::Montar_Cabecalho_Cupom(cfg, documents::Consumidor{cliente.cpf, cliente.nome, cliente.endereco},
+        documents::Montar_Cabecalho_Cupom(cfg, cliente,
                                           ctx.clock->now())
             .linhas;
     QStringList &cupom = e.campos().cupom;

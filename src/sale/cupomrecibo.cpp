@@ -9,10 +9,10 @@ TextoCupomRecibo::TextoCupomRecibo(documents::CupomConfig config, const Clock &c
 {
 }
 
-QStringList TextoCupomRecibo::cabecalho(const ConsumidorCupom &cliente)
+QStringList TextoCupomRecibo::cabecalho(const data::ClienteCupom &cliente)
 {
     const documents::Cabecalho h =
-        documents::Montar_Cabecalho_Cupom(m_config, {cliente.cpf, cliente.nome, cliente.endereco}, m_clock.now());
+        documents::Montar_Cabecalho_Cupom(m_config, cliente, m_clock.now());
     m_faltouCabecalho = h.semArquivo;
     return h.linhas;
 }

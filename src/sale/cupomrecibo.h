@@ -20,7 +20,7 @@ class TextoCupomRecibo final : public TextoCupom {
 public:
     TextoCupomRecibo(documents::CupomConfig config, const Clock &clock);
 
-    QStringList cabecalho(const ConsumidorCupom &cliente) override;
+    QStringList cabecalho(const data::ClienteCupom &cliente) override;
     QStringList item(int item, qint64 codigo, const QString &descricao, double unitario, double quantidade,
                      const QString &observacao) override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/clientecupom.h"
 
 // What ringing up an item asks of the devices around it, each behind a
 // small interface so the screen, the tests and the benchmark choose the
@@ -25,18 +26,11 @@ public:
     virtual LeituraBalanca ler() = 0;
 };
 
-// The customer printed in the coupon heading.
-struct ConsumidorCupom {
-    QString cpf;
-    QString nome;
-    QString endereco;
-};
-
 // The coupon's text: the heading of a sale and the lines of one item.
 class TextoCupom {
 public:
     virtual ~TextoCupom() = default;
-    virtual QStringList cabecalho(const ConsumidorCupom &cliente) = 0;
+    virtual QStringList cabecalho(const data::ClienteCupom &cliente) = 0;
     virtual QStringList item(int item, qint64 codigo, const QString &descricao, double unitario, double quantidade,
                              const QString &observacao) = 0;
 };

@@ -175,7 +175,7 @@ public:
     double descontoPercentual = 0;    // a percentage discount on the total shown
     qint64 vendedorPadrao = 0;        // the operator's code
     QString vendedorPadraoNome;       // the operator's abbreviation
-    ConsumidorCupom consumidor;          // the coupon heading's customer
+    data::ClienteCupom consumidor;          // the coupon heading's customer
 
     void bloquear();
     void desbloquear();

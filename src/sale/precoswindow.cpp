@@ -4,12 +4,13 @@
 #include "platform/prompter.h"
 #include "sale/precosetiqueta.h"
 #include "sale/scanner.h"
-#include "sale/searchkeys.h"
-#include "sale/searchwindow.h"
+#include "search/searchkeys.h"
+#include "search/p_procur.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/widgetbuilders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,14 +26,6 @@
 namespace pdv::sale {
 
 namespace {
-
-QLabel *rotulo(QWidget *parent, const char *nome, const QString &texto = {})
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
 
 const data::Configuracao &configOf(const shell::AppContext &ctx)
 {
@@ -51,23 +44,23 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *
     m_produto = new QLineEdit(frame);
     m_produto->setObjectName(QStringLiteral("txtProduto"));
     m_produto->setMaxLength(15);
-    m_codigo = rotulo(frame, "lblCodigo");
-    m_nome = rotulo(frame, "lblNome");
-    m_tituloPreco = rotulo(frame, "lblTituloPreco", QStringLiteral("Preço de Venda"));
-    m_preco = rotulo(frame, "lblPreco");
-    m_oferta = rotulo(frame, "lblOferta");
-    m_tituloVista = rotulo(frame, "lblTituloVista", QStringLiteral("Preço à Vista"));
-    m_vista = rotulo(frame, "lblPrecoVista");
-    m_marca = rotulo(frame, "lblMarca");
-    m_cor = rotulo(frame, "lblCor");
-    m_linha = rotulo(frame, "lblLinha");
-    m_tamanho = rotulo(frame, "lblTamanho");
-    m_referencia = rotulo(frame, "lblReferencia");
-    m_tituloEstoque = rotulo(frame, "lblTituloEstoque", QStringLiteral("Estoque"));
-    m_estoque = rotulo(frame, "lblEstoque");
-    m_etiqueta = rotulo(frame, "picEtiqueta");
+    m_codigo = ui::rotulo(frame, "lblCodigo");
+    m_nome = ui::rotulo(frame, "lblNome");
+    m_tituloPreco = ui::rotulo(frame, "lblTituloPreco", QStringLiteral("Preço de Venda"));
+    m_preco = ui::rotulo(frame, "lblPreco");
+    m_oferta = ui::rotulo(frame, "lblOferta");
+    m_tituloVista = ui::rotulo(frame, "lblTituloVista", QStringLiteral("Preço à Vista"));
+    m_vista = ui::rotulo(frame, "lblPrecoVista");
+    m_marca = ui::rotulo(frame, "lblMarca");
+    m_cor = ui::rotulo(frame, "lblCor");
+    m_linha = ui::rotulo(frame, "lblLinha");
+    m_tamanho = ui::rotulo(frame, "lblTamanho");
+    m_referencia = ui::rotulo(frame, "lblReferencia");
+    m_tituloEstoque = ui::rotulo(frame, "lblTituloEstoque", QStringLiteral("Estoque"));
+    m_estoque = ui::rotulo(frame, "lblEstoque");
+    m_etiqueta = ui::rotulo(frame, "picEtiqueta");
     m_etiqueta->setMinimumSize(320, 150);
-    m_tituloTamanhos = rotulo(frame, "lblTamanhos", QStringLiteral("Produtos do mesmo tipo e tamanhos diferentes"));
+    m_tituloTamanhos = ui::rotulo(frame, "lblTamanhos", QStringLiteral("Produtos do mesmo tipo e tamanhos diferentes"));
     m_tamanhos = new QTableWidget(0, 4, frame);
     m_tamanhos->setObjectName(QStringLiteral("grdTamanhos"));
     m_tamanhos->setHorizontalHeaderLabels(
@@ -101,7 +94,7 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *
     grid->addWidget(m_tituloTamanhos, row++, 0, 1, 3);
     grid->addWidget(m_tamanhos, row++, 0, 1, 3);
 
-    auto *dica = rotulo(this, "lblDica", kDica);
+    auto *dica = ui::rotulo(this, "lblDica", kDica);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(dica, 1);
     rodape->addWidget(cmdMenu());
@@ -124,9 +117,9 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *
     m_tamanhos->hide();
 
     if (ctx.prompter) {
-        CodeFieldOptions opcoes;
+        search::CodeFieldOptions opcoes;
         opcoes.abreCom = [](QChar c) { return c.isLetter(); };
-        Pesquisar_Produto(m_produto, ambiente(), *ctx.prompter, opcoes);
+        search::Pesquisar_Produto(m_produto, ambiente(), *ctx.prompter, opcoes);
     }
     // Enter shows the product; it does not move on.
     m_produto->setProperty(ui::kKeepEnter, true);
@@ -136,9 +129,9 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *
     resize(800, 560);
 }
 
-SearchEnvironment V_Precos::ambiente() const
+search::SearchEnvironment V_Precos::ambiente() const
 {
-    return ambientePesquisa(contexto());
+    return search::ambientePesquisa(contexto());
 }
 
 void V_Precos::limpar()

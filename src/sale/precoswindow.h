@@ -6,7 +6,7 @@
 // preview; F5 takes it to the sale screen.
 
 #include "sale/precosservice.h"
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 #include "shell/tela.h"
 
 #include <functional>
@@ -53,7 +53,7 @@ private:
     void limpar();
     void mostrar(const ProdutoPreco &p);
     void usarNaVenda();
-    SearchEnvironment ambiente() const;
+    search::SearchEnvironment ambiente() const;
 
     PrecosService m_service;
     AbrirVenda m_abrirVenda;

@@ -5,8 +5,8 @@
 #include "sale/scaletoledo.h"
 #include "sale/scalefilizola.h"
 #include "sale/scanner.h"
-#include "sale/searchrequest.h"
-#include "sale/searchwindow.h"
+#include "search/searchrequest.h"
+#include "search/p_procur.h"
 #include "sale/cupomrecibo.h"
 #include "sale/vendacupom.h"
 #include "shell/hooks.h"
@@ -15,6 +15,7 @@
 #include "shell/screenregistry.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/widgetbuilders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,22 +39,6 @@ namespace pdv::sale {
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso");
-
-QLabel *rotulo(QWidget *pai, const QString &nome, const QString &texto = QString())
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-QLineEdit *campo(QWidget *pai, const QString &nome, int maximo = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0)
-        e->setMaxLength(maximo);
-    return e;
-}
 
 bool enter(const QKeyEvent *e)
 {
@@ -208,9 +193,9 @@ void Venda::montar()
     raiz->addWidget(principal);
     auto *grade = new QGridLayout(principal);
 
-    auto *tituloVendedor = rotulo(principal, QStringLiteral("lblTituloVendedor"), QStringLiteral("Vendedor"));
-    txtVendedor = campo(principal, QStringLiteral("txtVendedor"), 13);
-    lblVendedor = rotulo(principal, QStringLiteral("lblVendedor"));
+    auto *tituloVendedor = ui::rotulo(principal, QStringLiteral("lblTituloVendedor"), QStringLiteral("Vendedor"));
+    txtVendedor = ui::campo(principal, QStringLiteral("txtVendedor"), 13);
+    lblVendedor = ui::rotulo(principal, QStringLiteral("lblVendedor"));
     grade->addWidget(tituloVendedor, 0, 0);
     grade->addWidget(txtVendedor, 0, 1);
     grade->addWidget(lblVendedor, 0, 2, 1, 2);
@@ -219,27 +204,27 @@ void Venda::montar()
                        static_cast<QWidget *>(lblVendedor)})
         w->setVisible(!semVendedor);
 
-    grade->addWidget(rotulo(principal, QStringLiteral("lblTituloProduto"), QStringLiteral("Produto")), 1, 0);
-    txtProduto = campo(principal, QStringLiteral("txtProduto"), 20);
+    grade->addWidget(ui::rotulo(principal, QStringLiteral("lblTituloProduto"), QStringLiteral("Produto")), 1, 0);
+    txtProduto = ui::campo(principal, QStringLiteral("txtProduto"), 20);
     grade->addWidget(txtProduto, 1, 1);
-    lblProduto = rotulo(principal, QStringLiteral("lblProduto"));
+    lblProduto = ui::rotulo(principal, QStringLiteral("lblProduto"));
     QFont grande = lblProduto->font();
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.4);
     lblProduto->setFont(grande);
     grade->addWidget(lblProduto, 2, 0, 1, 4);
-    lblCor = rotulo(principal, QStringLiteral("lblCor"));
+    lblCor = ui::rotulo(principal, QStringLiteral("lblCor"));
     lblCor->setVisible(cfg.mostrarCor);
     grade->addWidget(lblCor, 3, 0, 1, 4);
 
-    grade->addWidget(rotulo(principal, QStringLiteral("lblTituloQtde"), QStringLiteral("Quantidade")), 4, 0);
-    lblQtde = campo(principal, QStringLiteral("lblQtde"));
+    grade->addWidget(ui::rotulo(principal, QStringLiteral("lblTituloQtde"), QStringLiteral("Quantidade")), 4, 0);
+    lblQtde = ui::campo(principal, QStringLiteral("lblQtde"));
     grade->addWidget(lblQtde, 5, 0);
-    grade->addWidget(rotulo(principal, QStringLiteral("lblTituloUnitario"), QStringLiteral("Unitário")), 4, 1);
-    txtUnitario = campo(principal, QStringLiteral("txtUnitario"));
+    grade->addWidget(ui::rotulo(principal, QStringLiteral("lblTituloUnitario"), QStringLiteral("Unitário")), 4, 1);
+    txtUnitario = ui::campo(principal, QStringLiteral("txtUnitario"));
     grade->addWidget(txtUnitario, 5, 1);
-    grade->addWidget(rotulo(principal, QStringLiteral("lblTituloSubtotal"), QStringLiteral("Total do Item")), 4, 2);
-    lblSubtotal = campo(principal, QStringLiteral("lblSubtotal"));
+    grade->addWidget(ui::rotulo(principal, QStringLiteral("lblTituloSubtotal"), QStringLiteral("Total do Item")), 4, 2);
+    lblSubtotal = ui::campo(principal, QStringLiteral("lblSubtotal"));
     lblSubtotal->setReadOnly(!cfg.digitarTotal);
     lblSubtotal->setFocusPolicy(cfg.digitarTotal ? Qt::StrongFocus : Qt::NoFocus);
     grade->addWidget(lblSubtotal, 5, 2);
@@ -253,8 +238,8 @@ void Venda::montar()
     frmFator = new QFrame(principal);
     frmFator->setObjectName(QStringLiteral("frmFator"));
     auto *fator = new QHBoxLayout(frmFator);
-    fator->addWidget(rotulo(frmFator, QStringLiteral("lblTituloFator"), QStringLiteral("Fator")));
-    txtFator = campo(frmFator, QStringLiteral("txtFator"));
+    fator->addWidget(ui::rotulo(frmFator, QStringLiteral("lblTituloFator"), QStringLiteral("Fator")));
+    txtFator = ui::campo(frmFator, QStringLiteral("txtFator"));
     ui::Filtrar_Valor(txtFator);
     fator->addWidget(txtFator);
     frmFator->hide();
@@ -269,8 +254,8 @@ void Venda::montar()
     frmObs = new QFrame(principal);
     frmObs->setObjectName(QStringLiteral("frmObs"));
     auto *obs = new QGridLayout(frmObs);
-    obs->addWidget(rotulo(frmObs, QStringLiteral("lblTituloCodPro"), QStringLiteral("Produto")), 0, 0);
-    txtCodPro = campo(frmObs, QStringLiteral("txtCodPro"), 20);
+    obs->addWidget(ui::rotulo(frmObs, QStringLiteral("lblTituloCodPro"), QStringLiteral("Produto")), 0, 0);
+    txtCodPro = ui::campo(frmObs, QStringLiteral("txtCodPro"), 20);
     obs->addWidget(txtCodPro, 0, 1);
     txtObservacao = new QPlainTextEdit(frmObs);
     txtObservacao->setObjectName(QStringLiteral("txtObservacao"));
@@ -280,7 +265,7 @@ void Venda::montar()
 
     auto *cupomArea = new QWidget(principal);
     m_pilhaCupom = new QStackedLayout(cupomArea);
-    imgLogotipo = rotulo(cupomArea, QStringLiteral("imgLogotipo"));
+    imgLogotipo = ui::rotulo(cupomArea, QStringLiteral("imgLogotipo"));
     imgLogotipo->setAlignment(Qt::AlignCenter);
     lstCupom = new QListWidget(cupomArea);
     lstCupom->setObjectName(QStringLiteral("lstCupom"));
@@ -290,8 +275,8 @@ void Venda::montar()
     m_pilhaCupom->addWidget(lstCupom);
     grade->addWidget(cupomArea, 0, 4, 8, 3);
 
-    lblTotalTitulo = rotulo(principal, QStringLiteral("lblTituloTotal"), QStringLiteral("Total do Cupom"));
-    lblTotal = rotulo(principal, QStringLiteral("lblTotal"));
+    lblTotalTitulo = ui::rotulo(principal, QStringLiteral("lblTituloTotal"), QStringLiteral("Total do Cupom"));
+    lblTotal = ui::rotulo(principal, QStringLiteral("lblTotal"));
     QFont total = lblTotal->font();
     total.setBold(true);
     total.setPointSizeF(total.pointSizeF() * 2);
@@ -299,23 +284,23 @@ void Venda::montar()
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grade->addWidget(lblTotalTitulo, 8, 4);
     grade->addWidget(lblTotal, 9, 4, 1, 3);
-    lblItens = rotulo(principal, QStringLiteral("lblItens"), QStringLiteral("000"));
+    lblItens = ui::rotulo(principal, QStringLiteral("lblItens"), QStringLiteral("000"));
     grade->addWidget(lblItens, 8, 6);
 
-    lblBloqueado = rotulo(principal, QStringLiteral("lblBloqueado"),
+    lblBloqueado = ui::rotulo(principal, QStringLiteral("lblBloqueado"),
                           QStringLiteral("Venda Bloqueada. Pressione \"N\" para Desbloquear"));
     lblBloqueado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lblBloqueado->hide();
     grade->addWidget(lblBloqueado, 8, 0, 1, 4);
 
-    lblTipo = rotulo(principal, QStringLiteral("lblTipo"));
+    lblTipo = ui::rotulo(principal, QStringLiteral("lblTipo"));
     lblTipo->setVisible(config.sim(QStringLiteral("Alterar_Impressora_Venda")));
     grade->addWidget(lblTipo, 9, 0);
-    lblCaixa = rotulo(principal, QStringLiteral("lblCaixa"));
+    lblCaixa = ui::rotulo(principal, QStringLiteral("lblCaixa"));
     grade->addWidget(lblCaixa, 9, 1);
-    lblUltima_Venda = rotulo(principal, QStringLiteral("lblUltima_Venda"));
+    lblUltima_Venda = ui::rotulo(principal, QStringLiteral("lblUltima_Venda"));
     grade->addWidget(lblUltima_Venda, 9, 2);
-    imgPropaganda = rotulo(principal, QStringLiteral("imgPropaganda"));
+    imgPropaganda = ui::rotulo(principal, QStringLiteral("imgPropaganda"));
     grade->addWidget(imgPropaganda, 10, 4, 1, 3);
 
     // The shortcut legend (Informativo_Venda).
@@ -345,7 +330,7 @@ void Venda::montar()
     auto *legenda = new QVBoxLayout();
     const bool informativo = config.sim(QStringLiteral("Informativo_Venda"));
     for (const Atalho &a : atalhos) {
-        QLabel *l = rotulo(principal, QString::fromLatin1(a.nome), a.texto);
+        QLabel *l = ui::rotulo(principal, QString::fromLatin1(a.nome), a.texto);
         l->setProperty(ui::kTag, QStringLiteral("atalho"));
         l->setVisible(informativo && a.visivel);
         legenda->addWidget(l);
@@ -730,9 +715,9 @@ bool Venda::teclaCampo(QKeyEvent *event)
             if (m_servicos.procurarVendedor) {
                 codigo = m_servicos.procurarVendedor(this);
             } else {
-                SearchEnvironment env{contexto().db, &contexto().sessao->config, contexto().servidor,
+                search::SearchEnvironment env{contexto().db, &contexto().sessao->config, contexto().servidor,
                                       contexto().sessao->terminal};
-                P_Procur janela(env, sellerSearch(), *contexto().prompter, this);
+                search::P_Procur janela(env, search::sellerSearch(), *contexto().prompter, this);
                 janela.exec();
                 codigo = janela.Procura_Resultado();
             }
@@ -818,15 +803,15 @@ void Venda::procurarProduto(const QString &inicial)
         codigo = m_servicos.procurarProduto(this, inicial);
     } else {
         data::Sessao &sessao = *contexto().sessao;
-        Result<std::optional<SearchRequest>> pedido = productSearch(*contexto().db, sessao.config);
+        Result<std::optional<search::SearchRequest>> pedido = search::productSearch(*contexto().db, sessao.config);
         if (!pedido) {
             contexto().prompter->error(pedido.message());
             return;
         }
         if (!pedido->has_value())
             return;
-        SearchEnvironment env{contexto().db, &sessao.config, contexto().servidor, sessao.terminal};
-        P_Procur janela(env, **pedido, *contexto().prompter, this);
+        search::SearchEnvironment env{contexto().db, &sessao.config, contexto().servidor, sessao.terminal};
+        search::P_Procur janela(env, **pedido, *contexto().prompter, this);
         janela.setTextoInicial(inicial);
         janela.exec();
         codigo = janela.Procura_Resultado();

@@ -57,7 +57,7 @@ QString TextoCupomPadrao::centralizar(const QString &texto, int largura)
     return n < 0 ? texto : QString(n, QLatin1Char(' ')) + texto;
 }
 
-QStringList TextoCupomPadrao::cabecalho(const ConsumidorCupom &cliente)
+QStringList TextoCupomPadrao::cabecalho(const data::ClienteCupom &cliente)
 {
     const int w = m_l.colunas;
     QStringList out;

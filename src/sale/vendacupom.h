@@ -30,7 +30,7 @@ class TextoCupomPadrao final : public TextoCupom {
 public:
     TextoCupomPadrao(LayoutCupom layout, const Clock &clock) : m_l(std::move(layout)), m_clock(clock) {}
 
-    QStringList cabecalho(const ConsumidorCupom &cliente) override;
+    QStringList cabecalho(const data::ClienteCupom &cliente) override;
     QStringList item(int item, qint64 codigo, const QString &descricao, double unitario, double quantidade,
                      const QString &observacao) override;
 

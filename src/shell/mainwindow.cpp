@@ -12,6 +12,7 @@
 #include "shell/screenregistry.h"
 #include "shell/tela.h"
 #include "shell/worktables.h"
+#include "shell/logging.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 namespace pdv::shell {
+
+Q_LOGGING_CATEGORY(lcShell, "pdv.shell")
 
 namespace {
 
@@ -245,7 +248,7 @@ bool MainWindow::carregar()
     if (!r.continuar)
         return false;
     for (const QString &p : r.passosIgnorados)
-        qWarning("pdv: %s", qUtf8Printable(p));
+        qCWarning(lcShell).noquote() << p;
     m_relogio = Relogio();
     const QDateTime agora = m_ctx.clock->now();
     m_data->setText(agora.toString(QStringLiteral("dd/MM/yyyy")));

@@ -242,15 +242,7 @@ QString Completar_Ano(const QString &text)
 
 QString Remover_Acentos(const QString &text)
 {
-    static const QString from = QStringLiteral("áàâãéèêíìîóòôõúùûçÁÀÂÃÉÈÊÍÌÎÓÒÔÕÚÙÛÇºª");
-    static const QString to = QStringLiteral("aaaaeeeiiioooouuucAAAAEEEIIIOOOOUUUCoa");
-    QString out = text;
-    for (QChar &c : out) {
-        const qsizetype i = from.indexOf(c);
-        if (i >= 0)
-            c = to.at(i);
-    }
-    return out;
+    return data::semAcentos(text, data::UsoAcentos::Impressao);
 }
 
 QString semControle(const QString &text)

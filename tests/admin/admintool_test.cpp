@@ -5,6 +5,8 @@
 #include "dbtest.h"
 #include "payment/crediariocliente.h"
 
+#include "fixedclock.h"
+
 #include <QFile>
 #include <QSettings>
 

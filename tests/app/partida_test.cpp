@@ -17,6 +17,11 @@
 #include "shell/menumodel.h"
 #include "shell/screenregistry.h"
 
+#include "fixedclock.h"
+#include "fixedhostinfo.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
 #include "schemadbtest.h"
 
 #include <memory>

@@ -14,6 +14,9 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
+#include "fixedclock.h"
+#include "scriptedprompter.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>

@@ -29,6 +29,12 @@
 #include "shell/screenregistry.h"
 #include "ui/textodata.h"
 
+#include "fixedclock.h"
+#include "fixedhostinfo.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "modal.h"
 #include "schemadbtest.h"
 
 #include <QApplication>
@@ -47,35 +53,6 @@ using namespace pdv;
 using namespace pdv::test;
 using card::sim::SimMode;
 using card::sim::TefSimulator;
-
-namespace {
-
-// Runs `acao` on the next modal window once it is up (one turn of the event
-// loop at a time, no timed wait).
-void quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start();
-}
-
-template <typename Pred>
-bool girarAte(Pred pred, int guardMs = 20000)
-{
-    QDeadlineTimer guard(guardMs);
-    while (!pred() && !guard.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
-
-} // namespace
 
 class CardUiTest : public SchemaDbTest {
 protected:

@@ -8,6 +8,8 @@
 #include "card/requestflow.h"
 #include "card/settleflows.h"
 
+#include "scriptedprompter.h"
+
 #include <QFileInfo>
 
 using namespace pdv;

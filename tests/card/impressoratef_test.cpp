@@ -19,6 +19,10 @@
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
@@ -116,17 +120,12 @@ TEST_F(CardReceiptPrinterOfTheTerminal, TheReceivableWindowDoesNotTakeACardItsPr
     card::CardService cards(*settings, prompter, clock);
 
     bool clicked = false;
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [&clicked, timer] {
-        if (auto *janela = qobject_cast<cardui::Relat_G *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            clicked = true;
-            janela->cmdOK()->click();
-        }
+    test::quandoModal([&clicked](QWidget *w) {
+        auto *janela = qobject_cast<cardui::Relat_G *>(w);
+        ASSERT_NE(janela, nullptr);
+        clicked = true;
+        janela->cmdOK()->click();
     });
-    timer->start();
     const card::CardOutcome o = cardui::Relat_G::pagar(ctx, cards, 150, true);
 
     EXPECT_TRUE(clicked);

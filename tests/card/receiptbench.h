@@ -15,6 +15,8 @@
 #include "platform/prompter.h"
 #include "platform/waiter.h"
 
+#include "fixedclock.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

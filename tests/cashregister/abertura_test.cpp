@@ -3,6 +3,8 @@
 #include "cashregister/datahora.h"
 #include "cashregister/guarda.h"
 
+#include "scriptedprompter.h"
+
 #include <QDir>
 
 using namespace pdv;

@@ -7,6 +7,10 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

@@ -37,7 +37,7 @@ protected:
         escolher(child<QComboBox>(QStringLiteral("cboOperacao")), QStringLiteral("Abertura do Caixa"));
         digitar(campo(1), dinheiro);
         enter(campo(1));
-        quandoModal([](QWidget *w) { botaoDe(w, "cmdOK")->click(); });
+        test::quandoModal([](QWidget *w) { botaoDe(w, "cmdOK")->click(); });
         clicar(child<QPushButton>(QStringLiteral("cmdOK")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -74,7 +74,7 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblTotal"))->property("Tag").toString(), QStringLiteral("150,00"));
 
     QStringList confirmacao;
-    quandoModal([&](QWidget *w) {
+    test::quandoModal([&](QWidget *w) {
         confirmacao << w->windowTitle() << w->findChild<QLabel *>(QStringLiteral("lblData"))->text()
                     << w->findChild<QLabel *>(QStringLiteral("lblHora"))->text()
                     << w->findChild<QLabel *>(QStringLiteral("lblUltimo"))->text();
@@ -277,7 +277,7 @@ TEST_P(TelaCaixaDia, QuickRegisterOffersTheCashLeftAtTheLastClosing)
     EXPECT_EQ(child<QComboBox>(QStringLiteral("cboOperacao"))->currentText(), QStringLiteral("Abertura do Caixa"));
     EXPECT_EQ(campo(1)->text(), QStringLiteral("80,00"));
     EXPECT_TRUE(child<QPushButton>(QStringLiteral("cmdOK"))->hasFocus());
-    quandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    test::quandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
     QTest::keyClick(child<QPushButton>(QStringLiteral("cmdOK")), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(prompter.lastText(), kCaixaAbertoOk);
@@ -291,8 +291,8 @@ TEST_P(TelaCaixaDia, CancellingTheDateConfirmationOpensNothingAndTheClockService
     abrirTela();
     escolher(child<QComboBox>(QStringLiteral("cboOperacao")), QStringLiteral("Abertura do Caixa"));
     prompter.answers = {Answer::Yes}; // "serão alteradas. Deseja continuar?"
-    quandoModal([this](QWidget *confirma) {
-        quandoModal([](QWidget *alterar) {
+    test::quandoModal([this](QWidget *confirma) {
+        test::quandoModal([](QWidget *alterar) {
             EXPECT_EQ(alterar->windowTitle(), QStringLiteral("Alterar data do Computador"));
             auto *hora = alterar->findChild<QLineEdit *>(QStringLiteral("txtHora"));
             hora->setFocus();
@@ -367,7 +367,7 @@ TEST_P(TelaCaixaDia, AnotherUserTakesTheRegisterWithTheirPassword)
 
     // User 2 opens their own register beside user 1's.
     escolher(lista, QStringLiteral("Abertura do Caixa"));
-    quandoModal([](QWidget *w) { botaoDe(w, "cmdOK")->click(); });
+    test::quandoModal([](QWidget *w) { botaoDe(w, "cmdOK")->click(); });
     clicar(child<QPushButton>(QStringLiteral("cmdOK")));
     EXPECT_EQ(Caixa_Aberto(db(), alvo(2, true)).valueOr(-1), 2);
     EXPECT_EQ(Caixa_Aberto(db(), alvo(1, true)).valueOr(-1), 1);

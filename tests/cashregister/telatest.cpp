@@ -37,7 +37,7 @@ void TelaCaixaTest::SetUp()
     ctx.abrirArquivo = [this](const QString &arquivo) { arquivosAbertos << arquivo; };
 
     deps.relogio = &relogio;
-    deps.pesquisar = [this](QWidget *, const cashregister::Pesquisa &p, const QString &inicial) {
+    deps.pesquisar = [this](QWidget *, const search::SearchRequest &p, const QString &inicial) {
         pesquisas << p.from.section(QLatin1Char(' '), 0, 0) + QLatin1Char('|') + inicial;
         return respostasPesquisa.isEmpty() ? QString() : respostasPesquisa.takeFirst();
     };
@@ -86,20 +86,6 @@ cashregister::F_Caixa *TelaCaixaTest::abrirTela()
     QApplication::setActiveWindow(tela);
     EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
     return tela;
-}
-
-void TelaCaixaTest::quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start();
 }
 
 void TelaCaixaTest::escolher(QComboBox *lista, const QString &texto)

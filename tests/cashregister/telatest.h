@@ -5,6 +5,7 @@
 // service, a fake search window and password box.
 
 #include "caixatest.h"
+#include "modal.h"
 
 #include "cashregister/caixashell.h"
 #include "cashregister/f_caixa.h"
@@ -18,6 +19,11 @@
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 #include "shell/screenregistry.h"
+
+#include "fixedclock.h"
+#include "fixedhostinfo.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,9 +62,6 @@ protected:
 
     // Opens the screen as the menu entry does (without a main window).
     cashregister::F_Caixa *abrirTela();
-
-    // Runs `acao` once the next modal window is up.
-    static void quandoModal(std::function<void(QWidget *)> acao);
 
     // Keys as the operator presses them.
     static void escolher(QComboBox *lista, const QString &texto);

@@ -100,7 +100,8 @@ TEST(CupomTextoTest, HeadingWithTheShopsFileAndTheConsumer)
     CupomConfig c = config(42);
     c.cabecalho = QStringList{QStringLiteral("MERCADO SÃO JOSÉ"), QString(60, QLatin1Char('X'))};
     const Cabecalho h = Montar_Cabecalho_Cupom(
-        c, {QStringLiteral("123.456.789-09"), QStringLiteral("JOÃO"), QStringLiteral("RUA A, 1")}, kQuando);
+        c, {.nome = QStringLiteral("JOÃO"), .cpf = QStringLiteral("123.456.789-09"), .endereco = QStringLiteral("RUA A, 1")},
+        kQuando);
     EXPECT_FALSE(h.semArquivo);
     EXPECT_EQ(h.linhas, (QStringList{
                             QStringLiteral("             MERCADO SÃO JOSÉ"),
@@ -223,7 +224,7 @@ TEST(CupomTextoTest, NoLineIsWiderThanTheReceipt)
         c.cabecalho = QStringList{QString(80, QLatin1Char('H')), QStringLiteral("LOJA")};
         c.rodape = QStringList{QString(80, QLatin1Char('R'))};
 
-        expectWithin(Montar_Cabecalho_Cupom(c, {QStringLiteral("12.345.678/0001-95"), longName, longName}, kQuando).linhas,
+        expectWithin(Montar_Cabecalho_Cupom(c, {.nome = longName, .cpf = QStringLiteral("12.345.678/0001-95"), .endereco = longName}, kQuando).linhas,
                      w.width, label + " heading");
         const ItemCupom items[] = {
             {9999, 9999999, longName, 9999999.99, 10000, longName},

@@ -7,6 +7,9 @@
 #include "platform/prompter.h"
 #include "platform/waiter.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -15,7 +15,13 @@
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
 
-#include "schemadbtest.h"
+#include "fixedclock.h"
+#include "fixedhostinfo.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "modal.h"
+#include "shell/terminaltest.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -32,34 +38,17 @@ namespace pdv::test {
 // A terminal put together as the program does it (the fiscal work's
 // registrations on the shell), on a database with the whole schema and an
 // emulated printer whose files live in the test's folder.
-class FiscalUiTest : public SchemaDbTest {
+class FiscalUiTest : public TerminalTest {
 protected:
     void SetUp() override
     {
-        SchemaDbTest::SetUp();
+        TerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
-        settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
-        settings->applyStartupDefaults();
-        const QString local = config().engine == data::Engine::SQLite ? config().file : config().location;
-        settings->setValue(QStringLiteral("N_Banco"), local);
-        settings->setValue(QStringLiteral("N_Banco_Servidor"), local);
         settings->setValue(QStringLiteral("Bemafi32_INI"), iniPath());
         settings->sync();
         sessao.operador = QStringLiteral("12");
         sessao.abreviacao = QStringLiteral("MARIA");
-
-        ctx.db = &db();
-        ctx.settings = settings.get();
-        ctx.sessao = &sessao;
-        ctx.prompter = &prompter;
-        ctx.clock = &clock;
-        ctx.waiter = &waiter;
-        ctx.host = &host;
-        ctx.hooks = &hooks;
-        ctx.telas = &telas;
-        ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
     }
 
     void TearDown() override
@@ -68,8 +57,7 @@ protected:
             if (w->isVisible())
                 w->close();
         janela.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SchemaDbTest::TearDown();
+        TerminalTest::TearDown();
     }
 
     void modelo(const QString &impressora)
@@ -114,32 +102,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
-    // Runs `acao` once the next modal window is up (inside its own loop);
-    // each pass is one turn of the event loop, not a timed wait.
-    static void quandoModal(std::function<void(QWidget *)> acao)
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                acao(w);
-            }
-        });
-        timer->start();
-    }
-
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<data::TerminalSettings> settings;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0))};
-    RecordingWaiter waiter;
-    FixedHostInfo host{QStringLiteral("CAIXA - 01")};
-    data::Sessao sessao;
-    shell::ShellHooks hooks;
-    shell::ScreenRegistry telas;
-    shell::AppContext ctx;
     std::shared_ptr<fiscal::FiscalSession> sessaoFiscal;
     std::unique_ptr<shell::MainWindow> janela;
 };

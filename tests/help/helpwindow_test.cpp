@@ -1,6 +1,8 @@
 #include "help/helpstore.h"
 #include "help/helpwindow.h"
 
+#include "scriptedprompter.h"
+
 #include "schemadbtest.h"
 
 #include <QComboBox>

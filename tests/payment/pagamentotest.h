@@ -20,7 +20,13 @@
 #include "shell/hooks.h"
 #include "shell/permissions.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "modal.h"
 #include "schemadbtest.h"
+#include "shell/scriptedsupervisor.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,34 +38,6 @@
 
 namespace pdv::test {
 
-// Acts on the modal window of that name once it is open (exec() returns
-// only after); a window the action left open is closed so a failing test
-// cannot hang.
-inline void quandoModal(const QString &nome, std::function<void(QWidget *)> acao, int tentativas = 1000)
-{
-    // Polled every few milliseconds: the test may run the event loop a
-    // while (bringing a window to the front) before the window opens.
-    QTimer::singleShot(5, [nome, acao, tentativas] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != nome) {
-            if (tentativas > 0)
-                quandoModal(nome, acao, tentativas - 1);
-            else
-                qDebug() << "quandoModal: desistiu de" << nome << modal;
-            return;
-        }
-        // A dialog opened over the window in front must be the active one
-        // before keys reach it.
-        modal->activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != modal; ++i)
-            QTest::qWait(1);
-        EXPECT_EQ(QApplication::activeWindow(), modal);
-        acao(modal);
-        if (QApplication::activeModalWidget() == modal)
-            modal->close();
-    });
-}
-
 // Focus on a field of a window, its text replaced by what is typed.
 inline void digitarEm(QWidget *janela, const char *nome, const QString &texto)
 {
@@ -69,17 +47,6 @@ inline void digitarEm(QWidget *janela, const char *nome, const QString &texto)
     e->selectAll();
     QTest::keyClicks(e, texto);
 }
-
-class SupervisorRoteirizado final : public shell::SupervisorPrompt {
-public:
-    QString pedirSupervisor(const QString &legenda) override
-    {
-        legendas << legenda;
-        return respostas.isEmpty() ? QString() : respostas.takeFirst();
-    }
-    QStringList respostas;
-    QStringList legendas;
-};
 
 // The sale screen as the payment screen sees it: it records what it was asked.
 class VendaFalsa final : public payment::LadoVenda {
@@ -196,7 +163,7 @@ protected:
     RecordingWaiter waiter;
     data::Sessao sessao;
     shell::ShellHooks hooks;
-    SupervisorRoteirizado supervisor;
+    ScriptedSupervisor supervisor;
     shell::AppContext ctx;
 
     std::unique_ptr<fiscal::EcfEmulator> ecf;

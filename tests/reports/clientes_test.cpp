@@ -13,6 +13,10 @@
 #include "reports/r_hist_c.h"
 #include "shell/appcontext.h"
 
+#include "fixedclock.h"
+#include "scriptedprompter.h"
+
+#include "modal.h"
 #include "schemadbtest.h"
 
 #include <QApplication>
@@ -33,22 +37,6 @@ namespace {
 QDate d(int dia, int mes, int ano)
 {
     return QDate(ano, mes, dia);
-}
-
-// Acts on the window named `nome` once it is the modal one, then closes it.
-void quandoAberta(const QString &nome, std::function<void(QWidget *)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(0, [nome, acao, tentativas] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != nome) {
-            if (tentativas > 0)
-                quandoAberta(nome, acao, tentativas - 1);
-            return;
-        }
-        acao(modal);
-        if (QApplication::activeModalWidget() == modal)
-            modal->close();
-    });
 }
 
 class ClientesTest : public pdv::test::SchemaDbTest {
@@ -180,7 +168,7 @@ TEST_P(ClientesTest, TheRecordWindowFillsItsDataLabelsAndThePhoto)
     EXPECT_EQ(fotoCliente(pasta, 7), QString());
     settings->setValue(QStringLiteral("PathFotoCliente"), pasta);
 
-    quandoAberta(QStringLiteral("R_C_Clie"), [](QWidget *w) {
+    pdv::test::quandoModal(QStringLiteral("R_C_Clie"), [](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Cliente"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblNome"))->text(), QStringLiteral("JOSE DA SILVA"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblCPF"))->text(), QStringLiteral("123.456.789-09"));
@@ -195,7 +183,7 @@ TEST_P(ClientesTest, TheRecordWindowFillsItsDataLabelsAndThePhoto)
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     // An unknown customer: said, and the window opens empty.
-    quandoAberta(QStringLiteral("R_C_Clie"), [](QWidget *w) {
+    pdv::test::quandoModal(QStringLiteral("R_C_Clie"), [](QWidget *w) {
         EXPECT_TRUE(w->findChild<QLabel *>(QStringLiteral("lblNome"))->text().isEmpty());
         EXPECT_TRUE(w->findChild<QLabel *>(QStringLiteral("imgCliente"))->pixmap().isNull());
     });
@@ -206,7 +194,7 @@ TEST_P(ClientesTest, TheRecordWindowFillsItsDataLabelsAndThePhoto)
 TEST_P(ClientesTest, TheHistoryWindowOpensForTheCustomer)
 {
     conta(1, d(10, 1, 2025), d(11, 1, 2025));
-    quandoAberta(QStringLiteral("R_Hist_C"), [](QWidget *w) {
+    pdv::test::quandoModal(QStringLiteral("R_Hist_C"), [](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Histórico do Cliente"));
         EXPECT_EQ(w->findChild<QTableWidget *>(QStringLiteral("sp"))->rowCount(), 1);
         EXPECT_FALSE(w->findChild<QPushButton *>(QStringLiteral("cmdImprimir"))->isVisible());

@@ -5,7 +5,9 @@
 #include "platform/prompter.h"
 #include "shell/permissions.h"
 
-#include "../ui/widgettest.h"
+#include "scriptedprompter.h"
+
+#include "widgettest.h"
 #include "schemadbtest.h"
 
 #include <QLabel>
@@ -51,7 +53,7 @@ protected:
         run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor, Baixa) VALUES (1, 2, 250, 'N')"));
     }
 
-    SearchEnvironment env() { return SearchEnvironment{&db(), &config, {}, 1}; }
+    search::SearchEnvironment env() { return search::SearchEnvironment{&db(), &config, {}, 1}; }
 
     data::Configuracao config;
     ScriptedPrompter prompter;

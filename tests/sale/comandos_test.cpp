@@ -18,8 +18,11 @@
 #include "shell/permissions.h"
 #include "shell/worktables.h"
 
-#include "../ui/widgettest.h"
-#include "e2etest.h"
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "widgettest.h"
 #include "schemadbtest.h"
 
 #include <QDir>
@@ -594,7 +597,7 @@ TEST_P(ComandosTest, ShiftF5SellsToTheChosenCustomerAtCostWithTypedPrices)
     run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, CPF, Endereco, Fone, Inativo, Limite_Credito, "
                        "Vender_Preco_Custo) VALUES (2, 'MARIA CLARA', '', 'RUA B', '2222', 'N', 0, 'S')"));
     Venda &v = abrir();
-    test::quandoAbrir(QStringLiteral("V_Difere"), [](QWidget *w) {
+    test::quandoModal(QStringLiteral("V_Difere"), [](QWidget *w) {
         auto *campo = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
         ASSERT_NE(campo, nullptr);
         campo->setFocus();

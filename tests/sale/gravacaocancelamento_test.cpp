@@ -7,6 +7,8 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 
+#include "recordingwaiter.h"
+
 #include <QFile>
 
 using namespace pdv;

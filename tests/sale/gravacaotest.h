@@ -9,6 +9,8 @@
 #include "sale/vendatabela.h"
 #include "shell/worktables.h"
 
+#include "fixedclock.h"
+
 #include "schemadbtest.h"
 
 #include <QTemporaryDir>

@@ -9,6 +9,10 @@
 #include "shell/worktables.h"
 #include "ui/fields.h"
 
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
 #include "schemadbtest.h"
 
 #include <memory>

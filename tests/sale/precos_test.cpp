@@ -7,7 +7,9 @@
 #include "platform/prompter.h"
 #include "shell/hooks.h"
 
-#include "../ui/widgettest.h"
+#include "scriptedprompter.h"
+
+#include "widgettest.h"
 #include "schemadbtest.h"
 
 #include <QLabel>

@@ -14,7 +14,11 @@
 #include "shell/worktables.h"
 #include "ui/keys.h"
 
-#include "../ui/widgettest.h"
+#include "fixedclock.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "widgettest.h"
 #include "pty.h"
 #include "schemadbtest.h"
 
@@ -551,7 +555,7 @@ TEST_P(VendaTest, TheSearchWindowStartsWithTheLetterAndItsChoiceIsRungUp)
     abrir();
     QString inicial = QStringLiteral("?");
     int linhasGrade = -1;
-    test::whenModalOpens([&](QWidget *janela) {
+    test::quandoModal([&](QWidget *janela) {
         auto *nome = janela->findChild<QLineEdit *>(QStringLiteral("txtNome"));
         auto *grade = janela->findChild<QTableWidget *>(QStringLiteral("Sp"));
         ASSERT_TRUE(nome && grade);

@@ -151,7 +151,7 @@ TEST_P(PermissionsTest, SupervisorDialogApprovesAndRefusesADismissedSupervisor)
     ctx.supervisor = &dialogo;
 
     // A supervisor with the right types abbreviation (any case) and password.
-    pdv::test::ShellTest::quandoModal([](QWidget *w) {
+    pdv::test::quandoModal([](QWidget *w) {
         auto *d = qobject_cast<SupervisorDialog *>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Cancelar Venda"));
@@ -164,7 +164,7 @@ TEST_P(PermissionsTest, SupervisorDialogApprovesAndRefusesADismissedSupervisor)
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     // A dismissed supervisor is refused like a wrong password; then Escape.
-    pdv::test::ShellTest::quandoModal([this](QWidget *w) {
+    pdv::test::quandoModal([this](QWidget *w) {
         auto *d = qobject_cast<SupervisorDialog *>(w);
         ASSERT_NE(d, nullptr);
         QTest::keyClicks(d->campoOperador(), QStringLiteral("ANTIGO"));

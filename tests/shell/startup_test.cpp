@@ -5,6 +5,9 @@
 #include "shell/startup.h"
 #include "shell/worktables.h"
 
+#include "fixedhostinfo.h"
+#include "scriptedprompter.h"
+
 #include "dbtest.h"
 #include "shelltest.h"
 

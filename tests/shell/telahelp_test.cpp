@@ -28,7 +28,7 @@ TEST_P(TelaHelpTest, CtrlF1EditsThePageAndF1ShowsIt)
     QApplication::setActiveWindow(&tela);
     campo->setFocus();
 
-    quandoModal([](QWidget *w) {
+    test::quandoModal([](QWidget *w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmAjuda"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Ajuda - Venda de Produtos"));
         auto *texto = w->findChild<QTextEdit *>(QStringLiteral("txtAjuda"));
@@ -44,7 +44,7 @@ TEST_P(TelaHelpTest, CtrlF1EditsThePageAndF1ShowsIt)
     QApplication::setActiveWindow(&tela);
     campo->setFocus();
     QString visto;
-    quandoModal([&visto](QWidget *w) {
+    test::quandoModal([&visto](QWidget *w) {
         auto *texto = w->findChild<QTextEdit *>(QStringLiteral("txtAjuda"));
         visto = texto->toPlainText();
         EXPECT_TRUE(texto->isReadOnly());

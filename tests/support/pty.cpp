@@ -51,7 +51,7 @@ bool PseudoTerminal::write(const QByteArray &bytes)
     return true;
 }
 
-QByteArray PseudoTerminal::read(int timeoutMs)
+QByteArray PseudoTerminal::read(int timeoutMs, int quietMs)
 {
     QByteArray out;
     pollfd p{m_master, POLLIN, 0};
@@ -62,7 +62,7 @@ QByteArray PseudoTerminal::read(int timeoutMs)
         if (n <= 0)
             break;
         out.append(buf, n);
-        espera = 20; // the rest of what is being sent
+        espera = quietMs; // the rest of what is being sent
     }
     return out;
 }

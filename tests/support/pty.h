@@ -28,8 +28,9 @@ public:
     // Device side: sends bytes to the port.
     bool write(const QByteArray &bytes);
     // Device side: what the port sent, waiting up to `timeoutMs` for the
-    // first byte and then taking what is there.
-    QByteArray read(int timeoutMs);
+    // first byte and then taking what follows until `quietMs` pass without
+    // more.
+    QByteArray read(int timeoutMs, int quietMs = 20);
 
     // Answers on a thread of its own: every time the port has sent
     // something, `answer` gets it (accumulated until it returns a non-empty

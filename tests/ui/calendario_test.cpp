@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include "fixedclock.h"
+
 #include "dateprinter.h"
 #include "widgettest.h"
 

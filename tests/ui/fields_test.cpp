@@ -2,6 +2,8 @@
 
 #include "platform/prompter.h"
 
+#include "scriptedprompter.h"
+
 #include <gtest/gtest.h>
 
 using namespace pdv;

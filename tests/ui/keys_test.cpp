@@ -3,6 +3,8 @@
 #include "platform/waiter.h"
 #include "ui/aguardar.h"
 
+#include "recordingwaiter.h"
+
 #include "widgettest.h"
 
 #include <QCheckBox>

@@ -41,29 +41,29 @@ TEST(QtPrompter, EscapeGivesTheEscapeAnswerAndButtonsTheirs)
     QtPrompter prompter;
     const Message question{QStringLiteral("Confirma?"), kProductName, Icon::Question, Buttons::YesNoCancel,
                            Answer::Cancel};
-    pdv::test::whenModalOpens([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    pdv::test::quandoModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(prompter.ask(question), Answer::Cancel);
 
-    pdv::test::whenModalOpens([](QWidget *modal) {
+    pdv::test::quandoModal([](QWidget *modal) {
         for (QAbstractButton *b : qobject_cast<QMessageBox *>(modal)->buttons())
             if (b->text() == QStringLiteral("&Não"))
                 b->click();
     });
     EXPECT_EQ(prompter.ask(question), Answer::No);
 
-    pdv::test::whenModalOpens([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); }); // the first button
+    pdv::test::quandoModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); }); // the first button
     EXPECT_EQ(prompter.ask(question), Answer::Yes);
 
     const Message retry{QStringLiteral("Impressora desligada"), kProductName, Icon::Critical, Buttons::RetryCancel,
                         Answer::Cancel};
-    pdv::test::whenModalOpens([](QWidget *modal) { modal->close(); });
+    pdv::test::quandoModal([](QWidget *modal) { modal->close(); });
     EXPECT_EQ(prompter.ask(retry), Answer::Cancel);
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing)
 {
     QtPrompter prompter;
-    pdv::test::whenModalOpens([](QWidget *modal) {
+    pdv::test::quandoModal([](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->labelText(), QStringLiteral("Número da mesa:"));
@@ -74,6 +74,6 @@ TEST(QtPrompter, InputBoxGivesTheTextOrNothing)
     EXPECT_EQ(prompter.askText(QStringLiteral("Número da mesa:"), kProductName, QStringLiteral("5")),
               std::optional<QString>(QStringLiteral("12")));
 
-    pdv::test::whenModalOpens([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    pdv::test::quandoModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(prompter.askText(QStringLiteral("Número da mesa:"), kProductName, QString()), std::nullopt);
 }

@@ -4,6 +4,9 @@
 #include "ui/keys.h"
 #include "ui/textodata.h"
 
+#include "fixedclock.h"
+#include "scriptedprompter.h"
+
 #include "dateprinter.h"
 #include "widgettest.h"
 

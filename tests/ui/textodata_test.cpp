@@ -5,6 +5,9 @@
 #include "ui/keys.h"
 #include "ui/vktcalendario.h"
 
+#include "fixedclock.h"
+#include "scriptedprompter.h"
+
 #include "dateprinter.h"
 #include "widgettest.h"
 
@@ -182,7 +185,7 @@ TEST_F(DateBoxTest, TheButtonOpensTheCalendarOnTheFieldsDate)
 {
     box->setText(QStringLiteral("30/01/2008"));
     QDate shown;
-    pdv::test::whenModalOpens([&](QWidget *modal) {
+    pdv::test::quandoModal([&](QWidget *modal) {
         auto *window = qobject_cast<frmCalend *>(modal);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Calendário"));
@@ -201,7 +204,7 @@ TEST_F(DateBoxTest, TheButtonOpensTheCalendarOnTheFieldsDate)
     // A field without a date opens the calendar on today and gets today back
     // when the window is closed without a choice.
     box->setText(QStringLiteral("31/02/2007"));
-    pdv::test::whenModalOpens([&](QWidget *modal) {
+    pdv::test::quandoModal([&](QWidget *modal) {
         shown = qobject_cast<frmCalend *>(modal)->calendar()->Data();
         modal->close();
     });

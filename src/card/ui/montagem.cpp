@@ -13,6 +13,7 @@
 #include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
+#include "card/logging.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -40,7 +41,7 @@ void recuperar(shell::AppContext &ctx, const std::shared_ptr<card::CardService> 
     for (card::Installation i : {card::Installation::Dial, card::Installation::Disc, card::Installation::Maxicred}) {
         card::ClientChannel ch(cards->context().folders.folder(i));
         if (ch.isRunning() && ch.answerFolderWorldWritable())
-            qWarning("card client: %s/resp may be written by anyone", qPrintable(ch.folder()));
+            qCWarning(card::lcCard).noquote() << ch.folder() + QStringLiteral("/resp may be written by anyone");
     }
     QPointer<shell::MainWindow> janela = ctx.janela;
     QObject *dono = janela ? static_cast<QObject *>(janela.data()) : QCoreApplication::instance();

@@ -12,29 +12,6 @@
 
 namespace pdv::test {
 
-void quandoAbrir(const QString &nome, std::function<void(QWidget *)> acao, int tentativas)
-{
-    // One turn of the event loop at a time: the window may open only after
-    // the caller ran a while (a card approval, a printer wait).
-    QTimer::singleShot(2, [nome, acao, tentativas] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != nome) {
-            if (tentativas > 0)
-                quandoAbrir(nome, acao, tentativas - 1);
-            else
-                ADD_FAILURE() << "the window " << nome.toStdString() << " never opened";
-            return;
-        }
-        modal->activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != modal; ++i)
-            QTest::qWait(1);
-        QPointer<QWidget> janela = modal;
-        acao(modal);
-        if (janela && QApplication::activeModalWidget() == janela)
-            janela->close();
-    });
-}
-
 namespace {
 
 // The window in front (the modal one, else the active one) active again
@@ -85,14 +62,6 @@ void digitarCampo(QWidget *janela, const char *nome, const QString &texto)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, texto);
-}
-
-bool girarAte(const std::function<bool()> &condicao, int limiteMs)
-{
-    QDeadlineTimer limite(limiteMs);
-    while (!condicao() && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condicao();
 }
 
 void VendaE2eTest::SetUp()
@@ -232,7 +201,7 @@ void VendaE2eTest::iniciarPeloLogin(const QString &abreviacao, const QString &se
 {
     app::montarPdv(ctx, telas, hooks);
     shell::LoginWindow login(ctx);
-    quandoAbrir(QStringLiteral("Menu"), [abreviacao, senha](QWidget *) {
+    quandoModal(QStringLiteral("Menu"), [abreviacao, senha](QWidget *) {
         digitarNoFoco(abreviacao);
         teclar(Qt::Key_Return);
         digitarNoFoco(senha); // the sixth digit logs in
@@ -249,9 +218,9 @@ void VendaE2eTest::registrar(const QString &codigo)
 
 void VendaE2eTest::pagarDinheiroECheque(const QString &dinheiro, const QString &cheque)
 {
-    quandoAbrir(QStringLiteral("Pagto2"), [dinheiro, cheque](QWidget *pagto) {
+    quandoModal(QStringLiteral("Pagto2"), [dinheiro, cheque](QWidget *pagto) {
         digitarCampo(pagto, "txtDinheiro", dinheiro);
-        quandoAbrir(QStringLiteral("Cheque"), [cheque](QWidget *j) {
+        quandoModal(QStringLiteral("Cheque"), [cheque](QWidget *j) {
             digitarCampo(j, "txtValor", cheque);
             digitarCampo(j, "txtBanco", QStringLiteral("001"));
             digitarCampo(j, "txtAgencia", QStringLiteral("1234"));

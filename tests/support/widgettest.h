@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include "modal.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -27,24 +29,6 @@ inline void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-}
-
-// Acts on the next modal window once it is open (a dialog's exec() does not
-// return until then); a window the action left open is rejected so a failing
-// test cannot hang.
-inline void whenModalOpens(std::function<void(QWidget *)> action, int tries = 50)
-{
-    QTimer::singleShot(0, [action, tries] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (tries > 0)
-                whenModalOpens(action, tries - 1);
-            return;
-        }
-        action(modal);
-        if (QApplication::activeModalWidget() == modal)
-            modal->close();
-    });
 }
 
 template <typename T>

@@ -58,9 +58,9 @@ protected:
     // closes (paid) or `refusal` shows (left open, then abandoned).
     void pagarComCartao(const QString &valor, const QString &recusa = QString())
     {
-        quandoAbrir(QStringLiteral("Pagto2"), [this, valor, recusa](QWidget *pagto) {
+        quandoModal(QStringLiteral("Pagto2"), [this, valor, recusa](QWidget *pagto) {
             digitarCampo(pagto, "txtCartao", valor);
-            quandoAbrir(QStringLiteral("Bandeira"), [](QWidget *b) { QTest::keyClick(b, Qt::Key_1); });
+            quandoModal(QStringLiteral("Bandeira"), [](QWidget *b) { QTest::keyClick(b, Qt::Key_1); });
             teclar(Qt::Key_F5);
             if (recusa.isEmpty()) {
                 EXPECT_TRUE(girarAte([pagto] { return !pagto->isVisible(); }))

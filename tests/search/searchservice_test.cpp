@@ -1,12 +1,12 @@
-#include "sale/searchrequest.h"
-#include "sale/searchservice.h"
+#include "search/searchrequest.h"
+#include "search/searchservice.h"
 
 #include "data/codes.h"
 
 #include "schemadbtest.h"
 
 using namespace pdv;
-using namespace pdv::sale;
+using namespace pdv::search;
 using pdv::test::SchemaDbTest;
 
 namespace {

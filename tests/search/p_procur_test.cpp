@@ -1,9 +1,11 @@
-#include "sale/searchkeys.h"
-#include "sale/searchwindow.h"
+#include "search/searchkeys.h"
+#include "search/p_procur.h"
 
 #include "platform/prompter.h"
 
-#include "../ui/widgettest.h"
+#include "scriptedprompter.h"
+
+#include "widgettest.h"
 #include "schemadbtest.h"
 
 #include <QCheckBox>
@@ -14,7 +16,7 @@
 #include <QVBoxLayout>
 
 using namespace pdv;
-using namespace pdv::sale;
+using namespace pdv::search;
 using pdv::test::child;
 using pdv::test::SchemaDbTest;
 
@@ -132,7 +134,7 @@ TEST_P(SearchWindowTest, ATypedLetterInACustomerFieldSearchesAndFillsTheCode)
     test::settle();
 
     QString startingText;
-    test::whenModalOpens([&](QWidget *modal) {
+    test::quandoModal([&](QWidget *modal) {
         auto *nome = modal->findChild<QLineEdit *>(QStringLiteral("txtNome"));
         startingText = nome->text();
         QTest::keyClicks(nome, QStringLiteral("OZE S"));
@@ -153,7 +155,7 @@ TEST_P(SearchWindowTest, ATypedLetterInACustomerFieldSearchesAndFillsTheCode)
 
     // F2 opens the window empty; Escape leaves the field as it was.
     QString f2Text = QStringLiteral("?");
-    test::whenModalOpens([&](QWidget *modal) {
+    test::quandoModal([&](QWidget *modal) {
         f2Text = modal->findChild<QLineEdit *>(QStringLiteral("txtNome"))->text();
         QTest::keyClick(modal->findChild<QLineEdit *>(QStringLiteral("txtNome")), Qt::Key_Escape);
     });

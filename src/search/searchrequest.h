@@ -16,7 +16,7 @@
 
 #include <optional>
 
-namespace pdv::sale {
+namespace pdv::search {
 
 // How a column's values are written in the grid.
 enum class SearchFormat {
@@ -86,4 +86,4 @@ SearchRequest citySearch();
 // Whether this terminal reads stock quantities in searches.
 bool readsStock(const data::Configuracao &config);
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -8,12 +8,12 @@
 #include "data/configuracao.h"
 #include "data/database.h"
 #include "data/dbconfig.h"
-#include "sale/searchrequest.h"
+#include "search/searchrequest.h"
 
 #include <QList>
 #include <QStringList>
 
-namespace pdv::sale {
+namespace pdv::search {
 
 // Where a search runs and what it reads its settings from.
 struct SearchEnvironment {
@@ -68,4 +68,4 @@ private:
 // (`contains`) or at its start.
 QString searchPattern(const QString &text, bool contains);
 
-} // namespace pdv::sale
+} // namespace pdv::search

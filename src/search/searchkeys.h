@@ -6,10 +6,10 @@
 // field is left with Tab, so the field's own lookup runs as if the code had
 // been typed.
 //
-//   sale::Pesquisar_Cliente(txtCliente, env, *ctx.prompter);
-//   sale::Pesquisar_Produto(txtProduto, env, *ctx.prompter, opcoes);
+//   search::Pesquisar_Cliente(txtCliente, env, *ctx.prompter);
+//   search::Pesquisar_Produto(txtProduto, env, *ctx.prompter, opcoes);
 
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 
 #include <QChar>
 #include <QString>
@@ -24,7 +24,7 @@ namespace pdv {
 class Prompter;
 }
 
-namespace pdv::sale {
+namespace pdv::search {
 
 struct CodeFieldOptions {
     // Whether the field's searches are on now (a locked field, a blocked
@@ -57,4 +57,4 @@ QObject *Pesquisar_Cliente(QLineEdit *field, const SearchEnvironment &env, Promp
 QObject *Pesquisar_Produto(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter,
                            CodeFieldOptions opcoes = {});
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -2,12 +2,8 @@
 
 #include "fiscal/formats.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+#include <cctype>
+
 
 namespace pdv::fiscal {
 
@@ -43,31 +39,10 @@ SwedaSimulator::~SwedaSimulator()
 
 bool SwedaSimulator::start()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0)
+    m_pty = std::make_unique<test::PseudoTerminal>();
+    if (!m_pty->ok()) {
+        m_pty.reset();
         return false;
-    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return false;
-    }
-    char name[128] = {};
-    if (ptsname_r(m_master, name, sizeof name) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return false;
-    }
-    m_slavePath = QString::fromLocal8Bit(name);
-    // The simulator keeps the slave side open in raw mode, so the line never
-    // echoes and the master never sees the hang-up between the program's
-    // open and close of the port.
-    m_slaveKeep = ::open(name, O_RDWR | O_NOCTTY);
-    if (m_slaveKeep >= 0) {
-        termios t{};
-        if (tcgetattr(m_slaveKeep, &t) == 0) {
-            cfmakeraw(&t);
-            tcsetattr(m_slaveKeep, TCSANOW, &t);
-        }
     }
     m_running = true;
     m_thread = std::thread([this]() { run(); });
@@ -78,11 +53,7 @@ void SwedaSimulator::stop()
 {
     if (m_running.exchange(false) && m_thread.joinable())
         m_thread.join();
-    if (m_slaveKeep >= 0)
-        ::close(m_slaveKeep);
-    if (m_master >= 0)
-        ::close(m_master);
-    m_slaveKeep = m_master = -1;
+    m_pty.reset();
 }
 
 void SwedaSimulator::setMode(Mode mode)
@@ -126,20 +97,11 @@ void SwedaSimulator::run()
 {
     QByteArray pending;
     while (m_running) {
-        pollfd p{m_master, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 20);
-        if (ready <= 0 || !(p.revents & POLLIN)) {
-            if (ready > 0 && (p.revents & (POLLHUP | POLLERR)))
-                ::usleep(5000);
+        // A command is answered as soon as its bytes are there.
+        const QByteArray got = m_pty->read(20, 0);
+        if (got.isEmpty())
             continue;
-        }
-        char buf[512];
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n <= 0) {
-            ::usleep(5000);
-            continue;
-        }
-        pending.append(buf, n);
+        pending.append(got);
         for (;;) {
             const qsizetype end = pending.indexOf('}');
             if (end < 0)
@@ -161,15 +123,8 @@ void SwedaSimulator::run()
                 m_commands << frame;
                 reply = handle(frame);
             }
-            if (!reply.isEmpty()) {
-                qsizetype off = 0;
-                while (off < reply.size()) {
-                    const ssize_t w = ::write(m_master, reply.constData() + off, size_t(reply.size() - off));
-                    if (w <= 0)
-                        break;
-                    off += w;
-                }
-            }
+            if (!reply.isEmpty())
+                m_pty->write(reply);
         }
     }
 }

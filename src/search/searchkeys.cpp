@@ -1,13 +1,13 @@
-#include "sale/searchkeys.h"
+#include "search/searchkeys.h"
 
 #include "platform/prompter.h"
-#include "sale/searchwindow.h"
+#include "search/p_procur.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace pdv::sale {
+namespace pdv::search {
 
 namespace {
 
@@ -110,4 +110,4 @@ QObject *Pesquisar_Produto(QLineEdit *field, const SearchEnvironment &env, Promp
     return instalarPesquisa(field, env, prompter, std::move(factory), true, std::move(opcoes));
 }
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -1,10 +1,10 @@
-#include "sale/searchrequest.h"
+#include "search/searchrequest.h"
 
 #include "data/codes.h"
 
 #include <QSet>
 
-namespace pdv::sale {
+namespace pdv::search {
 
 namespace {
 
@@ -169,4 +169,4 @@ Result<std::optional<SearchRequest>> productSearch(const data::Database &db, con
     return std::optional<SearchRequest>(r);
 }
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -1,6 +1,6 @@
 #pragma once
 
-// A command-string printer on a pseudo-terminal, for tests and demos: the
+// A command-string printer on a pseudo-terminal, for tests: the
 // program's serial port opens devicePath() as if a printer were there. A
 // thread reads the master side, checks the framing of each command (ESC "."
 // two digits ... "}", nothing before the ESC), carries it out on an
@@ -17,12 +17,14 @@
 // of the units ">", "]", "|", "~".
 
 #include "fiscal/ecfemulator.h"
+#include "pty.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -40,7 +42,7 @@ public:
 
     bool start();      // false when no pseudo-terminal could be made
     void stop();
-    QString devicePath() const { return m_slavePath; }
+    QString devicePath() const { return m_pty ? m_pty->slavePath() : QString(); }
 
     void setMode(Mode mode);
     // The next command is refused with this four-digit code.
@@ -61,9 +63,7 @@ private:
     QByteArray answer(const EcfReply &r, const QByteArray &data = QByteArray());
 
     EcfEmulator &m_ecf;
-    int m_master = -1;
-    int m_slaveKeep = -1;
-    QString m_slavePath;
+    std::unique_ptr<test::PseudoTerminal> m_pty;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     mutable std::mutex m_mutex;

@@ -1,4 +1,4 @@
-#include "sale/searchwindow.h"
+#include "search/p_procur.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace pdv::sale {
+namespace pdv::search {
 
 namespace {
 
@@ -270,4 +270,4 @@ QString procurar(const SearchEnvironment &env, Prompter &prompter, const SearchR
     return janela.Procura_Resultado();
 }
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -21,7 +21,14 @@
 #include "shell/permissions.h"
 #include "shell/screenregistry.h"
 
+#include "fixedclock.h"
+#include "fixedhostinfo.h"
+#include "recordingwaiter.h"
+#include "scriptedprompter.h"
+
+#include "modal.h"
 #include "schemadbtest.h"
+#include "shell/scriptedsupervisor.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,32 +40,12 @@
 
 namespace pdv::test {
 
-// Acts on the modal window of that name once it is up (its exec() returns
-// only after); a window the action left open is closed so a failing test
-// cannot hang.
-void quandoAbrir(const QString &nome, std::function<void(QWidget *)> acao, int tentativas = 4000);
-
 // Types the text where the focus is.
 void digitarNoFoco(const QString &texto);
 // A key pressed where the focus is.
 void teclar(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // A field of a window, its text replaced by what is typed.
 void digitarCampo(QWidget *janela, const char *nome, const QString &texto);
-
-// Spins the event loop until the condition holds (a guard keeps a broken
-// flow from hanging the suite).
-bool girarAte(const std::function<bool()> &condicao, int limiteMs = 30000);
-
-class SupervisorDoTeste final : public shell::SupervisorPrompt {
-public:
-    QString pedirSupervisor(const QString &legenda) override
-    {
-        legendas << legenda;
-        return respostas.isEmpty() ? QString() : respostas.takeFirst();
-    }
-    QStringList respostas;
-    QStringList legendas;
-};
 
 class VendaE2eTest : public SchemaDbTest {
 protected:
@@ -115,7 +102,7 @@ protected:
     data::Sessao sessao;
     shell::ShellHooks hooks;
     shell::ScreenRegistry telas;
-    SupervisorDoTeste supervisor;
+    ScriptedSupervisor supervisor;
     shell::AppContext ctx;
     std::unique_ptr<shell::MainWindow> janela;
     QPointer<sale::Venda> venda;

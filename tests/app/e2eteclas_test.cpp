@@ -128,7 +128,7 @@ TEST_P(VendaPorTeclas, LoginRegisterOpenedOnItsScreenAFiscalSaleAndTheClosingTha
     digitarValor(telaCaixa(), 1, QStringLiteral("100"));
     ASSERT_FALSE(HasFatalFailure());
     auto confirmada = std::make_shared<QStringList>();
-    quandoAbrir(QStringLiteral("Confirma_Data"), [confirmada](QWidget *w) {
+    quandoModal(QStringLiteral("Confirma_Data"), [confirmada](QWidget *w) {
         *confirmada << w->windowTitle();
         teclar(Qt::Key_Return); // "&OK" has the focus
     });

@@ -4,14 +4,14 @@
 // row by name: the caller hands it a SearchRequest, shows it modally and
 // reads the chosen code.
 //
-//   sale::P_Procur janela(env, sale::customerSearch(), *ctx.prompter, this);
+//   search::P_Procur janela(env, search::customerSearch(), *ctx.prompter, this);
 //   janela.setTextoInicial(QStringLiteral("J"));
 //   if (janela.exec() == QDialog::Accepted)
 //       codigo = janela.Procura_Resultado();
 //
-// or in one call: sale::procurar(env, prompter, request, "J").
+// or in one call: search::procurar(env, prompter, request, "J").
 
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ namespace pdv::shell {
 struct AppContext;
 }
 
-namespace pdv::sale {
+namespace pdv::search {
 
 class P_Procur : public QDialog {
     Q_OBJECT
@@ -80,4 +80,4 @@ SearchEnvironment ambientePesquisa(const shell::AppContext &ctx);
 QString procurar(const SearchEnvironment &env, Prompter &prompter, const SearchRequest &request,
                  const QString &textoInicial = {}, bool focoGrade = false, QWidget *parent = nullptr);
 
-} // namespace pdv::sale
+} // namespace pdv::search

@@ -288,7 +288,7 @@ TEST_P(VendaE2e, ARegisterClosedUnderTheSaleRecordsItThenClosesEveryScreen)
     f.agora = clock.now();
     ASSERT_TRUE(cashregister::Fechar_Caixa(db(), f).ok());
 
-    pdv::test::quandoAbrir(QStringLiteral("Pagto2"), [](QWidget *pagto) {
+    pdv::test::quandoModal(QStringLiteral("Pagto2"), [](QWidget *pagto) {
         pdv::test::digitarCampo(pagto, "txtDinheiro", QStringLiteral("10"));
         teclar(Qt::Key_F5);
     });
@@ -355,7 +355,7 @@ TEST_P(VendaE2e, ARouterTerminalOffersToWriteTheBackOfficeFileAgain)
     ASSERT_EQ(venda->itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
 
     prompter.answers << Answer::Yes << Answer::No; // try again once, then give up
-    pdv::test::quandoAbrir(QStringLiteral("Pagto2"), [](QWidget *pagto) {
+    pdv::test::quandoModal(QStringLiteral("Pagto2"), [](QWidget *pagto) {
         pdv::test::digitarCampo(pagto, "txtDinheiro", QStringLiteral("10"));
         teclar(Qt::Key_F5);
     });

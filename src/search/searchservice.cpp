@@ -1,9 +1,9 @@
-#include "sale/searchservice.h"
+#include "search/searchservice.h"
 
 #include "data/values.h"
 #include "ui/fields.h"
 
-namespace pdv::sale {
+namespace pdv::search {
 
 namespace {
 
@@ -147,4 +147,4 @@ SearchOutcome SearchService::search(const SearchRequest &request, const QString 
     return out;
 }
 
-} // namespace pdv::sale
+} // namespace pdv::search
