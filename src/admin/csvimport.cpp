@@ -314,12 +314,6 @@ QStringList importableTables()
     return out;
 }
 
-QStringList importKey(const QString &table)
-{
-    const Importable *i = importable(table);
-    return i ? i->key : QStringList();
-}
-
 Result<ImportResult> importCsv(Database &db, const QString &table, const QByteArray &csv)
 {
     const Importable *imp = importable(table);

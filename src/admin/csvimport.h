@@ -18,7 +18,6 @@ struct ImportResult {
 // identify a row. A row whose key is already there is updated (only the
 // columns of the file), any other is inserted.
 QStringList importableTables();
-QStringList importKey(const QString &table);
 
 // Imports CSV data into a table: a header row of column names, then one row
 // per line. Everything is checked first (known column, the key present,

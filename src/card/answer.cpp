@@ -30,14 +30,6 @@ double CardTransaction::value() const
     return ok ? cents / 100.0 : 0.0;
 }
 
-QString CardTransaction::answerRecord() const
-{
-    QString receipt;
-    for (const QString &line : receiptLines)
-        receipt += line + QLatin1Char('\r');
-    return QStringList{receipt, network, nsu, finalisation, QStringLiteral("."), valueCents, message}.join(QLatin1Char(';'));
-}
-
 CardAnswer CardAnswer::fromRecord(const CardRecord &record)
 {
     CardAnswer a;

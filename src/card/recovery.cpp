@@ -51,16 +51,6 @@ CardRecovery::CardRecovery(CardContext &ctx, QObject *parent, bool atStartup)
 {
 }
 
-bool CardRecovery::somethingPending(const CardContext &ctx)
-{
-    if (ctx.pending && ctx.pending->exists())
-        return true;
-    for (Installation i : {Installation::Dial, Installation::Disc, Installation::Maxicred})
-        if (ClientChannel(ctx.folders.folder(i)).answerBytes())
-            return true;
-    return false;
-}
-
 void CardRecovery::start()
 {
     if (!m_atStartup) {

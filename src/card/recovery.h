@@ -43,8 +43,6 @@ public:
     CardRecovery(CardContext &ctx, QObject *parent = nullptr, bool atStartup = false);
     void start() override;
 
-    // True when there is anything to settle.
-    static bool somethingPending(const CardContext &ctx);
 
 private:
     struct Item {

@@ -28,10 +28,6 @@ struct CardTransaction {
     // The value in reais (0 when the cents are not a number).
     double value() const;
 
-    // The text handed between the answer and the receipt printing, fields
-    // separated by ";": receipt text (each line followed by CR), network,
-    // transaction number, finalisation, ".", value, message.
-    QString answerRecord() const;
 };
 
 } // namespace pdv::card

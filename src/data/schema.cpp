@@ -161,11 +161,4 @@ QStringList schemaColumns(const QString &table)
     return out;
 }
 
-QString schemaColumnType(Engine engine, const QString &table, const QString &column)
-{
-    const TableDef *t = SchemaDef::builtin().table(table);
-    const ColumnDef *c = t ? t->column(column) : nullptr;
-    return c ? c->sqlType(engine, true) : QString();
-}
-
 } // namespace pdv::data

@@ -29,8 +29,5 @@ Result<SchemaReport> createSchema(Database &db, int terminal);
 QStringList schemaTables();
 QStringList schemaColumns(const QString &table);
 
-// The SQL type of a declared column on the engine ("" when not declared),
-// for code that repairs one column on its own.
-QString schemaColumnType(Engine engine, const QString &table, const QString &column);
 
 } // namespace pdv::data

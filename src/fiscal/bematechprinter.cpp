@@ -334,7 +334,7 @@ FiscalResult BematechPrinter::verifyClosed()
 
 FiscalResult BematechPrinter::closingItems(const ClosingInput &in)
 {
-    const data::ClienteCupom customer{.nome = in.typedName, .cpf = in.typedCpf, .endereco = in.typedAddress};
+    const data::ClienteCupom customer{0, in.typedName, in.typedCpf, in.typedAddress};
     FiscalResult open = step([&]() {
         Reseta_Impressora();
         const FiscalResult flags = Flags_Fiscais();

@@ -84,13 +84,6 @@ QString V_Difere::fone() const
     return m_nome->property(ui::kTag).toString();
 }
 
-void V_Difere::preencherCliente(qint64 codigo)
-{
-    m_cliente->setText(codigo > 0 ? QString::number(codigo) : QString());
-    m_cliente->setProperty(ui::kTag, kAlterou);
-    sairDoCodigo();
-}
-
 void V_Difere::esvaziar()
 {
     m_cliente->clear();

@@ -52,9 +52,6 @@ public:
     QString tag() const { return m_tag; }
     bool cancelou() const { return m_tag == QLatin1String("Cancelou"); }
 
-    // Fills the customer and runs its lookup without the OK step (delivery
-    // screen, held-sale recall).
-    void preencherCliente(qint64 codigo);
 
     static inline const QString kLimite = QStringLiteral("Cliente com Limite de Crédito ultrapassado !");
     static inline const QString kInativo =

@@ -82,11 +82,6 @@ double EntradaItem::unitario() const
     return ui::Valor_Numerico(m_c.unitario);
 }
 
-double EntradaItem::unidadeValor() const
-{
-    return unitario();
-}
-
 void EntradaItem::mostrarQuantidade(double q)
 {
     m_c.quantidade = ui::Formatar_Numero(q, m_cfg.casasQtde);

@@ -165,7 +165,6 @@ public:
     bool cupomVazio() const { return m_c.cupom.isEmpty(); }
     QString tipoDocumento() const;
     qint64 produtoAtual() const { return m_produto; }
-    double unidadeValor() const;
 
     // Set by the other steps of the sale.
     qint64 cliente = 0;               // the customer chosen for the sale (0: none)

@@ -850,16 +850,6 @@ void Venda::processarLeituras()
 
 // --- the menu entry --------------------------------------------------------
 
-void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor)
-{
-    hooks.abrirLeitor = [&leitor](shell::AppContext &ctx, int porta) -> Status {
-        if (!ctx.settings)
-            return Error::of(QStringLiteral("Sem configuração do terminal"));
-        return leitor.abrir(ctx.settings->serialDevice(porta), 9600);
-    };
-    hooks.fecharLeitor = [&leitor](shell::AppContext &) { leitor.fechar(); };
-}
-
 std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas,
                                         shell::ShellHooks &hooks, std::function<void(ComandosVenda &)> comandos)
 {

@@ -129,7 +129,6 @@ private:
     void processarLeituras();
     void passarProduto(const QString &codigo);
     Balanca *balancaDaConfiguracao();
-    void reler();
 
     VendaServicos m_servicos;
     ComandosVenda m_comandos;
@@ -172,10 +171,6 @@ private:
     QLabel *imgPropaganda = nullptr;
     QList<QLabel *> m_atalhos;
 };
-
-// Fills the shell's scanner hooks with the serial scanner: opened at
-// start-up on the device of the port number (9600 8N1), closed at the end.
-void registrarLeitor(shell::ShellHooks &hooks, LeitorSerial &leitor);
 
 // The sale in the running program (src/app/screens.cpp, once):
 //   sale::registrar(ctx, telas, hooks, registrarComandosVenda);

@@ -387,11 +387,6 @@ void MainWindow::setBarraSuperiorVisivel(bool visivel)
     m_barra->setVisible(visivel);
 }
 
-bool MainWindow::barraSuperiorVisivel() const
-{
-    return !m_barra->isHidden();
-}
-
 void MainWindow::esconderRotulo()
 {
     m_rotulo->hide();

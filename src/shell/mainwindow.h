@@ -58,7 +58,6 @@ public:
 
     // The top bar and its hint box.
     void setBarraSuperiorVisivel(bool visivel);
-    bool barraSuperiorVisivel() const;
     void esconderRotulo();
     // A child screen is closing (Fechar_Tela).
     void telaFechada(Tela *tela);

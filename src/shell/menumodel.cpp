@@ -107,12 +107,6 @@ MenuModel::Entrada *MenuModel::achar(const QString &nome)
     return it == m_entradas.end() ? nullptr : &it.value();
 }
 
-QString MenuModel::nomeReal(const QString &nome) const
-{
-    const Entrada *e = entrada(nome);
-    return e ? e->nome : QString();
-}
-
 QString MenuModel::legenda(const QString &nome) const
 {
     const Entrada *e = entrada(nome);

@@ -49,8 +49,6 @@ public:
     QStringList filhos(const QString &pai) const;
     bool existe(const QString &nome) const;
     const Entrada *entrada(const QString &nome) const;
-    // The name as the tree spells it, found without regard to case.
-    QString nomeReal(const QString &nome) const;
 
     QString legenda(const QString &nome) const;
     void setLegenda(const QString &nome, const QString &legenda);

@@ -74,19 +74,6 @@ TextoData::~TextoData()
     m_field->removeEventFilter(this);
 }
 
-void TextoData::setClock(const Clock *clock)
-{
-    const QString before = textoData(today());
-    m_clock = clock ? clock : &systemClock();
-    if (text() == before)
-        setDate(today());
-}
-
-void TextoData::setPrompter(Prompter *prompter)
-{
-    m_prompter = prompter;
-}
-
 QDate TextoData::today() const
 {
     return m_clock->today();

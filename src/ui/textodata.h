@@ -35,9 +35,6 @@ public:
     explicit TextoData(QWidget *parent = nullptr, const Clock *clock = nullptr, Prompter *prompter = nullptr);
     ~TextoData() override;
 
-    void setClock(const Clock *clock);
-    void setPrompter(Prompter *prompter);
-
     // The field as shown: "05/03/2007", "05/03/07__", "__/__/____".
     QString text() const;
     void setText(const QString &text);

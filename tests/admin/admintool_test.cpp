@@ -281,8 +281,9 @@ TEST_P(AdminToolTest, SettingsGetAndSet)
 
 TEST_P(AdminToolTest, ACommandOnAMissingDatabaseFailsCleanly)
 {
-    if (engine() != data::Engine::SQLite)
+    if (engine() != data::Engine::SQLite) {
         GTEST_SKIP() << "a missing file is a SQLite matter";
+    }
     const QString missing = tempPath(QStringLiteral("nada/Zelto.mdb"));
     ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("N_Banco"), missing}), admin::Ok);
     EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("A"),

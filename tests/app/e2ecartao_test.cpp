@@ -19,7 +19,7 @@ using card::sim::SimMode;
 using card::sim::TefSimulator;
 using pdv::test::digitarCampo;
 using pdv::test::girarAte;
-using pdv::test::quandoAbrir;
+using pdv::test::quandoModal;
 using pdv::test::teclar;
 
 namespace {

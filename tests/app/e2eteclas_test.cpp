@@ -22,7 +22,7 @@
 using namespace pdv;
 using pdv::test::digitarNoFoco;
 using pdv::test::girarAte;
-using pdv::test::quandoAbrir;
+using pdv::test::quandoModal;
 using pdv::test::teclar;
 
 namespace {

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modal.h"
+
 using namespace pdv;
 
 namespace {

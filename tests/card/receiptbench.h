@@ -94,8 +94,9 @@ struct ReceiptBench {
         ASSERT_TRUE(e.sellItem(QStringLiteral("1"), QStringLiteral("ARROZ"), 1, card + cash, QStringLiteral("I"),
                                QStringLiteral("UN"))
                         .ok());
-        if (cash > 0)
+        if (cash > 0) {
             ASSERT_TRUE(e.pay(QStringLiteral("Dinheiro"), cash).ok());
+        }
         ASSERT_TRUE(e.pay(QStringLiteral("Cartao"), card).ok());
         ASSERT_TRUE(e.closeCoupon(QStringLiteral("OBRIGADO")).ok());
     }

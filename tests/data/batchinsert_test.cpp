@@ -35,10 +35,12 @@ TEST_P(BatchInsertTest, RowsAcrossFullAndPartialBatchesKeepTheirValues)
         EXPECT_EQ(rows->integer(0), n);
         EXPECT_DOUBLE_EQ(rows->number(1), n * 1.5);
         EXPECT_EQ(rows->dateTime(QStringLiteral("Data")), when.addSecs(n));
-        if (n == 7)
+        if (n == 7) {
             EXPECT_TRUE(rows->value(3).isNull());
-        else
+        }
+        else {
             EXPECT_EQ(rows->text(3), QStringLiteral("D'Ouro'); DROP TABLE Kardex;--"));
+        }
     }
     EXPECT_EQ(n, 250);
 }

@@ -100,7 +100,7 @@ TEST(CupomTextoTest, HeadingWithTheShopsFileAndTheConsumer)
     CupomConfig c = config(42);
     c.cabecalho = QStringList{QStringLiteral("MERCADO SÃO JOSÉ"), QString(60, QLatin1Char('X'))};
     const Cabecalho h = Montar_Cabecalho_Cupom(
-        c, {.nome = QStringLiteral("JOÃO"), .cpf = QStringLiteral("123.456.789-09"), .endereco = QStringLiteral("RUA A, 1")},
+        c, {0, QStringLiteral("JOÃO"), QStringLiteral("123.456.789-09"), QStringLiteral("RUA A, 1")},
         kQuando);
     EXPECT_FALSE(h.semArquivo);
     EXPECT_EQ(h.linhas, (QStringList{
@@ -224,7 +224,7 @@ TEST(CupomTextoTest, NoLineIsWiderThanTheReceipt)
         c.cabecalho = QStringList{QString(80, QLatin1Char('H')), QStringLiteral("LOJA")};
         c.rodape = QStringList{QString(80, QLatin1Char('R'))};
 
-        expectWithin(Montar_Cabecalho_Cupom(c, {.nome = longName, .cpf = QStringLiteral("12.345.678/0001-95"), .endereco = longName}, kQuando).linhas,
+        expectWithin(Montar_Cabecalho_Cupom(c, {0, longName, QStringLiteral("12.345.678/0001-95"), longName}, kQuando).linhas,
                      w.width, label + " heading");
         const ItemCupom items[] = {
             {9999, 9999999, longName, 9999999.99, 10000, longName},

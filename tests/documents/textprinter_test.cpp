@@ -26,7 +26,7 @@ TEST(TextPrinterTest, LinesGoToThePortFileWithoutAccentsOrControls)
     auto again = TextPrinter::open(settings, QStringLiteral("LPT1:"));
     ASSERT_TRUE(again.ok());
     ASSERT_TRUE((*again)->line(QStringLiteral("FIM")).ok());
-    (*again)->close();
+    ASSERT_TRUE((*again)->close().ok());
 
     QFile f(dir.filePath(QStringLiteral("Impressoras/LPT1.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

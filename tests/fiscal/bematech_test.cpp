@@ -246,8 +246,9 @@ TEST(CashDrawer, FollowsTheConnectionSetting)
         EXPECT_EQ(b.ecf->drawerOpenings(), c.ecfOpenings) << c.model.toStdString() << c.connection.toStdString();
         QFile f(lpt);
         EXPECT_EQ(f.exists(), c.lptBytes) << c.model.toStdString();
-        if (c.lptBytes && f.open(QIODevice::ReadOnly))
+        if (c.lptBytes && f.open(QIODevice::ReadOnly)) {
             EXPECT_EQ(f.readAll(), QByteArray("\x1bv\x8c", 3));
+        }
         EXPECT_EQ(b.waiter.waits.last(), 1000);
     }
 }

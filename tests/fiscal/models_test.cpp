@@ -86,8 +86,9 @@ public:
             // Printers above version 3 cancel an item by its number.
             bench.config.versaoImpressora = 4;
             sim = std::make_unique<SwedaSimulator>(*bench.ecf);
-            if (!sim->start())
+            if (!sim->start()) {
                 ADD_FAILURE() << "no pseudo-terminal";
+            }
             bench.services.serialDevice = [this](int) { return sim->devicePath(); };
             bench.services.serialLine.readTimeoutMs = 300;
         }
@@ -176,10 +177,12 @@ TEST_P(EveryModel, NoAnswerAtTheOpeningIsReportedAndNothingIsLeftOpen)
     EXPECT_TRUE(r.failed());
     EXPECT_TRUE(r.shown);
     ASSERT_FALSE(rig.bench.prompter.shown.isEmpty());
-    if (c.model == QStringLiteral("Sweda"))
+    if (c.model == QStringLiteral("Sweda")) {
         EXPECT_TRUE(rig.bench.prompter.texts().first().startsWith(QStringLiteral("Erro na Abertura do Cupom Fiscal: ")));
-    else
+    }
+    else {
         EXPECT_EQ(rig.bench.prompter.texts().first(), kRetryQuestion);
+    }
     rig.ecf([](EcfEmulator &e) {
         e.setPowered(true);
         EXPECT_FALSE(e.couponOpen());
@@ -190,8 +193,9 @@ TEST_P(EveryModel, NoAnswerAtTheOpeningIsReportedAndNothingIsLeftOpen)
 TEST_P(EveryModel, TheOperatorRetriesOnceThePrinterIsBack)
 {
     const ModelCase &c = GetParam();
-    if (c.model == QStringLiteral("Sweda"))
+    if (c.model == QStringLiteral("Sweda")) {
         GTEST_SKIP() << "the command-string driver shows its message and does not ask";
+    }
     Rig rig(c.model);
     rig.ecf([](EcfEmulator &e) { e.setPowered(false); });
     rig.bench.prompter.answers = {Answer::Yes};
@@ -250,8 +254,9 @@ TEST_P(EveryModel, ACouponLeftOpenIsCancelledOnlyWhereTheModelCanTell)
 TEST_P(EveryModel, AnUnpaidCloseIsRefusedAndTheCouponStaysOpen)
 {
     const ModelCase &c = GetParam();
-    if (c.model == QStringLiteral("Corisco"))
+    if (c.model == QStringLiteral("Corisco")) {
         GTEST_SKIP() << "the component pays the coupon itself";
+    }
     Rig rig(c.model);
     ASSERT_TRUE(rig.printer->abrirCupomVenda().ok());
     for (const FiscalItem &item : saleItems(c.model))
@@ -292,8 +297,9 @@ TEST_P(EveryModel, ControlCharactersInAProductNameNeverReachThePrinter)
     const QString description = rig.read<QString>([](EcfEmulator &e) { return e.items().last().description; });
     EXPECT_TRUE(description.startsWith(QStringLiteral("AR"))) << description.toStdString();
     EXPECT_FALSE(description.contains(QChar(27)));
-    if (rig.sim)
+    if (rig.sim) {
         EXPECT_TRUE(rig.sim->framingErrors().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::ValuesIn(modelCases()), caseName);

@@ -16,9 +16,9 @@ TEST(TextoCupomReciboTest, SameLinesAsTheReceipt)
     documents::CupomConfig cfg;
     cfg.largura = 38;
     TextoCupomRecibo texto(cfg, clock);
-    const QStringList heading = texto.cabecalho({.nome = QStringLiteral("ANA")});
+    const QStringList heading = texto.cabecalho({0, QStringLiteral("ANA"), {}, {}});
     EXPECT_TRUE(texto.faltouCabecalho());
-    EXPECT_EQ(heading, documents::Montar_Cabecalho_Cupom(cfg, {.nome = QStringLiteral("ANA")}, clock.now()).linhas);
+    EXPECT_EQ(heading, documents::Montar_Cabecalho_Cupom(cfg, {0, QStringLiteral("ANA"), {}, {}}, clock.now()).linhas);
     EXPECT_EQ(heading.value(1), QStringLiteral("Data:15/03/2024          Hora:09:05:07"));
     EXPECT_EQ(texto.item(1, 123, QStringLiteral("CAFÉ"), 12.9, 2, {}),
               documents::Montar_Item_Cupom(cfg, {1, 123, QStringLiteral("CAFÉ"), 12.9, 2, {}}));

@@ -177,8 +177,9 @@ TEST_P(GravacaoVendaTest, RecusasAntesDeGravarNaoEscrevemNada)
         c.preparar(v);
         Result<VendaGravada> g = gravar(v);
         ASSERT_FALSE(g.ok()) << c.nome;
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(g.message(), c.mensagem) << c.nome;
+        }
         EXPECT_FALSE(v.gravada.has_value()) << c.nome;
     }
     EXPECT_EQ(contar(QStringLiteral("Venda")), 0);

@@ -279,8 +279,9 @@ TEST_P(ItemEntryTest, SqlFragmentsAreOnlyText)
             const QString t = QString::fromLatin1(mau);
             const Passo p = digitar(t);
             EXPECT_FALSE(p.adicionado) << mau;
-            if (e.bloqueada())
+            if (e.bloqueada()) {
                 EXPECT_EQ(e.campos().nome, QStringLiteral("PRODUTO ( ") + t.trimmed() + QStringLiteral(" ) NÃO ENCONTRADO !! "));
+            }
             e.desbloquear();
         }
         EXPECT_TRUE(linhas().isEmpty());

@@ -38,9 +38,10 @@ void quandoModal(std::function<void(QWidget *)> acao, const JanelaModal &janela)
             if (prazo.hasExpired()) {
                 timer->stop();
                 timer->deleteLater();
-                if (janela.exigir)
+                if (janela.exigir) {
                     ADD_FAILURE() << "the window " << (janela.nome.isEmpty() ? "(any)" : janela.nome.toStdString())
                                   << " never opened";
+                }
             }
             return;
         }

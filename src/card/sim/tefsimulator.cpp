@@ -145,14 +145,6 @@ void TefSimulator::die()
     emit died();
 }
 
-std::optional<TefSimulator::Transaction> TefSimulator::transactionByNsu(const QString &nsu) const
-{
-    for (const Transaction &t : m_transactions)
-        if (t.nsu == nsu)
-            return t;
-    return std::nullopt;
-}
-
 SimMode TefSimulator::nextMode()
 {
     if (m_options.modes.size() > 1)
@@ -192,7 +184,6 @@ void TefSimulator::handle(const QByteArray &bytes)
     const QString id = field(lines, QStringLiteral("001-000"));
     m_kinds << kind;
     m_requests << bytes;
-    emit requestTaken(kind);
 
     if (kind == QLatin1String("ATV")) {
         acknowledge(true, {});

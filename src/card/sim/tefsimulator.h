@@ -81,7 +81,6 @@ public:
     void setModes(const QList<SimMode> &modes) { m_options.modes = modes; }
 
     QList<Transaction> transactions() const { return m_transactions; }
-    std::optional<Transaction> transactionByNsu(const QString &nsu) const;
     // The kinds (000) of the requests taken, in order, and their bytes.
     QStringList requestKinds() const { return m_kinds; }
     QList<QByteArray> requests() const { return m_requests; }
@@ -94,7 +93,6 @@ public:
     static QList<Transaction> readLog(const QString &path);
 
 signals:
-    void requestTaken(const QString &kind);
     void died();
 
 private:

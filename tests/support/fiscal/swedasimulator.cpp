@@ -39,7 +39,7 @@ SwedaSimulator::~SwedaSimulator()
 
 bool SwedaSimulator::start()
 {
-    m_pty = std::make_unique<test::PseudoTerminal>();
+    m_pty = std::make_unique<::pdv::test::PseudoTerminal>();
     if (!m_pty->ok()) {
         m_pty.reset();
         return false;

@@ -63,7 +63,7 @@ private:
     QByteArray answer(const EcfReply &r, const QByteArray &data = QByteArray());
 
     EcfEmulator &m_ecf;
-    std::unique_ptr<test::PseudoTerminal> m_pty;
+    std::unique_ptr<::pdv::test::PseudoTerminal> m_pty;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     mutable std::mutex m_mutex;
