@@ -9,6 +9,7 @@
 #include "data/terminalsettings.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "platform/version.h"
 
 #include <optional>
 
@@ -25,6 +26,7 @@ struct Context {
     QTextStream &out;
     QTextStream &err;
     const Clock &clock;
+    const LeitorSenha &readPassword; // none: --password is required
 };
 
 int fail(QTextStream &err, const QString &message, int code = Failed)
@@ -86,6 +88,21 @@ std::optional<qint64> codeOption(const Options &o)
 }
 
 const QString kBadCode = QStringLiteral("--code deve ser um número inteiro maior que zero");
+const QString kPassword = QStringLiteral("--password");
+
+// Without a way to ask for it, a command that sets a password needs --password.
+bool passwordMissing(const Context &c, const Options &o)
+{
+    return !o.values.contains(kPassword) && !c.readPassword;
+}
+
+// --password as given, else asked for (standard input or the terminal).
+Result<QString> password(const Context &c, const Options &o, const QString &prompt)
+{
+    if (o.values.contains(kPassword))
+        return o.values.value(kPassword);
+    return c.readPassword(prompt);
+}
 
 // The terminal's database, as the settings name it.
 Result<std::unique_ptr<Database>> openDatabase(const TerminalSettings &settings, Database::OpenMode mode)
@@ -153,24 +170,30 @@ int cmdInit(Context &c)
 int cmdUserAdd(Context &c, const QStringList &args)
 {
     QString problem;
-    const auto o = parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), QStringLiteral("--password"),
+    const auto o = parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), kPassword,
                                        QStringLiteral("--name")},
                                 {QStringLiteral("--dismissed")},
-                                {QStringLiteral("--code"), QStringLiteral("--abbrev"), QStringLiteral("--password")}, problem);
+                                {QStringLiteral("--code"), QStringLiteral("--abbrev")}, problem);
     if (!o)
         return usage(c.err, problem);
+    if (passwordMissing(c, *o))
+        return usage(c.err, QStringLiteral("Falta --password"));
     const std::optional<qint64> code = codeOption(*o);
     if (!code)
         return fail(c.err, kBadCode);
     NewUser user;
     user.code = *code;
     user.abbreviation = o->values.value(QStringLiteral("--abbrev"));
-    user.password = o->values.value(QStringLiteral("--password"));
     user.name = o->values.value(QStringLiteral("--name"));
     user.dismissed = o->flags.contains(QStringLiteral("--dismissed"));
     auto db = openWithTable(c.settings, QStringLiteral("Usuario"));
     if (!db)
         return fail(c.err, db.message());
+    const Result<QString> typed =
+        password(c, *o, QStringLiteral("Senha do usuário %1").arg(user.abbreviation.trimmed().toUpper()));
+    if (!typed)
+        return fail(c.err, typed.message());
+    user.password = *typed;
     if (Status s = addUser(**db, user); !s)
         return fail(c.err, s.message());
     c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.").arg(user.abbreviation.trimmed().toUpper()).arg(user.code)
@@ -181,15 +204,19 @@ int cmdUserAdd(Context &c, const QStringList &args)
 int cmdUserPassword(Context &c, const QStringList &args)
 {
     QString problem;
-    const QStringList names = {QStringLiteral("--abbrev"), QStringLiteral("--password")};
-    const auto o = parseOptions(args, names, {}, names, problem);
+    const auto o = parseOptions(args, {QStringLiteral("--abbrev"), kPassword}, {}, {QStringLiteral("--abbrev")}, problem);
     if (!o)
         return usage(c.err, problem);
+    if (passwordMissing(c, *o))
+        return usage(c.err, QStringLiteral("Falta --password"));
     auto db = openWithTable(c.settings, QStringLiteral("Usuario"));
     if (!db)
         return fail(c.err, db.message());
     const QString abbrev = o->values.value(QStringLiteral("--abbrev"));
-    if (Status s = changePassword(**db, abbrev, o->values.value(QStringLiteral("--password"))); !s)
+    const Result<QString> typed = password(c, *o, QStringLiteral("Nova senha do usuário %1").arg(abbrev.trimmed().toUpper()));
+    if (!typed)
+        return fail(c.err, typed.message());
+    if (Status s = changePassword(**db, abbrev, *typed); !s)
         return fail(c.err, s.message());
     c.out << QStringLiteral("Senha do usuário %1 alterada.").arg(abbrev.trimmed().toUpper()) << Qt::endl;
     return Ok;
@@ -211,17 +238,21 @@ int cmdUser(Context &c)
 int cmdCustomerPassword(Context &c, const QStringList &args)
 {
     QString problem;
-    const QStringList names = {QStringLiteral("--code"), QStringLiteral("--password")};
-    const auto o = parseOptions(args, names, {}, names, problem);
+    const auto o = parseOptions(args, {QStringLiteral("--code"), kPassword}, {}, {QStringLiteral("--code")}, problem);
     if (!o)
         return usage(c.err, problem);
+    if (passwordMissing(c, *o))
+        return usage(c.err, QStringLiteral("Falta --password"));
     const std::optional<qint64> code = codeOption(*o);
     if (!code)
         return fail(c.err, kBadCode);
     auto db = openWithTable(c.settings, QStringLiteral("Cliente"));
     if (!db)
         return fail(c.err, db.message());
-    if (Status s = changeCustomerPassword(**db, *code, o->values.value(QStringLiteral("--password"))); !s)
+    const Result<QString> typed = password(c, *o, QStringLiteral("Senha do cliente %1").arg(*code));
+    if (!typed)
+        return fail(c.err, typed.message());
+    if (Status s = changeCustomerPassword(**db, *code, *typed); !s)
         return fail(c.err, s.message());
     c.out << QStringLiteral("Senha do cliente %1 alterada.").arg(*code) << Qt::endl;
     return Ok;
@@ -350,12 +381,13 @@ QString usageText()
 {
     return QStringLiteral(
         "Uso: pdv-admin [--settings ARQUIVO] [--base PASTA] COMANDO ...\n"
+        "     pdv-admin --help | --version\n"
         "\n"
         "  init                              cria o banco de dados (N_Banco) com todas as tabelas,\n"
         "                                    ou acrescenta o que falta num banco existente\n"
-        "  user add --code N --abbrev ABC --password 123456 [--name TEXTO] [--dismissed]\n"
-        "  user password --abbrev ABC --password 654321\n"
-        "  customer password --code N --password 123456\n"
+        "  user add --code N --abbrev ABC [--password 123456] [--name TEXTO] [--dismissed]\n"
+        "  user password --abbrev ABC [--password 654321]\n"
+        "  customer password --code N [--password 123456]\n"
         "                                    a senha que o crediário pede ao cliente\n"
         "  import TABELA ARQUIVO.csv         importa um arquivo CSV (UTF-8, \";\" ou \",\")\n"
         "  demo                              cria uma loja de demonstração num banco vazio\n"
@@ -363,11 +395,16 @@ QString usageText()
         "  settings get CHAVE\n"
         "  settings set CHAVE VALOR\n"
         "\n"
+        "Senhas: sem --password, a senha é lida da entrada padrão (uma linha) ou, num\n"
+        "terminal, pedida duas vezes sem eco. Uma senha dada em --password fica visível\n"
+        "a outros usuários da máquina (na lista de processos).\n"
+        "\n"
         "Tabelas que podem ser importadas: %1\n")
         .arg(importableTables().join(QStringLiteral(", ")));
 }
 
-int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, const Clock &clock)
+int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, const Clock &clock,
+             const LeitorSenha &readPassword)
 {
     AppPaths paths;
     QString problem;
@@ -380,6 +417,10 @@ int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, c
         out << usageText();
         return Ok;
     }
+    if (verb == QLatin1String("--version") || verb == QLatin1String("-v")) {
+        out << QStringLiteral("pdv-admin %1").arg(programVersion()) << Qt::endl;
+        return Ok;
+    }
 
     SettingsStore store(paths.settingsFile);
     TerminalSettings settings(store, paths.baseDir);
@@ -387,7 +428,7 @@ int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, c
     if (!settings.sync())
         return fail(err, QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(paths.settingsFile));
 
-    Context c{settings, paths.rest.mid(1), out, err, clock};
+    Context c{settings, paths.rest.mid(1), out, err, clock, readPassword};
     int code = Usage;
     if (verb == QLatin1String("init"))
         code = cmdInit(c);

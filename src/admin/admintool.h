@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/senhaentrada.h"
 #include "platform/clock.h"
 
 #include <QStringList>
@@ -13,7 +14,11 @@ enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
 // Runs one pdv-admin command line (the arguments after the program name):
 //   [--settings FILE] [--base DIR] VERB ...
 // Results go to `out`, errors to `err`; the return value is the exit code.
-int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, const Clock &clock);
+// A command that sets a password and was given no --password asks
+// `readPassword` (pdv-admin: lerSenhaDaEntrada); without one, --password is
+// required.
+int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, const Clock &clock,
+             const LeitorSenha &readPassword = {});
 
 QString usageText();
 

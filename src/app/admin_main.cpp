@@ -14,5 +14,5 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const pdv::SystemClock clock;
-    return pdv::admin::runAdmin(app.arguments().mid(1), out, err, clock);
+    return pdv::admin::runAdmin(app.arguments().mid(1), out, err, clock, pdv::admin::lerSenhaDaEntrada);
 }

@@ -39,7 +39,7 @@ struct CardUiHooks {
     std::function<void(bool blocked)> blockInput;
     // Busy pointer.
     std::function<void(bool busy)> busy;
-    // After a transaction was undone: the Bematech model resets its printer.
+    // After a transaction was undone: models that need it reset their printer.
     std::function<void()> afterUndo;
 };
 

@@ -91,25 +91,14 @@ QString randomIdentification(QRandomGenerator &rng)
     return QStringLiteral("%1").arg(rng.bounded(1, 100000), 10, 10, QLatin1Char('0'));
 }
 
-bool isBematechModel(const QString &fiscalModel)
+Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon,
+                                   bool couponAtEnd, QRandomGenerator &rng)
 {
-    const QString m = fiscalModel.trimmed().toLower();
-    return m == QLatin1String("bematech") || m == QStringLiteral("bematech térmica");
-}
-
-bool identifiesByCoupon(const QString &fiscalModel)
-{
-    return isBematechModel(fiscalModel) || fiscalModel.trimmed().toLower() == QLatin1String("daruma fs345");
-}
-
-Result<QString> saleIdentification(const QString &fiscalModel, const CouponReader &readCoupon, bool couponAtEnd,
-                                   QRandomGenerator &rng)
-{
-    if (!identifiesByCoupon(fiscalModel) || !readCoupon)
+    if (!model.byCoupon || !readCoupon)
         return randomIdentification(rng);
     const CouponReading reading = readCoupon();
     QString number = reading.number.trimmed();
-    if (number.isEmpty() && isBematechModel(fiscalModel))
+    if (number.isEmpty() && model.numberRequired)
         return Error::of(QStringLiteral("Erro no Código de Retorno: ") + QString::number(reading.returnCode),
                          Error::Kind::Device, reading.returnCode);
     if (couponAtEnd) {
@@ -123,9 +112,9 @@ Result<QString> saleIdentification(const QString &fiscalModel, const CouponReade
     return number;
 }
 
-QString adminIdentification(const QString &fiscalModel, const CouponReader &readCoupon)
+QString adminIdentification(const CouponIdentification &model, const CouponReader &readCoupon)
 {
-    if (identifiesByCoupon(fiscalModel) && readCoupon)
+    if (model.byCoupon && readCoupon)
         return readCoupon().number.trimmed();
     return QString(14, QLatin1Char(' '));
 }

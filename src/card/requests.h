@@ -39,20 +39,24 @@ struct CouponReading {
 };
 using CouponReader = std::function<CouponReading()>;
 
-// The models whose coupon number identifies a card transaction.
-bool identifiesByCoupon(const QString &fiscalModel);
-bool isBematechModel(const QString &fiscalModel);
+// How the fiscal printer's model identifies a card transaction (its
+// capabilities couponIdentifiesCard and couponNumberRequired; see
+// couponIdentificationFor in print/fiscalreceiptprinter.h).
+struct CouponIdentification {
+    bool byCoupon = false;       // the coupon number, else a random number
+    bool numberRequired = false; // a coupon number the printer cannot give stops the payment
+};
 
-// The identification of a sale's card payment: the coupon number for the
-// Bematech models and "daruma fs345" (the number the coupon will have, one
-// more, when the coupon is printed at the end), else a random one. A
-// Bematech printer that gives no number stops the payment with "Erro no
-// Código de Retorno: " and its return code.
-Result<QString> saleIdentification(const QString &fiscalModel, const CouponReader &readCoupon, bool couponAtEnd,
-                                   QRandomGenerator &rng);
+// The identification of a sale's card payment: the coupon number when the
+// model identifies by coupon (the number the coupon will have, one more,
+// when the coupon is printed at the end), else a random one. A model that
+// requires the number and gives none stops the payment with "Erro no Código
+// de Retorno: " and its return code.
+Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon,
+                                   bool couponAtEnd, QRandomGenerator &rng);
 
-// The administrative functions: the coupon number for the same models, 14
-// spaces for the others.
-QString adminIdentification(const QString &fiscalModel, const CouponReader &readCoupon);
+// The administrative functions: the coupon number when the model identifies
+// by coupon, 14 spaces otherwise.
+QString adminIdentification(const CouponIdentification &model, const CouponReader &readCoupon);
 
 } // namespace pdv::card

@@ -23,7 +23,7 @@ Destino destinoImpressao(const data::Configuracao &c)
     const QString padrao = c.Alterar_Padrao();
     if (c.Alterar_Matricial() || padrao == QLatin1String("M"))
         return Destino::Texto;
-    if (padrao == QLatin1String("F") && c.modeloFiscal().contains(QLatin1String("bematech")))
+    if (padrao == QLatin1String("F") && fiscal::capabilitiesOf(c.Impressora_Fiscal()).managerialReports)
         return Destino::Fiscal;
     return Destino::Nenhum;
 }

@@ -28,7 +28,8 @@ inline const QString kValoresInformados = QStringLiteral("Valores Informados no 
 // What prints the register's papers: the text printer when the default
 // document is the text printer ("M") or Alterar_Matricial is "S"; the
 // fiscal printer when the default is fiscal ("F"), Alterar_Matricial is "N"
-// and the model is a Bematech; otherwise nothing.
+// and the model prints managerial reports
+// (fiscal::Capabilities::managerialReports); otherwise nothing.
 enum class Destino { Texto, Fiscal, Nenhum };
 Destino destinoImpressao(const data::Configuracao &config);
 

@@ -44,8 +44,7 @@ FiscalResult Abrir_Gaveta_Caixa(FiscalPrinter &printer, const FiscalServices &se
     FiscalResult r = FiscalResult::unavailable();
     if (connection == QLatin1String("serial"))
         r = serialDrawer(printer, services);
-    else if (connection == QLatin1String("ecf")
-             && (printer.modelId().isBematech() || printer.model() == FiscalModel::Sweda))
+    else if (connection == QLatin1String("ecf") && printer.capabilities().drawer)
         r = printer.Abrir_Gaveta();
     if (services.waiter)
         services.waiter->waitMs(1000);

@@ -28,14 +28,13 @@ struct FiscalModelId {
 
     QString lower() const { return text.trimmed().toLower(); }
     bool exactly(const QString &name) const { return text == name; }
-    // Rules that speak of "a model containing bematech", in any case.
-    bool isBematech() const { return model == FiscalModel::Bematech || model == FiscalModel::BematechTermica; }
     bool isEcf32m() const { return model == FiscalModel::Elgin || model == FiscalModel::Digiarte; }
 };
 
 FiscalModelId fiscalModelOf(const QString &setting);
 
-// The list the configuration screen offers, in its order.
+// The list the configuration screen offers, in its order. What each model
+// can do is in capabilities.h.
 QStringList fiscalModelChoices();
 
 } // namespace pdv::fiscal

@@ -40,6 +40,7 @@
 // result also carries the outcome, and `shown` tells whether the reason was
 // already put on screen.
 
+#include "fiscal/capabilities.h"
 #include "fiscal/fiscalinputs.h"
 #include "fiscal/fiscalmodel.h"
 #include "fiscal/fiscalresult.h"
@@ -101,6 +102,8 @@ public:
 
     const FiscalModelId &modelId() const { return m_model; }
     FiscalModel model() const { return m_model.model; }
+    // What the program around the printer must know of this model.
+    const Capabilities &capabilities() const { return capabilitiesOf(m_model.model); }
     const FiscalConfig &config() const { return m_config; }
     void setConfig(const FiscalConfig &config) { m_config = config; }
     // False for "<< Nenhuma >>" and the models without a driver.

@@ -53,17 +53,17 @@ bool FiscalMaintenance::confirmarComNao(const QString &pergunta) const
 
 bool FiscalMaintenance::painelBematechVisivel() const
 {
-    return m_printer.modelId().text.contains(QStringLiteral("bematech"), Qt::CaseInsensitive);
+    return m_printer.capabilities().controlPanel;
 }
 
 bool FiscalMaintenance::botoesBematechVisiveis(const QString &chosenModel)
 {
-    return chosenModel.contains(QStringLiteral("bematech"), Qt::CaseInsensitive);
+    return capabilitiesOf(chosenModel).controlPanel;
 }
 
 QString FiscalMaintenance::legendaReducaoZ() const
 {
-    if (m_printer.modelId().isBematech()) {
+    if (m_printer.capabilities().controlPanel) {
         const QString ini = firstExisting(m_settings.bemafiIniCandidates);
         if (!ini.isEmpty() && QFileInfo(ini).lastModified().date() >= QDate(2007, 7, 30))
             return QStringLiteral("Redução Z (+ Arquivo Fiscal)");

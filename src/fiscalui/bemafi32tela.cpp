@@ -70,7 +70,7 @@ Bemafi32Tela::Bemafi32Tela(shell::AppContext &ctx, fiscal::FiscalSession &sessao
 shell::Tela *Bemafi32Tela::abrir(shell::AppContext &ctx, fiscal::FiscalSession &sessao)
 {
     const fiscal::FiscalPrinter *p = sessao.impressora();
-    if (!p || !p->modelId().text.contains(QLatin1String("bematech"), Qt::CaseInsensitive))
+    if (!p || !p->capabilities().controlPanel)
         return nullptr;
     Result<fiscal::Bemafi32Panel> painel = fiscal::Bemafi32Panel::open(sessao.manutencao().bemafiIniCandidates);
     if (!painel) {

@@ -50,8 +50,8 @@ Result<VendaCancelada> Cancelar_Venda(data::Database &db, data::Sessao &sessao, 
         if (r.failed())
             return Error::of(r.text.isEmpty() ? QStringLiteral("A impressora fiscal não cancelou o cupom.") : r.text,
                              Error::Kind::Device, r.code);
-        if (c.modeloFiscal == QLatin1String("daruma fs345") && s.waiter)
-            s.waiter->waitMs(2000);
+        if (const int pausa = fiscal::capabilitiesOf(c.modeloFiscal).pauseAfterCancelMs; pausa > 0 && s.waiter)
+            s.waiter->waitMs(pausa);
     }
 
     if (c.tipoDocumento == QLatin1String("M") && c.impressaoTicket && s.settings) {

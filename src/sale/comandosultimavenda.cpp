@@ -2,24 +2,15 @@
 
 #include "data/journal.h"
 #include "platform/waiter.h"
-#include "sale/itemregras.h"
+#include "fiscal/capabilities.h"
 #include "ui/fields.h"
 
 namespace pdv::sale {
 
 namespace {
 
-const QString kBematech = QStringLiteral("bematech");
-const QString kBematechTermica = QStringLiteral("bematech térmica");
-const QString kSweda = QStringLiteral("sweda");
-const QString kCorisco = QStringLiteral("corisco");
-const QString kDaruma = QStringLiteral("daruma fs345");
-const QString kElginTermica = QStringLiteral("elgin térmica");
-
-bool bematech(const QString &m)
-{
-    return m == kBematech || m == kBematechTermica;
-}
+using fiscal::ReprintCapabilities;
+using fiscal::ReprintFooter;
 
 struct UltimaVenda {
     qint64 codigo = 0;
@@ -76,7 +67,7 @@ Result<std::optional<UltimaVenda>> lerUltimaVenda(const data::Database &db, int 
     return std::optional<UltimaVenda>(v);
 }
 
-Result<QList<fiscal::FiscalItem>> lerItens(const data::Database &db, qint64 venda, const QString &modelo)
+Result<QList<fiscal::FiscalItem>> lerItens(const data::Database &db, qint64 venda, fiscal::FiscalModel modelo)
 {
     // Left join: a miscellaneous item has no product row.
     Result<data::Rows> r = db.select(
@@ -94,10 +85,10 @@ Result<QList<fiscal::FiscalItem>> lerItens(const data::Database &db, qint64 vend
         i.description = ui::semControle(r->text(2).isEmpty() ? QStringLiteral("DIVERSOS") : r->text(2)).left(28);
         i.quantity = r->number(3);
         i.unitPrice = r->number(4);
-        i.tax = taxaUltimaVenda(modelo, r->text(5));
+        i.tax = fiscal::reprintTaxCodeFor(modelo, r->text(5));
         i.unit = r->text(6).trimmed().left(2).toUpper();
-        if (modelo == kElginTermica && i.unit.isEmpty())
-            i.unit = QStringLiteral("UN");
+        if (i.unit.isEmpty())
+            i.unit = fiscal::capabilitiesOf(modelo).reprint.defaultUnit;
         i.total = r->number(7);
         itens << i;
     }
@@ -121,20 +112,23 @@ QString codigo6(qint64 venda)
     return QStringLiteral("%1").arg(venda, 6, 10, QLatin1Char('0'));
 }
 
-QString rodape(const UltimaVenda &v, const QString &modelo, const data::Configuracao &c)
+QString rodape(const UltimaVenda &v, ReprintFooter estilo, const data::Configuracao &c)
 {
     const QString rodapeFiscal = c.valor(QStringLiteral("Rodape_Fiscal"));
     QStringList l;
-    if (modelo == kDaruma) {
+    switch (estilo) {
+    case ReprintFooter::SaleAndCustomer:
         l << QStringLiteral("Venda.....: ") + codigo6(v.codigo);
         if (v.cliente > 0)
             l << QStringLiteral("Cliente...: ") + QString::number(v.codigoCliente) + QLatin1Char('-') + v.nome.left(38);
-    } else if (modelo == kElginTermica) {
+        break;
+    case ReprintFooter::SaleAndSeller:
         l << QStringLiteral("Venda.....: ") + codigo6(v.codigo);
         if (c.sim(QStringLiteral("Imprimir_Vendedor_NF")))
             l << QStringLiteral("Vendedor..: ") + QString::number(v.vendedor) + QLatin1Char('-')
                      + v.vendedorAbreviacao.toUpper();
-    } else if (bematech(modelo)) {
+        break;
+    case ReprintFooter::CustomerDetails:
         if (c.sim(QStringLiteral("Imprimir_Codigo_Venda")))
             l << QStringLiteral("Venda.....: ") + codigo6(v.codigo);
         if (v.cliente > 0) {
@@ -153,8 +147,11 @@ QString rodape(const UltimaVenda &v, const QString &modelo, const data::Configur
             if (!v.cpfCupom.trimmed().isEmpty())
                 l << QStringLiteral("CPF / CNPJ: ") + v.cpfCupom;
         }
-    } else if (modelo == kSweda) {
+        break;
+    case ReprintFooter::SaleNumberOnly:
         return QString::number(v.codigo);
+    case ReprintFooter::ConfiguredOnly:
+        break;
     }
     if (!rodapeFiscal.isEmpty())
         l << rodapeFiscal;
@@ -172,30 +169,15 @@ QString motivo(const fiscal::FiscalResult &r)
 
 QString taxaUltimaVenda(const QString &modelo, const QString &taxa)
 {
-    const QString m = modelo.trimmed().toLower();
-    const QString t = taxa.trimmed();
-    const QString u = t.toUpper();
-    if (bematech(m))
-        return (u.size() <= 1 || u.contains(QLatin1Char('I'))) ? QStringLiteral("I1") : t;
-    if (m == kDaruma)
-        return (u.isEmpty() || u == QLatin1String("I")) ? QStringLiteral("II") : t;
-    if (m == kElginTermica) {
-        if (u.isEmpty() || u == QLatin1String("I"))
-            return QStringLiteral("-3");
-        if (u == QLatin1String("F"))
-            return QStringLiteral("-2");
-        if (u == QLatin1String("N"))
-            return QStringLiteral("-4");
-        return u;
-    }
-    return taxaParaModelo(m, t);
+    return fiscal::reprintTaxCodeFor(fiscal::fiscalModelOf(modelo).model, taxa);
 }
 
 CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
 {
     CupomUltimaVenda out;
     const data::Configuracao &c = *s.config;
-    const QString modelo = c.modeloFiscal();
+    const fiscal::FiscalModel modelo = fiscal::fiscalModelOf(c.Impressora_Fiscal()).model;
+    const ReprintCapabilities &pode = fiscal::capabilitiesOf(modelo).reprint;
 
     Result<std::optional<UltimaVenda>> lida = lerUltimaVenda(*s.db, s.terminal);
     if (!lida) {
@@ -211,8 +193,7 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
         out.estado = CupomUltimaVenda::Estado::JaFiscal;
         return out;
     }
-    const QStringList modelos{kBematech, kBematechTermica, kSweda, kCorisco, kDaruma, kElginTermica};
-    if (!modelos.contains(modelo) || !s.impressora) {
+    if (!pode.supported || !s.impressora) {
         out.estado = CupomUltimaVenda::Estado::SemSuporte;
         return out;
     }
@@ -235,36 +216,35 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
 
     if (fiscal::FiscalResult r = p.Abertura_Cupom(fiscal::Phase::DuringSale); !r.ok())
         return falhou(r, false);
-    if (modelo == kBematech && s.waiter)
-        s.waiter->waitMs(4000);
+    if (pode.pauseAfterOpeningMs > 0 && s.waiter)
+        s.waiter->waitMs(pode.pauseAfterOpeningMs);
     for (const fiscal::FiscalItem &i : *itens) {
         const fiscal::FiscalResult r = p.Vende_Item(i, fiscal::Phase::DuringSale);
-        if (modelo == kDaruma && s.waiter)
-            s.waiter->waitMs(200);
+        if (pode.pauseAfterItemMs > 0 && s.waiter)
+            s.waiter->waitMs(pode.pauseAfterItemMs);
         if (r.ok())
             continue;
-        // Bematech models go on with the next item, as they always did.
-        if (bematech(modelo)) {
+        if (pode.afterItemError == fiscal::AfterItemError::NextItem) {
             out.errosItens << QStringLiteral("ERRO NA IMPRESSÃO: ") + QString::number(r.code);
             continue;
         }
         return falhou(r, true);
     }
 
-    if (modelo != kCorisco) {
+    if (pode.payments) {
         const bool algum = v.acrescimo > 0 || v.desconto > 0;
-        if (modelo != kElginTermica || algum) {
-            const QChar tipo = (modelo != kSweda && v.acrescimo > 0) ? QLatin1Char('A') : QLatin1Char('D');
+        if (!pode.subtotalOnlyWhenAdjusted || algum) {
+            const QChar tipo = (pode.surchargeOnSubtotal && v.acrescimo > 0) ? QLatin1Char('A') : QLatin1Char('D');
             const double valor = tipo == QLatin1Char('A') ? v.acrescimo : v.desconto;
             if (fiscal::FiscalResult r = p.Inicia_Fechamento(tipo, valor); !r.ok())
                 return falhou(r, true);
         }
         QList<std::pair<fiscal::PaymentKind, double>> pagamentos;
-        if (modelo == kSweda) {
-            if (fiscal::FiscalResult r = p.Efetua_Pagamento(QStringLiteral("01"), v.valorFinal); !r.ok())
+        if (!pode.singlePaymentForm.isEmpty()) {
+            if (fiscal::FiscalResult r = p.Efetua_Pagamento(pode.singlePaymentForm, v.valorFinal); !r.ok())
                 return falhou(r, true);
         } else {
-            const bool discriminar = bematech(modelo) && c.sim(QStringLiteral("Discriminar_Pagamentos"));
+            const bool discriminar = pode.itemizedPayments && c.sim(QStringLiteral("Discriminar_Pagamentos"));
             auto porLinha = [&](fiscal::PaymentKind kind, double total, const QString &sql) -> bool {
                 if (total <= 0)
                     return true;
@@ -301,7 +281,7 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
                     return falhou(r, true);
         }
     }
-    if (fiscal::FiscalResult r = p.Fecha_Cupom(rodape(v, modelo, c)); !r.ok())
+    if (fiscal::FiscalResult r = p.Fecha_Cupom(rodape(v, pode.footer, c)); !r.ok())
         return falhou(r, true);
 
     // Printed: only now is the sale fiscal.

@@ -32,14 +32,15 @@ struct CupomUltimaVenda {
     Estado estado = Estado::SemVenda;
     qint64 venda = 0;
     QString erro;
-    // Items a Bematech printer refused while the coupon went on
-    // ("ERRO NA IMPRESSÃO: " + the printer's code).
+    // Items the printer refused while the coupon went on, on the models
+    // that go on after an item error ("ERRO NA IMPRESSÃO: " + the printer's
+    // code).
     QStringList errosItens;
     // Router mode: the journal file that carries the mark.
     QString arquivoJournal;
 };
 
-// The tax code F12 sends for the model (lower-cased model name).
+// The tax code F12 sends for the model (the setting, in any case).
 QString taxaUltimaVenda(const QString &modelo, const QString &taxa);
 
 struct ServicosUltimaVenda {

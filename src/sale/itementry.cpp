@@ -885,8 +885,8 @@ Passo EntradaItem::adicionarProduto()
             p.foco = Campo::Produto;
             return p;
         }
-        if (m_cfg.modeloFiscal == QLatin1String("daruma fs345") && m_s.waiter)
-            m_s.waiter->waitMs(250);
+        if (const int pausa = fiscal::capabilitiesOf(m_cfg.modeloFiscal).pauseAfterOpeningMs; pausa > 0 && m_s.waiter)
+            m_s.waiter->waitMs(pausa);
     }
     if (primeiro) {
         m_c.cupom = m_s.textoCupom ? m_s.textoCupom->cabecalho(consumidor) : QStringList();

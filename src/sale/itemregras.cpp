@@ -1,5 +1,6 @@
 #include "sale/itemregras.h"
 
+#include "fiscal/capabilities.h"
 #include "ui/fields.h"
 
 #include <QStringList>
@@ -103,41 +104,7 @@ std::optional<qint64> codigoNumerico(const QString &texto)
 
 QString taxaParaModelo(const QString &modelo, const QString &taxa)
 {
-    const QString m = modelo.trimmed().toLower();
-    const QString t = taxa.trimmed();
-    const QString u = t.toUpper();
-    const bool isento = u.isEmpty() || u == QLatin1String("I") || u == QLatin1String("II");
-    if (m.contains(QLatin1String("bematech")))
-        return (u.isEmpty() || u.contains(QLatin1Char('I'))) ? QStringLiteral("I1") : t;
-    if (m == QLatin1String("sweda"))
-        return isento ? QStringLiteral("I") : t;
-    if (m == QLatin1String("elgin")) {
-        if (u.isEmpty())
-            return QStringLiteral("I00");
-        if (soDigitos(u))
-            return QStringLiteral("T%1").arg(u.toInt(), 2, 10, QLatin1Char('0'));
-        switch (u.at(0).unicode()) {
-        case 'I': return QStringLiteral("I00");
-        case 'F': return QStringLiteral("F00");
-        case 'N': return QStringLiteral("N00");
-        default: return u;
-        }
-    }
-    if (m == QStringLiteral("elgin térmica")) {
-        if (isento || u == QLatin1String("N"))
-            return QStringLiteral("-3");
-        if (u == QLatin1String("F"))
-            return QStringLiteral("-2");
-        return t;
-    }
-    if (m == QLatin1String("schalter"))
-        return u.isEmpty() ? QStringLiteral("00") : t;
-    if (m == QLatin1String("daruma fs345")) {
-        if (u == QLatin1String("I"))
-            return QStringLiteral("II");
-        return u.isEmpty() ? QStringLiteral("I") : t;
-    }
-    return t;
+    return fiscal::taxCodeFor(fiscal::fiscalModelOf(modelo).model, taxa);
 }
 
 bool unidadeFracionaria(const QString &unidade, const QString &lista)

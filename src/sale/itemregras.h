@@ -60,7 +60,7 @@ std::optional<qint64> codigoEspecifico(const QString &texto, int tamanho, int in
 std::optional<qint64> codigoNumerico(const QString &texto);
 
 // The tax code stored with the item and sent to the fiscal printer, as the
-// model (lower-cased setting) wants it.
+// model (the setting, in any case) wants it (fiscal::taxCodeFor).
 QString taxaParaModelo(const QString &modelo, const QString &taxa);
 
 // The units whose quantities may have a fraction ("kg|lt|litro|kilo|mt|

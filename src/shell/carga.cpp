@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
+#include "fiscal/capabilities.h"
 #include "platform/hostinfo.h"
 #include "platform/prompter.h"
 #include "shell/hooks.h"
@@ -57,9 +58,9 @@ void carregarConfiguracao(AppContext &ctx, MenuModel &menus, ResultadoCarga &r)
 
 void menusDaImpressora(AppContext &ctx, MenuModel &menus)
 {
-    const bool bematech = ctx.sessao->impressoraFiscal.contains(QLatin1String("bematech"));
-    menus.setVisivel(menu::Bematech, bematech);
-    if (bematech && ctx.hooks && ctx.hooks->legendaReducaoZ) {
+    const bool painel = fiscal::capabilitiesOf(ctx.sessao->impressoraFiscal).controlPanel;
+    menus.setVisivel(menu::Bematech, painel);
+    if (painel && ctx.hooks && ctx.hooks->legendaReducaoZ) {
         const QString legenda = ctx.hooks->legendaReducaoZ(ctx);
         if (!legenda.isEmpty())
             menus.setLegenda(menu::ReducaoZ, legenda);

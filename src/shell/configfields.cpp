@@ -1,6 +1,7 @@
 #include "shell/configfields.h"
 
 #include "data/schemadef.h"
+#include "fiscal/fiscalmodel.h"
 
 #include <QSet>
 
@@ -197,9 +198,12 @@ QList<QPair<QString, QVariant>> itensDe(const QString &coluna)
             l << qMakePair(QString::fromUtf8(x), QVariant(QString::fromUtf8(x)));
         return l;
     };
-    if (c == QLatin1String("impressora_fiscal"))
-        return texto({"<< Nenhuma >>", "Bematech", "Bematech Térmica", "Corisco", "Elgin", "Schalter", "Sigtron",
-                      "Sweda", "Daruma FS345", "Elgin Térmica"});
+    if (c == QLatin1String("impressora_fiscal")) {
+        L l;
+        for (const QString &m : fiscal::fiscalModelChoices())
+            l << qMakePair(m, QVariant(m));
+        return l;
+    }
     if (c == QLatin1String("modelo_gaveta"))
         return texto({"Serial", "LPT1", "ECF"});
     if (c == QLatin1String("tipo_impressao_venda"))

@@ -5,6 +5,7 @@
 #include "data/schemadef.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
+#include "fiscal/capabilities.h"
 #include "platform/prompter.h"
 #include "shell/carga.h"
 #include "shell/configfields.h"
@@ -285,10 +286,10 @@ QWidget *ConfigScreen::controle(const QString &nome) const
 void ConfigScreen::mostrarBotoesBematech()
 {
     auto *modelo = qobject_cast<QComboBox *>(controle(QStringLiteral("cboImpressora_Fiscal")));
-    const bool bematech = modelo && modelo->currentText().contains(QLatin1String("bematech"), Qt::CaseInsensitive);
+    const bool painel = modelo && fiscal::capabilitiesOf(modelo->currentText()).controlPanel;
     const ShellHooks *h = contexto().hooks;
-    m_horarioVerao->setVisible(bematech);
-    m_umaLinha->setVisible(bematech);
+    m_horarioVerao->setVisible(painel);
+    m_umaLinha->setVisible(painel);
     m_horarioVerao->setEnabled(h && h->horarioVerao);
     m_umaLinha->setEnabled(h && h->vendaUmaLinha);
 }

@@ -1,6 +1,7 @@
 #include "shell/litragem.h"
 
 #include "data/sessao.h"
+#include "fiscal/capabilities.h"
 #include "shell/appcontext.h"
 #include "shell/hooks.h"
 
@@ -31,7 +32,7 @@ Result<QString> textoLitragem(const data::Database &db, int terminal, qint64 cai
 
 Status Litragem_do_Dia(AppContext &ctx)
 {
-    if (!ctx.sessao->impressoraFiscal.toLower().contains(QLatin1String("bematech")))
+    if (!fiscal::capabilitiesOf(ctx.sessao->impressoraFiscal).managerialReports)
         return {};
     const qint64 caixa = ctx.hooks && ctx.hooks->caixaAberto ? ctx.hooks->caixaAberto(ctx) : 0;
     if (caixa == 0)

@@ -14,8 +14,9 @@ struct AppContext;
 // and items that were cancelled are not counted.
 Result<QString> textoLitragem(const data::Database &db, int terminal, qint64 caixa);
 
-// Prints it as a managerial report on a Bematech fiscal printer. Other
-// models, and a terminal without an open cash register, print nothing.
+// Prints it as a managerial report on a fiscal printer that prints them
+// (fiscal::Capabilities::managerialReports). Other models, and a terminal
+// without an open cash register, print nothing.
 Status Litragem_do_Dia(AppContext &ctx);
 
 } // namespace pdv::shell

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace pdv::shell {
 
@@ -65,14 +64,8 @@ bool StartupSequence::argumentoManutencao(const QStringList &args)
     return false;
 }
 
-int executarPdv(const QStringList &argumentos, const Montagem &montar)
+int executarPdv(const AppPaths &paths, const Montagem &montar)
 {
-    AppPaths paths;
-    QString erro;
-    if (!AppPaths::fromArguments(argumentos, paths, erro)) {
-        std::fprintf(stderr, "%s\nUso: pdv [--settings ARQUIVO] [--base PASTA] [vb]\n", qUtf8Printable(erro));
-        return 2;
-    }
     ui::QtPrompter prompter;
     SystemHostInfo host;
     SystemClock clock;

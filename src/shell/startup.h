@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/terminalsettings.h"
+#include "platform/paths.h"
 
 #include <QStringList>
 
@@ -58,8 +59,9 @@ private:
 // the other folders and their hooks, given the context they will run in.
 using Montagem = std::function<void(AppContext &ctx, ScreenRegistry &telas, ShellHooks &hooks)>;
 
-// The whole run of `pdv`: arguments ([--settings FILE] [--base DIR] [vb]),
-// start-up, login, main window, event loop. Returns the exit code.
-int executarPdv(const QStringList &argumentos, const Montagem &montar);
+// The whole run of `pdv` once its command line was read (app/linhacomando.h:
+// the settings file, the base folder, "vb" among the rest): start-up, login,
+// main window, event loop. Returns the exit code.
+int executarPdv(const AppPaths &paths, const Montagem &montar);
 
 } // namespace pdv::shell

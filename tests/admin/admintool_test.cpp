@@ -4,10 +4,13 @@
 #include "data/schema.h"
 #include "dbtest.h"
 #include "payment/crediariocliente.h"
+#include "platform/version.h"
+#include "pty.h"
 
 #include "fixedclock.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 using namespace pdv;
@@ -35,14 +38,40 @@ protected:
         ini.setValue(QStringLiteral("Cod_PDV"), QStringLiteral("1"));
     }
 
-    int admin(const QStringList &args)
+    int admin(const QStringList &args, const admin::LeitorSenha &readPassword = {})
     {
         m_out.clear();
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
         return admin::runAdmin(QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--base"), m_base} + args,
-                               out, err, m_clock);
+                               out, err, m_clock, readPassword);
+    }
+
+    // The built pdv-admin on this fixture's settings, `input` on its standard
+    // input (a pipe, as in "echo 123456 | pdv-admin ...").
+    // `terminal`: standard input is that terminal instead of `input`.
+    int pdvAdmin(const QStringList &args, const QByteArray &input, const QString &terminal = {})
+    {
+        QProcess p;
+        if (!terminal.isEmpty())
+            p.setStandardInputFile(terminal);
+        p.start(QStringLiteral(PDV_ADMIN),
+                QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--base"), m_base} + args);
+        EXPECT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        m_out = QString::fromUtf8(p.readAllStandardOutput());
+        m_err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QString userHash(const QString &abbreviation)
+    {
+        auto hash = db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Abreviacao = ?"), {abbreviation});
+        EXPECT_TRUE(hash.ok()) << hash.message().toStdString();
+        return hash ? data::textOf(*hash) : QString();
     }
 
     qint64 count(const QString &sql, const QVariantList &values = {})
@@ -297,6 +326,118 @@ TEST_P(AdminToolTest, ACommandOnAMissingDatabaseFailsCleanly)
     ini.sync();
     EXPECT_EQ(admin({QStringLiteral("init")}), admin::Failed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("Cod_PDV"))) << m_err.toStdString();
+}
+
+TEST_P(AdminToolTest, WithoutPasswordOptionEveryPasswordVerbAsksForIt)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (7, 'ANA')")).ok());
+    QStringList prompts;
+    auto answer = [&prompts](const char *typed) {
+        return admin::LeitorSenha([&prompts, typed](const QString &prompt) -> Result<QString> {
+            prompts << prompt;
+            return QString::fromLatin1(typed);
+        });
+    };
+    const struct {
+        QStringList args;
+        const char *typed;
+        const char *prompt;
+    } cases[] = {
+        {{"user", "add", "--code", "5", "--abbrev", "abc"}, "123456", "Senha do usuário ABC"},
+        {{"user", "password", "--abbrev", "abc"}, "654321", "Nova senha do usuário ABC"},
+        {{"customer", "password", "--code", "7"}, "246810", "Senha do cliente 7"},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        EXPECT_EQ(admin(c.args, answer(c.typed)), admin::Ok) << c.prompt << ": " << m_err.toStdString();
+        EXPECT_EQ(prompts, QStringList{QString::fromUtf8(c.prompt)});
+        EXPECT_FALSE(m_out.contains(QLatin1String(c.typed))) << m_out.toStdString();
+    }
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ABC")), QStringLiteral("654321")));
+    EXPECT_TRUE(*payment::senhaClienteConfere(db(), 7, QStringLiteral("246810")));
+
+    // --password still wins, and then nothing is asked.
+    prompts.clear();
+    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC"),
+                     QStringLiteral("--password"), QStringLiteral("111111")},
+                    answer("999999")),
+              admin::Ok);
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ABC")), QStringLiteral("111111")));
+
+    // A password that could not be read (mistyped twice, no input) changes nothing.
+    const admin::LeitorSenha refused = [](const QString &) -> Result<QString> {
+        return Error::of(QStringLiteral("As senhas digitadas não conferem"));
+    };
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC")},
+                    refused),
+              admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("não conferem"))) << m_err.toStdString();
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
+                     QStringLiteral("--abbrev"), QStringLiteral("XYZ")},
+                    refused),
+              admin::Failed);
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ABC")), QStringLiteral("111111")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario")), 1);
+}
+
+TEST_P(AdminToolTest, HelpAndVersion)
+{
+    ASSERT_EQ(admin({QStringLiteral("--version")}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), QStringLiteral("pdv-admin ") + programVersion());
+    ASSERT_EQ(admin({QStringLiteral("--help")}), admin::Ok);
+    EXPECT_TRUE(m_out.contains(QStringLiteral("visível"))) << m_out.toStdString(); // --password shows in the process list
+    EXPECT_TRUE(m_out.contains(QStringLiteral("entrada padrão"))) << m_out.toStdString();
+}
+
+TEST_P(AdminToolTest, TheProgramTakesThePasswordOnStandardInputAndTheUserCanLogIn)
+{
+    ASSERT_EQ(pdvAdmin({QStringLiteral("init")}, {}), admin::Ok) << m_err.toStdString();
+    ASSERT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("9"),
+                        QStringLiteral("--abbrev"), QStringLiteral("ana")},
+                       "135790\n"),
+              admin::Ok)
+        << m_err.toStdString();
+    EXPECT_FALSE(m_out.contains(QStringLiteral("135790")) || m_err.contains(QStringLiteral("135790")));
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ANA")), QStringLiteral("135790")));
+
+    // A line ended the Windows way, and no line at all.
+    ASSERT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ANA")},
+                       "864200\r\n"),
+              admin::Ok)
+        << m_err.toStdString();
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ANA")), QStringLiteral("864200")));
+    EXPECT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ANA")},
+                       {}),
+              admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("entrada padrão"))) << m_err.toStdString();
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ANA")), QStringLiteral("864200")));
+
+    ASSERT_EQ(pdvAdmin({QStringLiteral("--version")}, {}), admin::Ok);
+    EXPECT_EQ(m_out.trimmed(), QStringLiteral("pdv-admin ") + programVersion());
+}
+
+TEST_P(AdminToolTest, OnATerminalThePasswordIsTypedTwice)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
+    const QStringList add = {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("3"),
+                             QStringLiteral("--abbrev"), QStringLiteral("ZE")};
+    {
+        test::PseudoTerminal tty;
+        ASSERT_TRUE(tty.ok());
+        ASSERT_TRUE(tty.write("246810\n135790\n"));
+        EXPECT_EQ(pdvAdmin(add, {}, tty.slavePath()), admin::Failed);
+        EXPECT_TRUE(m_err.contains(QStringLiteral("Senha do usuário ZE: "))) << m_err.toStdString();
+        EXPECT_TRUE(m_err.contains(QStringLiteral("não conferem"))) << m_err.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario")), 0);
+    }
+    test::PseudoTerminal tty;
+    ASSERT_TRUE(tty.ok());
+    ASSERT_TRUE(tty.write("246810\n246810\n"));
+    ASSERT_EQ(pdvAdmin(add, {}, tty.slavePath()), admin::Ok) << m_err.toStdString();
+    EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ZE")), QStringLiteral("246810")));
+    EXPECT_FALSE(m_err.contains(QStringLiteral("246810")) || m_out.contains(QStringLiteral("246810")));
 }
 
 PDV_DB_TEST_SUITE(AdminToolTest);

@@ -78,21 +78,23 @@ TEST(CardRequests, SaleIdentificationByPrinterModel)
     auto coupon = [](const char *number, int code = 0) {
         return CouponReader([=]() { return CouponReading{QLatin1String(number), code}; });
     };
-    // Bematech with the coupon printed at the end: the number the coupon will get.
-    EXPECT_EQ(saleIdentification(QStringLiteral("Bematech"), coupon("000123"), true, rng).value(), QStringLiteral("000124"));
-    EXPECT_EQ(saleIdentification(QStringLiteral("bematech térmica"), coupon("000123"), false, rng).value(),
-              QStringLiteral("000123"));
-    EXPECT_EQ(saleIdentification(QStringLiteral("daruma fs345"), coupon("004567"), true, rng).value(),
-              QStringLiteral("004568"));
-    const auto failed = saleIdentification(QStringLiteral("bematech"), coupon("", -27), false, rng);
+    // What the models tell (fiscal::Capabilities): Bematech, Daruma, the others.
+    const CouponIdentification required{true, true}, byCoupon{true, false}, random{false, false};
+    // With the coupon printed at the end: the number the coupon will get.
+    EXPECT_EQ(saleIdentification(required, coupon("000123"), true, rng).value(), QStringLiteral("000124"));
+    EXPECT_EQ(saleIdentification(required, coupon("000123"), false, rng).value(), QStringLiteral("000123"));
+    EXPECT_EQ(saleIdentification(byCoupon, coupon("004567"), true, rng).value(), QStringLiteral("004568"));
+    // A model that does not require the number goes on without it.
+    EXPECT_EQ(saleIdentification(byCoupon, coupon("", -27), true, rng).value(), QStringLiteral("000001"));
+    const auto failed = saleIdentification(required, coupon("", -27), false, rng);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.message(), QStringLiteral("Erro no Código de Retorno: -27"));
-    const auto random = saleIdentification(QStringLiteral("sweda"), coupon("000123"), false, rng);
-    ASSERT_TRUE(random.ok());
-    EXPECT_EQ(random->size(), 10);
-    EXPECT_GT(random->toInt(), 0);
-    EXPECT_EQ(adminIdentification(QStringLiteral("schalter"), coupon("1")), QString(14, QLatin1Char(' ')));
-    EXPECT_EQ(adminIdentification(QStringLiteral("bematech"), coupon("000321")), QStringLiteral("000321"));
+    const auto drawn = saleIdentification(random, coupon("000123"), false, rng);
+    ASSERT_TRUE(drawn.ok());
+    EXPECT_EQ(drawn->size(), 10);
+    EXPECT_GT(drawn->toInt(), 0);
+    EXPECT_EQ(adminIdentification(random, coupon("1")), QString(14, QLatin1Char(' ')));
+    EXPECT_EQ(adminIdentification(required, coupon("000321")), QStringLiteral("000321"));
 }
 
 TEST(CardAnswers, IdentificationsCompareByNumericValue)

@@ -150,3 +150,17 @@ TEST_F(CardPrintedPayments, ATextPrinterThatCannotOpenIsPutToTheOperator)
     EXPECT_EQ(prompter.texts().first(), QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?"));
     EXPECT_EQ(client.transactions().first().state, TefSimulator::TxState::Undone);
 }
+
+TEST(CardFiscalReceipts, TheModelSettingTellsHowACardIsIdentified)
+{
+    const struct {
+        const char *model;
+        bool byCoupon, numberRequired;
+    } cases[] = {{"Bematech", true, true},  {"bematech térmica", true, true}, {"daruma fs345", true, false},
+                 {"Sweda", false, false},   {"Schalter", false, false},       {"<< Nenhuma >>", false, false}};
+    for (const auto &c : cases) {
+        const CouponIdentification id = couponIdentificationFor(QString::fromUtf8(c.model));
+        EXPECT_EQ(id.byCoupon, c.byCoupon) << c.model;
+        EXPECT_EQ(id.numberRequired, c.numberRequired) << c.model;
+    }
+}

@@ -6,8 +6,7 @@ namespace pdv::card {
 
 QString FiscalCardReceiptPrinter::textFor(const CardReceipt &receipt) const
 {
-    const bool bematech = m_printer.modelId().isBematech();
-    const QStringList lines = bematech ? receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "))
+    const QStringList lines = m_printer.capabilities().tearOffBetweenCopies ? receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "))
                                        : receipt.printLines(CardReceipt::blankSeparator(), QStringLiteral("  "));
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -24,6 +23,12 @@ ReceiptPrintResult FiscalCardReceiptPrinter::printCardReceipt(const CardReceipt 
     if (r.notAvailable())
         return ReceiptPrintResult::failed(QStringLiteral("A impressora fiscal configurada não imprime o comprovante do TEF."));
     return ReceiptPrintResult::failed(r.text, r.shown);
+}
+
+CouponIdentification couponIdentificationFor(const QString &fiscalModel)
+{
+    const fiscal::Capabilities &c = fiscal::capabilitiesOf(fiscalModel);
+    return CouponIdentification{c.couponIdentifiesCard, c.couponNumberRequired};
 }
 
 CouponReader couponReaderFor(fiscal::FiscalPrinter &printer)

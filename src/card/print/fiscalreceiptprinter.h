@@ -14,8 +14,8 @@ namespace pdv::card {
 // (Imprimir_Vinculado) or a managerial report in card mode
 // (Imprimir_Gerencial). The printer's own sequences ask the operator to
 // retry; a failure they already put to the operator is not asked again. The
-// Bematech models separate the copies by the tear-off line, the others by
-// five blank lines. The card windows print with the routine of their
+// copies are separated by the tear-off line on the models that want it
+// (Capabilities::tearOffBetweenCopies), else by five blank lines. The card windows print with the routine of their
 // printer's model instead (receiptprinters.h).
 class FiscalCardReceiptPrinter final : public CardReceiptPrinter {
 public:
@@ -32,5 +32,8 @@ private:
 // The coupon number of the fiscal printer (Numero_Cupom) as the card
 // identifications need it: six digits, or "" and the printer's code.
 CouponReader couponReaderFor(fiscal::FiscalPrinter &printer);
+
+// How the model the setting names identifies a card transaction.
+CouponIdentification couponIdentificationFor(const QString &fiscalModel);
 
 } // namespace pdv::card

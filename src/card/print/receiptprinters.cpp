@@ -15,24 +15,24 @@ std::unique_ptr<CardReceiptPrinter> fiscalReceiptPrinterFor(fiscal::FiscalPrinte
 {
     if (!printer.hasDriver())
         return nullptr;
-    using fiscal::FiscalModel;
-    switch (printer.model()) {
-    case FiscalModel::Bematech:
-    case FiscalModel::BematechTermica:
+    using fiscal::CardReceiptRoutine;
+    switch (printer.capabilities().cardReceipt) {
+    case CardReceiptRoutine::Bematech:
         if (auto *p = dynamic_cast<fiscal::BematechPrinter *>(&printer))
             return std::make_unique<BematechCardReceiptPrinter>(*p, services);
         break;
-    case FiscalModel::Daruma:
+    case CardReceiptRoutine::Daruma:
         if (auto *p = dynamic_cast<fiscal::DarumaPrinter *>(&printer))
             return std::make_unique<DarumaCardReceiptPrinter>(*p, services);
         break;
-    case FiscalModel::Sweda:
+    case CardReceiptRoutine::Sweda:
         if (auto *p = dynamic_cast<fiscal::SwedaPrinter *>(&printer))
             return std::make_unique<SwedaCardReceiptPrinter>(*p, services);
         break;
-    case FiscalModel::Schalter:
+    case CardReceiptRoutine::Dll32phi:
         return std::make_unique<SchalterCardReceiptPrinter>(printer, services);
-    default:
+    case CardReceiptRoutine::OwnOperations:
+    case CardReceiptRoutine::None:
         break;
     }
     if (flow == CardFlowKind::Receivable)

@@ -11,13 +11,14 @@ class FiscalPrinter;
 
 namespace pdv::card {
 
-// The card receipt routine of the fiscal printer's model, for the window
-// whose card flow prints it:
-//   "bematech", "bematech térmica"  -> BematechCardReceiptPrinter
-//   "daruma fs345"                  -> DarumaCardReceiptPrinter
-//   "sweda"                         -> SwedaCardReceiptPrinter
-//   "schalter"                      -> SchalterCardReceiptPrinter (dll32phi)
-//   any other model with a driver   -> SchalterCardReceiptPrinter on that
+// The card receipt routine of the fiscal printer's model
+// (fiscal::Capabilities::cardReceipt), for the window whose card flow
+// prints it:
+//   Bematech                        -> BematechCardReceiptPrinter
+//   Daruma                          -> DarumaCardReceiptPrinter
+//   Sweda                           -> SwedaCardReceiptPrinter
+//   Dll32phi                        -> SchalterCardReceiptPrinter (dll32phi)
+//   OwnOperations                   -> SchalterCardReceiptPrinter on that
 //                                      model's own operations, for a sale
 //                                      and the administrative functions;
 //                                      nullptr for a receivable paid by card

@@ -40,7 +40,7 @@ void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
     const bool cupomNoFim = m_ctx.sessao && m_ctx.sessao->config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("0");
     QRandomGenerator &rng = m_cards.context().rng ? *m_cards.context().rng : *QRandomGenerator::global();
     const Result<QString> id = card::saleIdentification(
-        modelo, m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader(), cupomNoFim, rng);
+        card::couponIdentificationFor(modelo), m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader(), cupomNoFim, rng);
     if (!id) {
         fim(false, id.message());
         return;

@@ -35,8 +35,8 @@ class InputBlocker;
 //   cobranca.vendaGravada();
 //
 // cobrar: the card network window (nothing chosen: not paid, no reason);
-// the identification from the fiscal printer's coupon number (Bematech and
-// "daruma fs345"; one more when the coupon prints at the end) or a random
+// the identification from the fiscal printer's coupon number (on the models
+// that identify by coupon; one more when the coupon prints at the end) or a random
 // one; then the whole card flow (CardPaymentFlow) with the payment screen's
 // status line and the terminal's receipt printer (impressoraDoTef). `fim`
 // gets pago = true only when the receipt printed and the confirmation went

@@ -75,8 +75,7 @@ card::CardUiHooks ganchosDaJanela(shell::AppContext &ctx, QWidget *janela, QLabe
             QGuiApplication::restoreOverrideCursor();
     };
     h.afterUndo = [c]() {
-        // The Bematech model is reset after a card was undone.
-        if (c->fiscal && c->sessao && c->sessao->impressoraFiscal == QLatin1String("bematech"))
+        if (c->fiscal && c->sessao && fiscal::capabilitiesOf(c->sessao->impressoraFiscal).resetAfterCardUndone)
             (void)c->fiscal->Reseta_Impressora();
     };
     return h;
@@ -108,7 +107,7 @@ void TEF_Adm::iniciar()
     pedido.installation = m_instalacao;
     const QString modelo = m_ctx.sessao ? m_ctx.sessao->impressoraFiscal : QString();
     pedido.identification = card::adminIdentification(
-        modelo, m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader());
+        card::couponIdentificationFor(modelo), m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader());
     auto *fluxo = new card::CardPaymentFlow(m_contexto, pedido, m_impressora.get(), this);
     fluxo->setSaleInProgress(m_ctx.sessao && m_ctx.sessao->vendaEmAndamento);
     connect(fluxo, &card::CardFlow::finished, this, [this, fluxo](const card::CardOutcome &o) {
