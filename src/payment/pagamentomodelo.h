@@ -22,6 +22,7 @@
 #include "payment/pagamentodados.h"
 #include "payment/paymentscreen.h"
 #include "payment/planos.h"
+#include "payment/reexibicao.h"
 
 #include <QList>
 #include <QString>
@@ -291,10 +292,8 @@ private:
     template <typename T>
     void mudar(T &campo, const T &valor)
     {
-        if (campo == valor)
-            return;
-        campo = valor;
-        m_vista.atualizar();
+        if (trocar(campo, valor))
+            m_vista.atualizar();
     }
     void preencherClienteInicial();
     void mostrarCliente();

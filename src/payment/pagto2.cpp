@@ -274,12 +274,12 @@ void Pagto2::montarTela()
     raiz->addWidget(pctPosto);
     connect(cboID1, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo->escolheuVeiculo(i); });
     connect(cboID1, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_mostrando)
+        if (!m_exibicao.ativa())
             m_modelo->veiculoCorrente(i);
     });
     // A row chosen changes the text before the current row is told.
     connect(cboID1, &QComboBox::editTextChanged, this, [this] {
-        if (m_mostrando)
+        if (m_exibicao.ativa())
             return;
         m_modelo->veiculoCorrente(cboID1->currentIndex());
         m_modelo->digitado(Controle::Veiculo, cboID1->currentText());
@@ -338,7 +338,7 @@ void Pagto2::montarTela()
     for (int i = 0; i < kTextos; ++i) {
         QLineEdit *e = campo(Controle(i));
         connect(e, &QLineEdit::textChanged, this, [this, e, i] {
-            if (!m_mostrando)
+            if (!m_exibicao.ativa())
                 m_modelo->digitado(Controle(i), e->text());
         });
     }
@@ -477,16 +477,7 @@ Controle Pagto2::controleDe(const QWidget *w) const
 // leaving rule) is shown right after.
 void Pagto2::atualizar()
 {
-    if (m_mostrando) {
-        m_deNovo = true;
-        return;
-    }
-    m_mostrando = true;
-    do {
-        m_deNovo = false;
-        mostrarCampos();
-    } while (m_deNovo);
-    m_mostrando = false;
+    m_exibicao.pedir([this] { mostrarCampos(); });
 }
 
 void Pagto2::mostrarCampos()

@@ -12,6 +12,7 @@
 // build it directly, call ativar() and drive it with keys.
 
 #include "payment/pagamentomodelo.h"
+#include "payment/reexibicao.h"
 
 #include <QDialog>
 #include <QHash>
@@ -179,8 +180,7 @@ private:
            *lblID1 = nullptr, *lblID2 = nullptr;
 
     // showing
-    bool m_mostrando = false;           // the controls are taking the model's state
-    bool m_deNovo = false;              // the model changed while they were
+    Reexibicao m_exibicao;
     int m_linhaPintada = -1;            // the grid row painted as chosen
     QPointer<QWidget> m_focoDesejado;
 };

@@ -1,121 +1,13 @@
 // The payment screen's figures, plans and conclusion without its widgets,
 // on SQLite and PostgreSQL.
 
-#include "payment/pagamentomodelo.h"
-
-#include "pagamentotest.h"
+#include "pagamentomodelotest.h"
 
 using namespace pdv;
 using namespace pdv::payment;
-using pdv::test::PagamentoTest;
+using pdv::test::PagamentoModeloTest;
 
 namespace {
-
-class ChequesFalsos final : public JanelaCheques {
-public:
-    ChequeLista &lista() override { return m_lista; }
-    void listaAlterada() override { ++alteracoes; }
-    void mostrar() override { ++aberturas; }
-    QString tag() const override { return dinheiro(m_lista.total()); }
-
-    ChequeLista m_lista;
-    int alteracoes = 0;
-    int aberturas = 0;
-};
-
-class CartoesFalsos final : public JanelaCartoes {
-public:
-    const CartaoLista &lista() const override { return m_lista; }
-    double total() const override { return m_lista.total(); }
-    void mostrar() override { ++aberturas; }
-
-    CartaoLista m_lista;
-    int aberturas = 0;
-};
-
-// The screen as the model sees it: it records where the focus was sent
-// and keeps the grid's current row as the table would.
-class VistaFalsa final : public VistaPagamento {
-public:
-    void atualizar() override {}
-    void focar(Controle c) override
-    {
-        focos << c;
-        atual = c;
-    }
-    Controle foco() const override { return atual; }
-    void gradePreenchida() override { corrente = -1; }
-    void selecionarLinha(int linha, bool aplicar) override
-    {
-        const bool nova = linha != corrente;
-        corrente = linha;
-        if (aplicar && nova && modelo)
-            modelo->aplicarLinha(linha);
-    }
-    QWidget *janela() override { return nullptr; }
-    std::unique_ptr<JanelaCheques> novaJanelaCheques(PaymentHost &) override
-    {
-        auto j = std::make_unique<ChequesFalsos>();
-        cheques = j.get();
-        return j;
-    }
-    std::unique_ptr<JanelaCartoes> novaJanelaCartoes(PaymentHost &) override
-    {
-        auto j = std::make_unique<CartoesFalsos>();
-        cartoes = j.get();
-        return j;
-    }
-    bool autorizar(int operacao) override
-    {
-        pedidos << operacao;
-        return permitir;
-    }
-    void aguardar(bool aguardando) override { esperas << aguardando; }
-    void encerrar(bool concluido) override { encerrou = concluido; }
-
-    PagamentoModelo *modelo = nullptr;
-    QList<Controle> focos;
-    Controle atual = Controle::Nenhum;
-    int corrente = -1;
-    ChequesFalsos *cheques = nullptr;
-    CartoesFalsos *cartoes = nullptr;
-    QList<int> pedidos;
-    bool permitir = true;
-    QList<bool> esperas;
-    std::optional<bool> encerrou;
-};
-
-class PagamentoModeloTest : public PagamentoTest {
-protected:
-    // The model as the screen makes it: loaded, then activated.
-    PagamentoModelo &abrirModelo(const EntradaPagamento &e)
-    {
-        vista = VistaFalsa{};
-        AmbientePagamento amb;
-        static_cast<EntornoPagamento &>(amb) = servicos;
-        amb.db = &db();
-        amb.sessao = &sessao;
-        amb.prompter = &prompter;
-        amb.clock = &clock;
-        modelo = std::make_unique<PagamentoModelo>(std::move(amb), estado, e, vista);
-        vista.modelo = modelo.get();
-        modelo->carregar();
-        modelo->ativar();
-        return *modelo;
-    }
-
-    // What the operator types into a field, then leaving it.
-    bool digitarESair(Controle c, const QString &texto)
-    {
-        modelo->digitado(c, texto);
-        return modelo->sair(c);
-    }
-
-    QString campo(Controle c) const { return modelo->campos().textos[size_t(c)].texto; }
-
-    VistaFalsa vista;
-    std::unique_ptr<PagamentoModelo> modelo;
-};
 
 using Passos = QList<std::pair<Controle, QString>>;
 
