@@ -7,6 +7,7 @@
 // tag of lblTotal) and, at recording, the list.
 
 #include "payment/cartaolista.h"
+#include "payment/ladovenda.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ namespace pdv::payment {
 
 class PaymentHost;
 
-class CartaoJanela : public QDialog {
+class CartaoJanela : public QDialog, public JanelaCartoes {
     Q_OBJECT
 public:
     CartaoJanela(shell::AppContext &ctx, PaymentHost &host, QWidget *parent = nullptr);
@@ -31,12 +32,12 @@ public:
 
     void setHost(PaymentHost &host) { m_host = &host; }
 
-    const CartaoLista &lista() const { return m_lista; }
+    const CartaoLista &lista() const override { return m_lista; }
     // lblTotal's tag: the total as a plain number.
-    double total() const { return m_lista.total(); }
+    double total() const override { return m_lista.total(); }
     bool semCartoes() const { return m_semCartoes; }
 
-    void mostrar();
+    void mostrar() override;
     // F5 and Esc: a value typed on an empty list is kept as a line.
     void finalizar();
     // Leaving the value: the line of the selected card type takes it.

@@ -7,6 +7,7 @@
 // and keeps its list until the host's recording reads it.
 
 #include "payment/chequelista.h"
+#include "payment/ladovenda.h"
 
 #include <QDialog>
 #include <QList>
@@ -26,7 +27,7 @@ namespace pdv::payment {
 
 class PaymentHost;
 
-class ChequeJanela : public QDialog {
+class ChequeJanela : public QDialog, public JanelaCheques {
     Q_OBJECT
 public:
     ChequeJanela(shell::AppContext &ctx, PaymentHost &host, QWidget *parent = nullptr);
@@ -35,15 +36,15 @@ public:
     // Chamou_Tela: the screen the window reads and writes.
     void setHost(PaymentHost &host) { m_host = &host; }
 
-    ChequeLista &lista() { return m_lista; }
+    ChequeLista &lista() override { return m_lista; }
     const ChequeLista &lista() const { return m_lista; }
     // The list changed from outside: the grid shows it again.
-    void listaAlterada();
+    void listaAlterada() override;
 
     // Shows the window modally; afterwards tag() holds the total
     // ("#,###,##0.00") when finished with F5, "" when cancelled.
-    void mostrar();
-    QString tag() const { return m_tag; }
+    void mostrar() override;
+    QString tag() const override { return m_tag; }
     double total() const { return m_lista.total(); }
 
     // F5 and Esc.

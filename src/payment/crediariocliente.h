@@ -58,6 +58,7 @@ struct VeiculoCliente {
     qint64 codigo = 0;
     QString identificacao1;
     QString identificacao2;
+    bool operator==(const VeiculoCliente &) const = default;
 };
 Result<QList<VeiculoCliente>> veiculosCliente(const data::Database &db, qint64 cliente);
 

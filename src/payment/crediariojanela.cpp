@@ -1,12 +1,14 @@
 #include "payment/crediariojanela.h"
 
-#include "data/codes.h"
 #include "data/sessao.h"
+#include "payment/crediariocredito.h"
+#include "payment/crediariosenha.h"
 #include "payment/host.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "search/searchkeys.h"
+#include "reports/janelascliente.h"
 #include "search/p_procur.h"
+#include "search/searchkeys.h"
 #include "shell/appcontext.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -17,6 +19,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,10 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QScopeGuard>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace pdv::payment {
 
@@ -65,60 +65,53 @@ QTableWidget *grade(QWidget *pai, const QString &nome)
     return g;
 }
 
-} // namespace
+AmbienteCrediario ambienteDe(const shell::AppContext &ctx)
+{
+    AmbienteCrediario a;
+    a.db = ctx.db;
+    a.prompter = ctx.prompter;
+    a.clock = ctx.clock;
+    a.servidor = ctx.servidor;
+    return a;
+}
 
-ConfigCrediario ConfigCrediario::from(const data::Configuracao &c)
+ConfigCrediario configDe(const shell::AppContext &ctx)
 {
     ConfigCrediario cfg;
-    cfg.pagamento = ConfigPagamento::from(c);
-    cfg.bloquearFormaPagamento = c.sim(QStringLiteral("Bloquear_Forma_Pagamento"));
-    cfg.descontoCliente = int(c.inteiro(QStringLiteral("Desconto_Cliente")));
-    cfg.diasVenda = int(c.numero(QStringLiteral("Dias_Venda")));
-    cfg.roteador = c.valor(QStringLiteral("Roteador")).trimmed().toUpper();
+    if (ctx.sessao)
+        cfg = ConfigCrediario::from(ctx.sessao->config);
+    if (cfg.pagamento.postoCombustivel && ctx.db)
+        cfg.pagamento.lerRotulosVeiculo(*ctx.db);
     return cfg;
 }
 
-QString CrediarioJanela::limiteUltrapassado(double limite)
+// A list shows the model's entries (each with its code) and current row.
+void mostrarLista(QComboBox *c, const QList<ItemLista> &itens, int atual)
 {
-    return QStringLiteral("Cliente com Limite de Crédito ultrapassado. \r\nLimite Definido: R$ ")
-           + ui::Formatar_Numero(limite, 2);
+    bool mesma = c->count() == itens.size();
+    for (int i = 0; mesma && i < c->count(); ++i)
+        mesma = c->itemText(i) == itens[i].texto && c->itemData(i).toLongLong() == itens[i].codigo;
+    if (!mesma) {
+        c->clear();
+        for (const ItemLista &i : itens)
+            c->addItem(i.texto, i.codigo);
+    }
+    if (c->currentIndex() != atual)
+        c->setCurrentIndex(atual);
 }
 
-QString CrediarioJanela::contasVencidas(int dias)
-{
-    return QStringLiteral("Cliente com contas vencidas há mais de %1 dias !!!").arg(dias);
-}
-
-QString CrediarioJanela::semCompras(int dias)
-{
-    return QStringLiteral("Cliente não compra há %1 dias").arg(dias);
-}
-
-QString CrediarioJanela::semServidor(const QString &descricao)
-{
-    return QStringLiteral("Não é possível determinar se o cliente possui débitos pois\r\n"
-                          "não foi possível conectar-se ao servidor. (")
-           + descricao + QLatin1Char(')');
-}
-
-QString CrediarioJanela::creditoComoDesconto(const QString &credito)
-{
-    return QStringLiteral("Este cliente possui crédito de R$ ") + credito
-           + QStringLiteral(". Deseja aplicar crédito como desconto na venda?");
-}
+} // namespace
 
 CrediarioJanela::CrediarioJanela(shell::AppContext &ctx, PaymentHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_host(host)
+    : QDialog(parent), m_ctx(ctx),
+      m_modelo(ambienteDe(ctx), configDe(ctx), host, static_cast<VistaCrediario &>(*this))
 {
     setObjectName(QStringLiteral("Cliente"));
     setWindowTitle(kTitulo);
     setModal(true);
-    if (m_ctx.sessao)
-        m_cfg = ConfigCrediario::from(m_ctx.sessao->config);
-    if (m_cfg.pagamento.postoCombustivel && m_ctx.db)
-        m_cfg.pagamento.lerRotulosVeiculo(*m_ctx.db);
     montar();
-    carregarListas();
+    m_modelo.carregarListas();
+    atualizar();
 }
 
 CrediarioJanela::~CrediarioJanela() = default;
@@ -148,25 +141,60 @@ void CrediarioJanela::montar()
                        static_cast<QWidget *>(txtValor_CDC)})
         w->installEventFilter(this);
 
-    connect(txtCliente, &QLineEdit::textChanged, this, &CrediarioJanela::mudouCliente);
-    connect(cboForma_Pagamento, qOverload<int>(&QComboBox::activated), this, &CrediarioJanela::escolherPlano);
-    connect(cboCDC, qOverload<int>(&QComboBox::activated), this, &CrediarioJanela::escolherCdc);
-    connect(cboDia, qOverload<int>(&QComboBox::activated), this, &CrediarioJanela::escolherPrazo);
-    connect(cboID1, qOverload<int>(&QComboBox::activated), this, &CrediarioJanela::escolheuVeiculo);
-    connect(cboID1, &QComboBox::editTextChanged, this, [this](const QString &) {
-        if (cboID1->hasFocus())
-            txtID2->clear();
+    // What is typed and chosen goes to the model (a field's text as it
+    // stands: a rule run by the edit may already have changed it).
+    for (int i = 0; i < kTextosCrediario; ++i) {
+        const auto c = ControleCrediario(i);
+        const auto digitado = [this, c] {
+            if (!m_exibicao.ativa())
+                m_modelo.digitado(c, textoDe(c));
+        };
+        if (auto *e = qobject_cast<QLineEdit *>(controle(c)))
+            connect(e, &QLineEdit::textChanged, this, digitado);
+    }
+    for (ui::TextoData *d : {txtVencimento, txtVencimento_CDC}) {
+        const ControleCrediario c = d == txtVencimento ? ControleCrediario::Vencimento : ControleCrediario::VencimentoCdc;
+        connect(d, &ui::TextoData::changed, this, [this, c] {
+            if (!m_exibicao.ativa())
+                m_modelo.digitado(c, textoDe(c));
+        });
+    }
+    const QList<std::pair<QComboBox *, ControleCrediario>> listas = {
+        {cboForma_Pagamento, ControleCrediario::FormaPagamento},
+        {cboEntrada, ControleCrediario::Entrada},
+        {cboCDC, ControleCrediario::Cdc},
+        {cboDia, ControleCrediario::Prazo}};
+    for (const auto &[cbo, c] : listas)
+        connect(cbo, &QComboBox::currentIndexChanged, this, [this, c](int i) {
+            if (!m_exibicao.ativa())
+                m_modelo.listaCorrente(c, i);
+        });
+    connect(cboForma_Pagamento, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { m_modelo.escolherPlano(i); });
+    connect(cboCDC, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo.escolherCdc(i); });
+    connect(cboDia, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo.escolherPrazo(i); });
+    connect(cboID1, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo.escolheuVeiculo(i); });
+    connect(cboID1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_exibicao.ativa())
+            m_modelo.veiculoCorrente(i);
     });
-    connect(Sp, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { excluirParcela(linha); });
+    // A row chosen changes the text before the current row is told.
+    connect(cboID1, &QComboBox::editTextChanged, this, [this] {
+        if (m_exibicao.ativa())
+            return;
+        m_modelo.veiculoCorrente(cboID1->currentIndex());
+        m_modelo.digitado(ControleCrediario::Veiculo, cboID1->currentText());
+    });
+    connect(Sp, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { m_modelo.excluirParcela(linha); });
     connect(cmdHistorico, &QPushButton::clicked, this, &CrediarioJanela::abrirHistorico);
     connect(cmdClienteCad, &QPushButton::clicked, this, &CrediarioJanela::abrirCadastro);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int aba) {
-        if (aba == 1 && !m_cfg.pagamento.usarCdc)
-            SSTab1->setCurrentIndex(0);
+        if (!m_exibicao.ativa())
+            m_modelo.mudouAba(aba);
     });
     connect(txtVencimento, &ui::TextoData::keyDown, this, [this](QKeyEvent *k) {
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            m_edicaoPendente = true;
+            m_modelo.editouVencimento();
     });
 }
 
@@ -206,8 +234,8 @@ void CrediarioJanela::montarTopo()
     topo->addWidget(cmdClienteCad, 1, 5);
 
     // The vehicle of a fuel-station sale.
-    lblID1 = rotulo(m_cfg.pagamento.rotuloVeiculo1, this, QStringLiteral("lblID1"));
-    lblID2 = rotulo(m_cfg.pagamento.rotuloVeiculo2, this, QStringLiteral("lblID2"));
+    lblID1 = rotulo(m_modelo.config().pagamento.rotuloVeiculo1, this, QStringLiteral("lblID1"));
+    lblID2 = rotulo(m_modelo.config().pagamento.rotuloVeiculo2, this, QStringLiteral("lblID2"));
     lblKm = rotulo(QStringLiteral("Km"), this, QStringLiteral("lblKm"));
     cboID1 = new QComboBox(this);
     cboID1->setObjectName(QStringLiteral("cboID1"));
@@ -223,7 +251,7 @@ void CrediarioJanela::montarTopo()
     for (QWidget *w : {static_cast<QWidget *>(lblID1), static_cast<QWidget *>(lblID2),
                        static_cast<QWidget *>(lblKm), static_cast<QWidget *>(cboID1),
                        static_cast<QWidget *>(txtID2), static_cast<QWidget *>(txtKm)})
-        w->setVisible(m_cfg.pagamento.postoCombustivel);
+        w->setVisible(m_modelo.config().pagamento.postoCombustivel);
 }
 
 void CrediarioJanela::montarAbas()
@@ -283,7 +311,7 @@ void CrediarioJanela::montarAbas()
     g1->addWidget(txtVencimento_CDC, 3, 1);
     g1->addWidget(txtValor_CDC, 3, 2);
     g1->addWidget(Sp2, 4, 0, 1, 3);
-    SSTab1->addTab(aba1, m_cfg.pagamento.usarCdc ? QStringLiteral("CDC") : QString());
+    SSTab1->addTab(aba1, m_modelo.config().pagamento.usarCdc ? QStringLiteral("CDC") : QString());
     m_ordemCdc = {cboCDC, cboDia, txtParcela_CDC, txtVencimento_CDC->field(), txtValor_CDC, Sp2};
 
     QWidget *anterior = txtCliente;
@@ -291,7 +319,7 @@ void CrediarioJanela::montarAbas()
         setTabOrder(anterior, w);
         anterior = w;
     };
-    if (m_cfg.pagamento.postoCombustivel) {
+    if (m_modelo.config().pagamento.postoCombustivel) {
         seguir(cboID1);
         seguir(txtID2);
         seguir(txtKm);
@@ -306,111 +334,11 @@ void CrediarioJanela::montarAbas()
     seguir(cmdClienteCad);
 }
 
-void CrediarioJanela::carregarListas()
-{
-    const data::Database &db = *m_ctx.db;
-    // Errors leave a list empty: the window still takes installments by hand.
-    cboCDC->addItem(kNaoUsarCdc);
-    if (auto cdcs = data::Preencher_Lista(db, QStringLiteral("Descricao"), QStringLiteral("CDC"),
-                                          QStringLiteral("Codigo")))
-        for (const data::ListItem &i : *cdcs)
-            cboCDC->addItem(i.text, i.id);
-    cboCDC->setCurrentIndex(0);
-
-    if (auto formas = db.select(QStringLiteral("SELECT Codigo, Descricao FROM Forma_Pgto ORDER BY Codigo"))) {
-        while (formas->next())
-            cboEntrada->addItem(formas->text(1), formas->integer(0));
-    }
-    cboEntrada->setCurrentIndex(cboEntrada->count() > 0 ? 0 : -1);
-
-    // The plan list keeps itself sorted by text.
-    QList<std::pair<QString, qint64>> planos;
-    if (auto linhas = db.select(QStringLiteral("SELECT Codigo, Descricao FROM Forma_Pagamento"))) {
-        while (linhas->next())
-            planos << std::pair{linhas->text(1), linhas->integer(0)};
-    }
-    const bool personalizar = !m_cfg.bloquearFormaPagamento;
-    if (personalizar)
-        planos << std::pair{kTextoPersonalizar, kPlanoPersonalizar};
-    std::stable_sort(planos.begin(), planos.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
-    for (const auto &[texto, codigo] : planos)
-        cboForma_Pagamento->addItem(texto, codigo);
-    cboForma_Pagamento->setCurrentIndex(personalizar ? cboForma_Pagamento->findData(kPlanoPersonalizar) : -1);
-
-    for (QWidget *w : {static_cast<QWidget *>(txtParcela), static_cast<QWidget *>(txtVencimento),
-                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(cboEntrada),
-                       static_cast<QWidget *>(cboForma_Pagamento)})
-        w->setEnabled(personalizar);
-    SSTab1->setCurrentIndex(0);
-}
-
-// --- JanelaCrediario ----------------------------------------------------------
-
-void CrediarioJanela::selecionarPlano(qint64 plano)
-{
-    // Once finished with F5 the window shows as it was left, the plan the
-    // operator chose in it included, unless the caller's plan changed since.
-    const bool mesmoDoCaller = m_planoDoCaller && *m_planoDoCaller == plano;
-    m_planoDoCaller = plano;
-    if (m_ativado && mesmoDoCaller)
-        return;
-    const int indice = cboForma_Pagamento->findData(plano);
-    if (indice >= 0 && indice == cboForma_Pagamento->currentIndex())
-        return;
-    escolherPlanoPorCodigo(plano);
-}
-
-void CrediarioJanela::definirCliente(qint64 cliente)
-{
-    const QString texto = cliente > 0 ? QString::number(cliente) : QString();
-    if (txtCliente->text() == texto)
-        return;
-    txtCliente->setText(texto);
-    m_verificarAoMostrar = m_ativado;
-}
-
-void CrediarioJanela::importarParcelas(const QList<ParcelaCrediario> &parcelas)
-{
-    if (!m_ativado) {
-        m_importar = parcelas;
-        return;
-    }
-    m_parcelas = parcelas;
-    renumerar(m_parcelas);
-    mostrarParcelas();
-}
-
 bool CrediarioJanela::mostrar()
 {
-    m_concluido = false;
+    m_modelo.abrindo();
     exec();
-    return m_concluido;
-}
-
-qint64 CrediarioJanela::planoEscolhido() const
-{
-    return cboForma_Pagamento->currentIndex() < 0 ? 0 : cboForma_Pagamento->currentData().toLongLong();
-}
-
-ResultadoCrediario CrediarioJanela::resultado() const
-{
-    ResultadoCrediario r;
-    r.cliente = codigoCliente();
-    r.nomeCliente = lblCliente->text();
-    const qint64 plano = planoEscolhido();
-    r.plano = plano == kPlanoPersonalizar ? 0 : plano;
-    r.parcelas = m_parcelas;
-    r.formaEntrada = cboEntrada->currentIndex() < 0 ? 0 : cboEntrada->currentData().toLongLong();
-    if (cboCDC->currentIndex() > 0) {
-        r.cdc = cboCDC->currentData().toLongLong();
-        const int prazo = cboDia->currentIndex();
-        r.cdcDias = prazo >= 0 && prazo < m_prazos.size() ? m_prazos[prazo].parcelas : 0;
-    }
-    r.parcelasCdc = m_parcelasCdc;
-    r.creditoUsado = m_creditoUsado;
-    return r;
+    return m_modelo.concluido();
 }
 
 // --- showing, finishing, cancelling -----------------------------------------
@@ -418,123 +346,20 @@ ResultadoCrediario CrediarioJanela::resultado() const
 void CrediarioJanela::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_ativado) {
-        primeiraAtivacao();
-    } else if (m_verificarAoMostrar) {
-        m_verificarAoMostrar = false;
-        txtCliente->setFocus();
-        verificarCliente();
-    }
-}
-
-void CrediarioJanela::primeiraAtivacao()
-{
-    m_ativado = true;
-    m_verificarAoMostrar = false;
-    if (cboCDC->currentIndex() > 0 && m_cfg.pagamento.usarCdc)
-        SSTab1->setCurrentIndex(1);
-    txtCliente->setFocus();
-    verificarCliente();
-    if (cboForma_Pagamento->currentIndex() < 0 && m_cfg.pagamento.formaPgtoPadrao > 0)
-        escolherPlanoPorCodigo(m_cfg.pagamento.formaPgtoPadrao);
-    if (codigoCliente() == 0)
-        lblUltima_Compra->clear();
-    if (m_importar) {
-        m_parcelas = *m_importar;
-        m_importar.reset();
-        renumerar(m_parcelas);
-        mostrarParcelas();
-    }
-}
-
-void CrediarioJanela::finalizar()
-{
-    if (m_edicaoPendente && txtValor->isEnabled()) {
-        const Message pergunta{kConfirmarAlteracao, kProductName, Icon::Question, Buttons::YesNo, Answer::No};
-        if (m_ctx.prompter->ask(pergunta) == Answer::Yes)
-            sairDoCampo(txtValor);
-        m_edicaoPendente = false;
-    }
-    // What is being typed counts, as if the field was left: a customer code
-    // is never taken without its checks.
-    if (QWidget *foco = QApplication::focusWidget(); foco && foco != txtCliente && isAncestorOf(foco)
-                                                         && !txtParcela->isEnabled()
-                                                         && !cboForma_Pagamento->isEnabled())
-        sairDoCampo(foco);
-    if (!txtCliente->text().trimmed().isEmpty() && txtCliente->text().trimmed() != m_clienteVerificado) {
-        if (!verificarCliente(false))
-            return;
-    }
-
-    const double aFinanciar = financiado();
-    const bool comCdc = cboCDC->currentIndex() > 0;
-    if (!comCdc) {
-        const double total = totalParcelas(m_parcelas);
-        const qint64 plano = planoEscolhido();
-        if (plano > 0 && plano != kPlanoPersonalizar && !m_parcelas.isEmpty()) {
-            auto p = lerPlanoCrediario(*m_ctx.db, plano);
-            if (p && p->has_value() && (*p)->tipo == 3 && (*p)->valor > 0 && total > aFinanciar)
-                m_host.definirJuros(ui::Arredondar(total - aFinanciar, 2));
-        }
-        if (m_parcelas.isEmpty()) {
-            m_host.definirCampo(Campo::Crediario, QString());
-            lblCliente->clear();
-        } else {
-            m_host.definirCampo(Campo::Crediario, dinheiro(total));
-        }
-    } else if (m_parcelasCdc.isEmpty()) {
-        m_host.definirCampo(Campo::Crediario, QString());
-        lblCliente->clear();
-    } else {
-        const double total = totalParcelas(m_parcelasCdc);
-        m_host.definirCampo(Campo::Crediario, dinheiro(total));
-        m_host.definirJuros(ui::Arredondar(total - aFinanciar, 2));
-    }
-
-    if (m_cfg.pagamento.postoCombustivel) {
-        const qint64 veiculo = cboID1->currentIndex() >= 0 ? cboID1->currentData().toLongLong() : 0;
-        m_host.definirClientePosto(codigoCliente(), veiculo, txtID2->text(), txtKm->text());
-    }
-    if (m_descontoCliente > 0)
-        m_host.definirDescontoPercentual(m_descontoCliente);
-    m_host.travarDescontoPercentual(m_descontoCliente > 0);
-
-    m_concluido = true;
-    QDialog::accept();
-}
-
-void CrediarioJanela::cancelar()
-{
-    txtCliente->clear();
-    lblCliente->clear();
-    limparParcelas();
-    m_ativado = false;
-    m_clienteVerificado.clear();
-    if (m_cfg.pagamento.postoCombustivel)
-        m_host.definirClientePosto(0, 0, QString(), QString());
-    m_host.definirCampo(Campo::Crediario, QString());
-    desfazerDescontoCliente();
-    m_host.travarDescontoPercentual(false);
-    if (m_creditoAplicado)
-        m_host.definirDescontoValor(0);
-    m_creditoAplicado = false;
-    m_creditoUsado = 0;
-    m_edicaoPendente = false;
-    m_concluido = false;
-    QDialog::reject();
+    m_modelo.mostrado();
 }
 
 void CrediarioJanela::reject()
 {
     // Esc and the close box alike.
-    cancelar();
+    m_modelo.cancelar();
 }
 
 void CrediarioJanela::keyPressEvent(QKeyEvent *event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && event->key() == Qt::Key_F5) {
-        finalizar();
+        m_modelo.finalizar();
         return;
     }
     if (mods == Qt::NoModifier && event->key() == Qt::Key_F1) {
@@ -544,44 +369,16 @@ void CrediarioJanela::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool CrediarioJanela::sairDoCampo(QWidget *campo)
-{
-    // A leaving rule that moves the focus does not run the rule of the
-    // field it leaves again.
-    if (m_emSaida)
-        return false;
-    m_emSaida = true;
-    const auto fim = qScopeGuard([this] { m_emSaida = false; });
-    if (campo == txtParcela_CDC)
-        sairParcelaCdc();
-    else if (campo == txtValor_CDC)
-        sairValorCdc();
-    else if (campo == txtParcela)
-        sairParcela();
-    else if (campo == txtValor)
-        sairValor();
-    else
-        return false;
-    return true;
-}
-
 bool CrediarioJanela::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (watched == txtValor)
-            return teclaValor(k);
+            return m_modelo.teclaValor(k->key(), k->text());
         return false;
     }
     if (event->type() == QEvent::FocusIn) {
-        if (watched == txtCliente)
-            entrarCliente();
-        else if (watched == txtParcela)
-            entrarParcela();
-        else if (watched == txtParcela_CDC)
-            entrarParcelaCdc();
-        if (watched == txtParcela_CDC || watched == txtValor_CDC)
-            SSTab1->setCurrentIndex(m_cfg.pagamento.usarCdc ? 1 : 0);
+        m_modelo.entrouEm(controleDe(watched));
         return false;
     }
     if (event->type() != QEvent::FocusOut || !isVisible())
@@ -590,18 +387,235 @@ bool CrediarioJanela::eventFilter(QObject *watched, QEvent *event)
     if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
         return false;
     if (watched == txtCliente) {
-        if (!m_verificando)
-            verificarCliente();
+        m_modelo.sairCliente();
     } else if (watched == txtValor_CDC) {
+        // Only going on from it counts as leaving it.
         QWidget *destino = QApplication::focusWidget();
         const int de = int(m_ordemCdc.indexOf(txtValor_CDC));
         const int para = int(m_ordemCdc.indexOf(destino));
         if (razao != Qt::BacktabFocusReason && (para < 0 || para > de))
-            sairDoCampo(txtValor_CDC);
+            m_modelo.sairDoCampo(ControleCrediario::ValorCdc);
     } else if (watched == txtParcela || watched == txtValor || watched == txtParcela_CDC) {
-        sairDoCampo(static_cast<QWidget *>(watched));
+        m_modelo.sairDoCampo(controleDe(watched));
     }
     return false;
+}
+
+// --- the model on the controls ------------------------------------------------
+
+QWidget *CrediarioJanela::controle(ControleCrediario c) const
+{
+    switch (c) {
+    case ControleCrediario::Cliente:
+        return txtCliente;
+    case ControleCrediario::ID2:
+        return txtID2;
+    case ControleCrediario::Km:
+        return txtKm;
+    case ControleCrediario::Parcela:
+        return txtParcela;
+    case ControleCrediario::Vencimento:
+        return txtVencimento;
+    case ControleCrediario::Valor:
+        return txtValor;
+    case ControleCrediario::ParcelaCdc:
+        return txtParcela_CDC;
+    case ControleCrediario::VencimentoCdc:
+        return txtVencimento_CDC;
+    case ControleCrediario::ValorCdc:
+        return txtValor_CDC;
+    case ControleCrediario::Veiculo:
+        return cboID1;
+    case ControleCrediario::FormaPagamento:
+        return cboForma_Pagamento;
+    case ControleCrediario::Entrada:
+        return cboEntrada;
+    case ControleCrediario::Cdc:
+        return cboCDC;
+    case ControleCrediario::Prazo:
+        return cboDia;
+    case ControleCrediario::Nenhum:
+        break;
+    }
+    return nullptr;
+}
+
+ControleCrediario CrediarioJanela::controleDe(const QObject *w) const
+{
+    if (!w)
+        return ControleCrediario::Nenhum;
+    if (w == txtVencimento->field())
+        return ControleCrediario::Vencimento;
+    if (w == txtVencimento_CDC->field())
+        return ControleCrediario::VencimentoCdc;
+    for (int i = 0; i <= int(ControleCrediario::Prazo); ++i) {
+        QWidget *c = controle(ControleCrediario(i));
+        if (c == w || (qobject_cast<QComboBox *>(c) && c->isAncestorOf(qobject_cast<const QWidget *>(w))))
+            return ControleCrediario(i);
+    }
+    return ControleCrediario::Nenhum;
+}
+
+QString CrediarioJanela::textoDe(ControleCrediario c) const
+{
+    if (auto *d = qobject_cast<ui::TextoData *>(controle(c)))
+        return d->text();
+    if (auto *e = qobject_cast<QLineEdit *>(controle(c)))
+        return e->text();
+    return QString();
+}
+
+// A text field shows the model's text; what it makes of it (a length
+// limit, the date box's mask) goes back to the model.
+void CrediarioJanela::mostrarTexto(ControleCrediario c, const QString &texto)
+{
+    if (textoDe(c) == texto)
+        return;
+    if (auto *d = qobject_cast<ui::TextoData *>(controle(c)))
+        d->setText(texto);
+    else if (auto *e = qobject_cast<QLineEdit *>(controle(c)))
+        e->setText(texto);
+    if (textoDe(c) != texto)
+        m_modelo.digitado(c, textoDe(c));
+}
+
+// A change of the model shows at once; one that comes while the controls
+// are taking the previous one is shown right after.
+void CrediarioJanela::atualizar()
+{
+    m_exibicao.pedir([this] { mostrarCampos(); });
+}
+
+void CrediarioJanela::mostrarCampos()
+{
+    const CamposCrediario &c = m_modelo.campos();
+    for (int i = 0; i < kTextosCrediario; ++i)
+        mostrarTexto(ControleCrediario(i), c.textos[size_t(i)]);
+    const auto texto = [](QLabel *l, const QString &t) {
+        if (l->text() != t)
+            l->setText(t);
+    };
+    texto(lblCliente, c.nome);
+    texto(lblSaldo_Devedor, c.saldoDevedor);
+    texto(lblUltima_Compra, c.ultimaCompra);
+    texto(lblClasse, c.classe);
+    texto(lblInformativo, c.informativo);
+
+    bool mesmosVeiculos = cboID1->count() == c.veiculos.size();
+    for (int i = 0; mesmosVeiculos && i < cboID1->count(); ++i)
+        mesmosVeiculos = cboID1->itemText(i) == c.veiculos[i].identificacao1
+                         && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo
+                         && cboID1->itemData(i, Qt::UserRole + 1).toString() == c.veiculos[i].identificacao2;
+    if (!mesmosVeiculos) {
+        cboID1->clear();
+        for (const VeiculoCliente &v : c.veiculos) {
+            cboID1->addItem(v.identificacao1, v.codigo);
+            cboID1->setItemData(cboID1->count() - 1, v.identificacao2, Qt::UserRole + 1);
+        }
+    }
+    if (cboID1->currentIndex() != c.veiculoAtual)
+        cboID1->setCurrentIndex(c.veiculoAtual);
+    if (cboID1->currentText() != c.veiculoTexto)
+        cboID1->setEditText(c.veiculoTexto);
+
+    mostrarLista(cboForma_Pagamento, c.planos, c.planoAtual);
+    mostrarLista(cboEntrada, c.entradas, c.entradaAtual);
+    mostrarLista(cboCDC, c.cdcs, c.cdcAtual);
+    mostrarLista(cboDia, c.prazos, c.prazoAtual);
+    for (QWidget *w : {static_cast<QWidget *>(txtParcela), static_cast<QWidget *>(txtVencimento),
+                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(cboEntrada),
+                       static_cast<QWidget *>(cboForma_Pagamento)})
+        if (w->isEnabled() != c.personalizar)
+            w->setEnabled(c.personalizar);
+    if (SSTab1->currentIndex() != c.aba)
+        SSTab1->setCurrentIndex(c.aba);
+    if (m_mostradas != c.parcelas) {
+        m_mostradas = c.parcelas;
+        mostrarParcelas();
+    }
+    if (m_mostradasCdc != c.parcelasCdc) {
+        m_mostradasCdc = c.parcelasCdc;
+        mostrarParcelasCdc();
+    }
+}
+
+void CrediarioJanela::focar(ControleCrediario c, ModoFoco modo)
+{
+    QWidget *w = controle(c);
+    if (auto *d = qobject_cast<ui::TextoData *>(w))
+        w = d->field();
+    switch (modo) {
+    case ModoFoco::Direto:
+        if (w)
+            w->setFocus();
+        return;
+    case ModoFoco::Disponivel:
+        ui::Dar_Foco(w);
+        return;
+    case ModoFoco::SeAtiva:
+        if (isActiveWindow())
+            ui::Dar_Foco(w);
+        return;
+    }
+}
+
+ControleCrediario CrediarioJanela::foco() const
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w))
+        return ControleCrediario::Nenhum;
+    return controleDe(w);
+}
+
+bool CrediarioJanela::autorizar(int operacao)
+{
+    return m_ctx.Verificar_Autorizacao(operacao);
+}
+
+bool CrediarioJanela::pedirSenha(qint64 cliente)
+{
+    SenhaCliente janela(m_ctx, cliente, this);
+    return janela.pedir();
+}
+
+std::optional<double> CrediarioJanela::pedirCredito(double credito, double valorVenda)
+{
+    CreditoCliente janela(m_ctx, credito, valorVenda, this);
+    return janela.pedir();
+}
+
+void CrediarioJanela::aguardar(bool aguardando)
+{
+    if (aguardando)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CrediarioJanela::encerrar(bool concluido)
+{
+    if (concluido)
+        QDialog::accept();
+    else
+        QDialog::reject();
+}
+
+void CrediarioJanela::abrirHistorico()
+{
+    if (m_modelo.codigoCliente() <= 0) {
+        m_ctx.prompter->inform(kNenhumCliente);
+        return;
+    }
+    reports::mostrarHistoricoCliente(m_ctx, m_modelo.codigoCliente(), this);
+}
+
+void CrediarioJanela::abrirCadastro()
+{
+    if (m_modelo.codigoCliente() <= 0) {
+        m_ctx.prompter->inform(kNenhumCliente);
+        return;
+    }
+    reports::mostrarCadastroCliente(m_ctx, m_modelo.codigoCliente(), this);
 }
 
 } // namespace pdv::payment

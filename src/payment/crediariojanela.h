@@ -7,15 +7,15 @@
 // installments from a payment plan, a finance term or by hand. F5 writes
 // the credit total, interest and discount into its caller and hides; Esc
 // undoes what it wrote and hides. The installments stay in the window for
-// the recording (resultado()).
+// the recording (resultado()). The rules are CrediarioModelo's; the window
+// shows the model and hands it what the operator does.
 //
 // Made by the factory of crediariofabrica.h for the payment screen (F11)
 // and the payment part of the receivables collection.
 
-#include "payment/configpagamento.h"
-#include "payment/crediariocliente.h"
-#include "payment/crediarioplano.h"
+#include "payment/crediariomodelo.h"
 #include "payment/ladovenda.h"
+#include "payment/reexibicao.h"
 
 #include <QDialog>
 #include <QList>
@@ -41,58 +41,48 @@ namespace pdv::payment {
 
 class PaymentHost;
 
-// The settings the window reads besides the payment screen's.
-struct ConfigCrediario {
-    ConfigPagamento pagamento;
-    bool bloquearFormaPagamento = false;  // Bloquear_Forma_Pagamento "S": plans only, nothing typed
-    int descontoCliente = 0;              // Desconto_Cliente: 3 adds the customer's discount to the sale's
-    int diasVenda = 0;                    // Dias_Venda: days without purchases that need 600
-    QString roteador;                     // Roteador as read ("S", "N", or anything else)
-
-    static ConfigCrediario from(const data::Configuracao &config);
-};
-
-class CrediarioJanela : public QDialog, public JanelaCrediario {
+class CrediarioJanela : public QDialog, public JanelaCrediario, private VistaCrediario {
     Q_OBJECT
 public:
     CrediarioJanela(shell::AppContext &ctx, PaymentHost &host, QWidget *parent = nullptr);
     ~CrediarioJanela() override;
 
+    CrediarioModelo &modelo() { return m_modelo; }
+
     // --- JanelaCrediario ---
-    void selecionarPlano(qint64 plano) override;
-    void definirCliente(qint64 cliente) override;
-    bool temParcelas() const override { return !m_parcelas.isEmpty(); }
-    void importarParcelas(const QList<ParcelaCrediario> &parcelas) override;
+    void selecionarPlano(qint64 plano) override { m_modelo.selecionarPlano(plano); }
+    void definirCliente(qint64 cliente) override { m_modelo.definirCliente(cliente); }
+    bool temParcelas() const override { return m_modelo.temParcelas(); }
+    void importarParcelas(const QList<ParcelaCrediario> &parcelas) override { m_modelo.importarParcelas(parcelas); }
     bool mostrar() override;
-    ResultadoCrediario resultado() const override;
+    ResultadoCrediario resultado() const override { return m_modelo.resultado(); }
 
     // The plan chosen (its code; 0 when none, kPlanoPersonalizar for
     // installments typed by hand).
-    qint64 planoEscolhido() const;
-    const QList<ParcelaCrediario> &parcelas() const { return m_parcelas; }
-    const QList<ParcelaCrediario> &parcelasCdc() const { return m_parcelasCdc; }
+    qint64 planoEscolhido() const { return m_modelo.planoEscolhido(); }
+    const QList<ParcelaCrediario> &parcelas() const { return m_modelo.campos().parcelas; }
+    const QList<ParcelaCrediario> &parcelasCdc() const { return m_modelo.campos().parcelasCdc; }
 
     // F5 and Esc.
-    void finalizar();
-    void cancelar();
+    void finalizar() { m_modelo.finalizar(); }
+    void cancelar() { m_modelo.cancelar(); }
 
     static inline const QString kTitulo = QStringLiteral("Cliente");
 
     // The messages of the window.
-    static inline const QString kNaoCadastrado = QStringLiteral("Cliente não cadastrado!");
-    static inline const QString kInativo = QStringLiteral("Cliente Inativo !!!");
-    static inline const QString kBloqueado = QStringLiteral("Este cliente não pode comprar com Crediário!");
-    static inline const QString kParcelaNaoRegistrada = QStringLiteral("Parcela não registrada !");
-    static inline const QString kVencimentoCdc = QStringLiteral("Informe o Vencimento do CDC !");
-    static inline const QString kConfirmarAlteracao =
-        QStringLiteral("Deseja confirmar a alteração da parcela atual?");
-    static inline const QString kNenhumCliente = QStringLiteral("Nenhum Cliente Selecionado!");
-    static inline const QString kNaoUsarCdc = QStringLiteral("<< NÃO USAR CDC >>");
-    static QString limiteUltrapassado(double limite);
-    static QString contasVencidas(int dias);
-    static QString semCompras(int dias);
-    static QString semServidor(const QString &descricao);
-    static QString creditoComoDesconto(const QString &credito);
+    static inline const QString &kNaoCadastrado = CrediarioModelo::kNaoCadastrado;
+    static inline const QString &kInativo = CrediarioModelo::kInativo;
+    static inline const QString &kBloqueado = CrediarioModelo::kBloqueado;
+    static inline const QString &kParcelaNaoRegistrada = CrediarioModelo::kParcelaNaoRegistrada;
+    static inline const QString &kVencimentoCdc = CrediarioModelo::kVencimentoCdc;
+    static inline const QString &kConfirmarAlteracao = CrediarioModelo::kConfirmarAlteracao;
+    static inline const QString &kNenhumCliente = CrediarioModelo::kNenhumCliente;
+    static inline const QString &kNaoUsarCdc = CrediarioModelo::kNaoUsarCdc;
+    static QString limiteUltrapassado(double limite) { return CrediarioModelo::limiteUltrapassado(limite); }
+    static QString contasVencidas(int dias) { return CrediarioModelo::contasVencidas(dias); }
+    static QString semCompras(int dias) { return CrediarioModelo::semCompras(dias); }
+    static QString semServidor(const QString &descricao) { return CrediarioModelo::semServidor(descricao); }
+    static QString creditoComoDesconto(const QString &credito) { return CrediarioModelo::creditoComoDesconto(credito); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,60 +91,34 @@ protected:
     void reject() override;
 
 private:
-    // construction and lists (crediariojanela.cpp)
+    // --- VistaCrediario ---
+    void atualizar() override;
+    void focar(ControleCrediario controle, ModoFoco modo) override;
+    ControleCrediario foco() const override;
+    bool autorizar(int operacao) override;
+    bool pedirSenha(qint64 cliente) override;
+    std::optional<double> pedirCredito(double credito, double valorVenda) override;
+    void aguardar(bool aguardando) override;
+    void encerrar(bool concluido) override;
+
+    // construction (crediariojanela.cpp)
     void montar();
     void montarTopo();
     void montarAbas();
-    void carregarListas();
-    void primeiraAtivacao();
-    bool sairDoCampo(QWidget *campo);
-
-    // the customer (crediariojanelacliente.cpp)
-    void entrarCliente();
-    void mudouCliente(const QString &texto);
-    // The checks of the customer code; false when they refused it (the code
-    // is then empty). `completo`: also the plan, vehicles and stored credit
-    // that come with a new customer (not at F5).
-    bool verificarCliente(bool completo = true);
-    bool verificarClienteLido(const ClienteCrediario &c, bool completo);
-    bool verificarAtrasoLocal(qint64 codigo);
-    bool verificarAtrasoServidor(qint64 codigo, bool novo);
-    bool pedirAutorizacao(int operacao, const QString &mensagem, qint64 codigo);
-    void recusarCliente(bool limparNome);
-    bool pedirSenha(qint64 codigo);
-    void aplicarDescontoCliente(double descontoVenda);
-    void desfazerDescontoCliente();
-    void oferecerCredito(const ClienteCrediario &c);
-    void preencherVeiculos(qint64 codigo);
-    void escolheuVeiculo(int indice);
+    QWidget *controle(ControleCrediario c) const;
+    ControleCrediario controleDe(const QObject *w) const;
+    QString textoDe(ControleCrediario c) const;
+    void mostrarTexto(ControleCrediario c, const QString &texto);
+    void mostrarCampos();
     void abrirHistorico();
     void abrirCadastro();
-    qint64 codigoCliente() const;
 
-    // installments (crediariojanelaparcelas.cpp)
-    void escolherPlano(int indice);
-    void calcularPlano();
-    bool escolherPlanoPorCodigo(qint64 codigo);
-    double financiado() const;
-    void desfazerCdc();
-    void escolherCdc(int indice);
-    void escolherPrazo(int indice);
-    void entrarParcela();
-    void sairParcela();
-    bool teclaValor(QKeyEvent *k);
-    void sairValor();
-    void excluirParcela(int linha);
-    void entrarParcelaCdc();
-    void sairParcelaCdc();
-    void sairValorCdc();
+    // the grids (crediariojanelaparcelas.cpp)
     void mostrarParcelas();
     void mostrarParcelasCdc();
-    void limparParcelas();
-    void focoSeAtiva(QWidget *w);
 
     shell::AppContext &m_ctx;
-    PaymentHost &m_host;
-    ConfigCrediario m_cfg;
+    CrediarioModelo m_modelo;
 
     // controls
     QLineEdit *txtCliente = nullptr;
@@ -168,27 +132,11 @@ private:
     QLineEdit *txtParcela = nullptr, *txtValor = nullptr, *txtParcela_CDC = nullptr, *txtValor_CDC = nullptr;
     ui::TextoData *txtVencimento = nullptr, *txtVencimento_CDC = nullptr;
     QTableWidget *Sp = nullptr, *Sp2 = nullptr;
-
-    // state
-    QList<ParcelaCrediario> m_parcelas;
-    QList<ParcelaCrediario> m_parcelasCdc;
-    QList<PrazoCdc> m_prazos;             // the terms behind cboDia, in its order
-    std::optional<QList<ParcelaCrediario>> m_importar;  // a quote's installments for the first activation
-    bool m_ativado = false;               // the first activation ran (cleared by Esc)
-    bool m_verificarAoMostrar = false;    // a customer handed over after the first activation
-    bool m_edicaoPendente = false;        // a key in the due date or value of an installment
-    bool m_creditoAplicado = false;       // the customer's stored credit went in as a discount
-    bool m_alterou = false;               // the customer code's changed mark
-    bool m_verificando = false;
-    bool m_emSaida = false;               // a field's leaving rule is running
-    bool m_concluido = false;
-    bool m_acrescimoDoPlano = false;      // a plan's surcharge was written into the payment screen
-    double m_descontoCliente = 0;         // the customer's discount percentage (with the sale's, under rule 3)
-    std::optional<double> m_descontoAntes; // the caller's percentage before a customer's discount went in
-    double m_creditoUsado = 0;
-    std::optional<qint64> m_planoDoCaller; // the plan the caller last asked for
-    QString m_clienteVerificado;          // the code whose checks ran to the end
     QList<QWidget *> m_ordemCdc;
+
+    // showing
+    Reexibicao m_exibicao;
+    QList<ParcelaCrediario> m_mostradas, m_mostradasCdc; // what the grids show
 };
 
 } // namespace pdv::payment

@@ -6,6 +6,8 @@
 // these; an interface left out (nullptr) makes its key do nothing, or, for
 // the card client, refuses the payment it would take.
 
+#include "payment/cartaolista.h"
+#include "payment/chequelista.h"
 #include "payment/resultado.h"
 
 #include <QString>
@@ -15,6 +17,10 @@
 #include <optional>
 
 class QWidget;
+
+namespace pdv::fiscal {
+class FiscalPrinter;
+}
 
 namespace pdv::payment {
 
@@ -93,6 +99,27 @@ public:
 };
 using FabricaCrediario = std::function<std::unique_ptr<JanelaCrediario>(PaymentHost &host)>;
 
+// The cheque window (F7) as the payment screen uses it: it keeps its list
+// while hidden; after mostrar() its tag holds the total ("" when cancelled).
+class JanelaCheques {
+public:
+    virtual ~JanelaCheques() = default;
+    virtual ChequeLista &lista() = 0;
+    // The list changed from outside: the window shows it again.
+    virtual void listaAlterada() = 0;
+    virtual void mostrar() = 0;
+    virtual QString tag() const = 0;
+};
+
+// The card window (F9): one line per card type; total() after mostrar().
+class JanelaCartoes {
+public:
+    virtual ~JanelaCartoes() = default;
+    virtual const CartaoLista &lista() const = 0;
+    virtual double total() const = 0;
+    virtual void mostrar() = 0;
+};
+
 // The card payment client. `cobrar` charges the value; `fecharCupom` runs
 // between the approval and the receipt (it closes the fiscal coupon; false
 // undoes the card); `fim` tells once the flow ended whether the card was
@@ -102,6 +129,18 @@ public:
     virtual ~PagamentoTef() = default;
     virtual void cobrar(double valor, std::function<bool()> fecharCupom,
                         std::function<void(bool pago, const QString &motivo)> fim) = 0;
+};
+
+// The printer and the windows around the payment screen; see above for
+// what a missing one means.
+struct EntornoPagamento {
+    fiscal::FiscalPrinter *impressora = nullptr;
+    LadoVenda *venda = nullptr;
+    JanelaClienteCupom *clienteCupom = nullptr;
+    JanelaFidelidade *fidelidade = nullptr;
+    BuscaTroca *trocas = nullptr;
+    FabricaCrediario crediario;
+    PagamentoTef *tef = nullptr;
 };
 
 } // namespace pdv::payment

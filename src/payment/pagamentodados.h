@@ -79,6 +79,7 @@ Result<qint64> proximaSequenciaVenda(const data::Database &db, int terminal);
 struct Veiculo {
     qint64 codigo = 0;
     QString identificacao1, identificacao2;
+    bool operator==(const Veiculo &) const = default;
 };
 Result<QList<Veiculo>> veiculosDoCliente(const data::Database &db, qint64 cliente);
 // A new vehicle of the customer, numbered after the customer's highest.

@@ -10,6 +10,7 @@
 #include "ui/keys.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -37,25 +38,35 @@ QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome = {})
 
 Pagto2::Pagto2(const ServicosPagamento &servicos, EstadoVendaPagamento &estado, const EntradaPagamento &entrada,
                QWidget *parent)
-    : QDialog(parent), m_serv(servicos), m_estado(estado), m_in(entrada)
+    : QDialog(parent), m_serv(servicos)
 {
     setObjectName(QStringLiteral("Pagto2"));
     setWindowTitle(kTitulo);
     setModal(true);
-    m_cfg = ConfigPagamento::from(m_serv.ctx->sessao->config);
-    m_cfg.lerRotulosVeiculo(*m_serv.ctx->db);
-    m_tipo = m_in.tipoImpressao;
+    AmbientePagamento amb;
+    static_cast<EntornoPagamento &>(amb) = m_serv;
+    amb.db = m_serv.ctx->db;
+    amb.sessao = m_serv.ctx->sessao;
+    amb.prompter = m_serv.ctx->prompter;
+    amb.clock = m_serv.ctx->clock;
+    m_modelo = std::make_unique<PagamentoModelo>(std::move(amb), estado, entrada, static_cast<VistaPagamento &>(*this));
     montarTela();
     estilizar();
-    carregar();
+    m_modelo->carregar();
+    txtTotal_Final->setFocusPolicy(m_modelo->config().informarValorAPagar ? Qt::StrongFocus : Qt::NoFocus);
+    atualizar();
 }
 
 Pagto2::~Pagto2() = default;
 
-QString Pagto2::parcelaInvalida(int parcela)
+ChequeJanela *Pagto2::janelaCheque() const
 {
-    return QStringLiteral("Atenção, a parcela ") + QString::number(parcela)
-           + QStringLiteral(" do cliente está com o valor menor ou igual a zero!");
+    return static_cast<ChequeJanela *>(m_modelo->janelaCheques());
+}
+
+CartaoJanela *Pagto2::janelaCartao() const
+{
+    return static_cast<CartaoJanela *>(m_modelo->janelaCartoes());
 }
 
 QLineEdit *Pagto2::novoCampo(const QString &nome, bool dinheiroCampo)
@@ -177,7 +188,7 @@ void Pagto2::montarTela()
     contagem->addWidget(rotulo(QStringLiteral("VOLUMES"), this));
     lblVolumes = rotulo(QStringLiteral("0"), this, QStringLiteral("lblVolumes"));
     contagem->addWidget(lblVolumes);
-    lblTipo = rotulo(m_tipo, this, QStringLiteral("lblTipo"));
+    lblTipo = rotulo(m_modelo->campos().tipo, this, QStringLiteral("lblTipo"));
     contagem->addWidget(lblTipo);
     lblDCliente = rotulo(QStringLiteral("Cliente:"), this, QStringLiteral("lblDCliente"));
     lblCliente = rotulo(QString(), this, QStringLiteral("lblCliente"));
@@ -198,11 +209,11 @@ void Pagto2::montarTela()
     raiz->addWidget(Sp, 1);
     connect(Sp, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior, int) {
         if (linha != anterior && linha >= 0)
-            aplicarLinha(linha);
+            m_modelo->aplicarLinha(linha);
     });
     connect(Sp, &QTableWidget::cellClicked, this, [this](int linha, int) {
-        if (linha == m_linhaAplicada)
-            aplicarLinha(linha);
+        if (linha == m_modelo->linhaAplicada())
+            m_modelo->aplicarLinha(linha);
     });
 
     // Fuel-station panel.
@@ -229,8 +240,8 @@ void Pagto2::montarTela()
     txtKm = new QLineEdit(pctPosto);
     txtKm->setObjectName(QStringLiteral("txtKm"));
     ui::Somente_Numeros(txtKm);
-    lblID1 = rotulo(m_cfg.rotuloVeiculo1, pctPosto, QStringLiteral("lblID1"));
-    lblID2 = rotulo(m_cfg.rotuloVeiculo2, pctPosto, QStringLiteral("lblID2"));
+    lblID1 = rotulo(m_modelo->config().rotuloVeiculo1, pctPosto, QStringLiteral("lblID1"));
+    lblID2 = rotulo(m_modelo->config().rotuloVeiculo2, pctPosto, QStringLiteral("lblID2"));
     int p = 0;
     posto->addWidget(rotulo(QStringLiteral("Cliente (F2)"), pctPosto), p, 0);
     posto->addWidget(txtCodCliente, p, 1);
@@ -261,10 +272,17 @@ void Pagto2::montarTela()
     posto->addWidget(rotulo(QStringLiteral("Km"), pctPosto), p, 4);
     posto->addWidget(txtKm, p, 5);
     raiz->addWidget(pctPosto);
-    connect(cboID1, qOverload<int>(&QComboBox::activated), this, [this](int i) { escolheuVeiculo(i); });
-    connect(cboID1, &QComboBox::editTextChanged, this, [this](const QString &) {
-        if (cboID1->hasFocus())
-            txtID2->clear();
+    connect(cboID1, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo->escolheuVeiculo(i); });
+    connect(cboID1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_exibicao.ativa())
+            m_modelo->veiculoCorrente(i);
+    });
+    // A row chosen changes the text before the current row is told.
+    connect(cboID1, &QComboBox::editTextChanged, this, [this] {
+        if (m_exibicao.ativa())
+            return;
+        m_modelo->veiculoCorrente(cboID1->currentIndex());
+        m_modelo->digitado(Controle::Veiculo, cboID1->currentText());
     });
     if (m_serv.ctx->db && m_serv.ctx->sessao) {
         search::SearchEnvironment env;
@@ -313,16 +331,25 @@ void Pagto2::montarTela()
             Concluir();
     });
     connect(cmdVoltar, &QPushButton::clicked, this, [this] { Voltar(); });
-    connect(cmdTroca_Desconto, &QPushButton::clicked, this, [this] { CtrlT_Troca(); });
+    connect(cmdTroca_Desconto, &QPushButton::clicked, this, [this] { m_modelo->CtrlT_Troca(); });
 
-    // Received and change follow every payment field; discount and
-    // surcharge changes move the value to pay.
-    for (Campo c : kCampos)
-        connect(campo(c), &QLineEdit::textChanged, this, [this] { Total(); });
-    for (QLineEdit *e : {txtDescontoR, txtAcrescimoR, txtDescVista_R, txtJuros})
-        connect(e, &QLineEdit::textChanged, this, [this] { mudouDescontoAcrescimo(); });
-    connect(txtAcrescimoP, &QLineEdit::textEdited, this, [this] { digitouAcrescimoP(); });
-    connect(txtTotal_Final, &QLineEdit::textEdited, this, [this] { m_valorFinalEditado = true; });
+    // What is typed goes to the model (the field's text as it stands: a
+    // rule run by the edit may already have changed it).
+    for (int i = 0; i < kTextos; ++i) {
+        QLineEdit *e = campo(Controle(i));
+        connect(e, &QLineEdit::textChanged, this, [this, e, i] {
+            if (!m_exibicao.ativa())
+                m_modelo->digitado(Controle(i), e->text());
+        });
+    }
+    connect(txtAcrescimoP, &QLineEdit::textEdited, this, [this] {
+        m_modelo->digitado(Controle::AcrescimoP, txtAcrescimoP->text());
+        m_modelo->digitouAcrescimoP();
+    });
+    connect(txtTotal_Final, &QLineEdit::textEdited, this, [this] {
+        m_modelo->digitado(Controle::TotalFinal, txtTotal_Final->text());
+        m_modelo->editouValorFinal();
+    });
 
     setTabOrder(txtDescontoR, txtDescontoP);
     setTabOrder(txtDescontoP, txtDescVista_R);
@@ -357,146 +384,9 @@ void Pagto2::estilizar()
         "QLineEdit:focus { background: #E0E0E0; color: black; }"));
 }
 
-void Pagto2::carregar()
-{
-    shell::AppContext &ctx = *m_serv.ctx;
-    limparPosto();
-    lblID1->setText(m_cfg.rotuloVeiculo1);
-    lblID2->setText(m_cfg.rotuloVeiculo2);
-    pctPosto->setVisible(false);
-
-    // Discount fields and the pending password.
-    if (!m_cfg.desconto) {
-        Habilita_Desconto(false);
-        m_estado.senhaDescontoPendente = false;
-    } else if (!m_cfg.senhaDesconto) {
-        Habilita_Desconto(true);
-        m_estado.senhaDescontoPendente = false;
-    } else {
-        Habilita_Desconto(false);
-    }
-    Habilita_Acrescimo(m_cfg.acrescimo && !m_cfg.senhaAcrescimo);
-    lblHintDesconto->setVisible(m_cfg.desconto && (m_cfg.senhaDesconto || !m_cfg.sempreMostrarDesconto));
-    lblHintAcrescimo->setVisible(m_cfg.acrescimo && m_cfg.senhaAcrescimo);
-
-    Sp->setVisible(m_cfg.mostrarPgto);
-    lblSp->setVisible(m_cfg.mostrarPgto);
-    escrever(txtTotal, m_in.totalVenda);
-    escrever(txtTotal_Final, m_in.totalVenda);
-    txtTotal_Final->setReadOnly(!m_cfg.informarValorAPagar);
-    txtTotal_Final->setFocusPolicy(m_cfg.informarValorAPagar ? Qt::StrongFocus : Qt::NoFocus);
-    txtCheque->setReadOnly(m_cfg.controlarCheque);
-    txtCartao->setReadOnly(!m_cfg.usarTef || m_cfg.cartaoTef);
-
-    preencherGrade();
-    lblHintCliente->setVisible(m_cfg.informarCpf || m_cfg.pedirCliente);
-    lblHintFidelidade->setVisible(m_serv.fidelidade != nullptr);
-    lblHintAlternar->setVisible(ctx.sessao->config.sim(QStringLiteral("Alterar_Impressora_Venda")));
-    preencherClienteInicial();
-
-    // A service order brings its own discount and surcharge.
-    if (m_in.ordemServico > 0) {
-        auto os = ajusteDaOS(*ctx.db, m_in.ordemServico);
-        if (os) {
-            if (os->desconto > 0)
-                escrever(txtDescontoR, os->desconto);
-            if (os->descontoP > 0)
-                escrever(txtDescontoP, os->descontoP);
-            if (os->acrescimo > 0)
-                escrever(txtAcrescimoR, os->acrescimo);
-        } else {
-            ctx.prompter->error(os.message());
-        }
-    }
-
-    cmdTroca_Desconto->setVisible(m_cfg.trocaDescontoNaoN && !txtDescontoR->isHidden());
-    if (!m_cfg.sempreMostrarDesconto) {
-        Habilita_Desconto(false);
-        cmdTroca_Desconto->setVisible(false);
-    }
-    Mostrar_Formas(QString());
-
-    // A discount brought by the caller (a quote) is applied as if typed.
-    if (!m_in.descontoP.trimmed().isEmpty() && valorDe(m_in.descontoP) > 0) {
-        txtDescontoP->setText(m_in.descontoP);
-        sairDescontoP();
-    }
-    if (!m_in.descontoR.trimmed().isEmpty() && valorDe(m_in.descontoR) > 0) {
-        txtDescontoR->setText(m_in.descontoR);
-        sairDescontoR();
-    }
-    Total();
-}
-
-void Pagto2::preencherClienteInicial()
-{
-    shell::AppContext &ctx = *m_serv.ctx;
-    ClienteCupom c = m_in.clienteDiferenciado;
-    if (c.vazio()) {
-        auto doc = clienteDoDocumento(*ctx.db, m_in.orcamento, m_in.ordemServico, m_in.atendimento);
-        if (doc)
-            c = *doc;
-        else
-            ctx.prompter->error(doc.message());
-    }
-    // A registered customer brings the document and address the coupon prints.
-    if (c.codigo > 0 && (c.cpf.isEmpty() || c.endereco.isEmpty())) {
-        if (auto lido = lerCliente(*ctx.db, c.codigo); lido && lido->has_value()) {
-            if (c.nome.isEmpty())
-                c.nome = (*lido)->nome;
-            if (c.cpf.isEmpty())
-                c.cpf = (*lido)->cpf;
-            if (c.endereco.isEmpty())
-                c.endereco = (*lido)->endereco;
-        }
-    }
-    m_clienteCupom = c;
-    mostrarCliente();
-}
-
-void Pagto2::mostrarCliente()
-{
-    const bool temNome = !m_clienteCupom.nome.trimmed().isEmpty();
-    lblCliente->setText(temNome ? m_clienteCupom.nome : QString());
-    lblDCliente->setVisible(temNome);
-    lblCliente->setVisible(temNome);
-}
-
 void Pagto2::ativar()
 {
-    if (m_ativado)
-        return;
-    m_ativado = true;
-    shell::AppContext &ctx = *m_serv.ctx;
-    lblTipo->setText(m_tipo);
-    auto iv = Itens_Volumes(*ctx.db, m_in.tabelaVenda);
-    if (iv) {
-        lblItens->setText(QString::number(iv->itens));
-        lblVolumes->setText(ui::Formatar_Numero(iv->volumes, m_cfg.casasQtde));
-    } else {
-        ctx.prompter->error(iv.message());
-    }
-    lblHintTroca->setVisible(m_cfg.trocaDesconto);
-    lblCrediario->setText(m_cfg.usarCdc ? QStringLiteral("Crediário / CDC") : QStringLiteral("Crediário"));
-    preencherGrade();
-    Verificar_Preco_AVista();
-    for (QWidget *w : m_formas.value(int(Campo::Ticket)))
-        w->setVisible(m_cfg.mostrar[int(Campo::Ticket)] != QLatin1String("N"));
-    if (m_estado.plano > 0 && !txtDescontoP->isReadOnly()) {
-        const int linha = m_grade.linhaDoPlano(m_estado.plano);
-        if (linha >= 0 && !Sp->isHidden())
-            Sp->setCurrentCell(linha, 1);
-    }
-    pctPosto->setVisible(m_cfg.postoCombustivel);
-    if (m_cfg.usarPrecoAPrazo) {
-        txtDescVista_R->setVisible(!txtDescontoR->isHidden());
-        lblDescVista_R->setVisible(!txtDescontoR->isHidden());
-    }
-    servirTeclaRapida();
-    if (m_resultado)
-        return;
-    if (m_cfg.usarPrecoAPrazo && linhaSelecionada() >= 0)
-        aplicarLinha(linhaSelecionada());
+    m_modelo->ativar();
 }
 
 void Pagto2::showEvent(QShowEvent *event)
@@ -505,6 +395,237 @@ void Pagto2::showEvent(QShowEvent *event)
     ativar();
     if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget()))
         ui::Dar_Foco(txtDinheiro->isVisible() ? static_cast<QWidget *>(txtDinheiro) : cmdConcluir);
+}
+
+void Pagto2::reject()
+{
+    Voltar();
+}
+
+// --- the model on the controls ------------------------------------------------
+
+QLineEdit *Pagto2::campo(Controle c) const
+{
+    switch (c) {
+    case Controle::Total:
+        return txtTotal;
+    case Controle::Vista:
+        return txtVista;
+    case Controle::DescontoR:
+        return txtDescontoR;
+    case Controle::DescontoP:
+        return txtDescontoP;
+    case Controle::DescVistaR:
+        return txtDescVista_R;
+    case Controle::DescVistaP:
+        return txtDescVista_P;
+    case Controle::AcrescimoR:
+        return txtAcrescimoR;
+    case Controle::AcrescimoP:
+        return txtAcrescimoP;
+    case Controle::Juros:
+        return txtJuros;
+    case Controle::SubTotalPrazo:
+        return txtSubTotal_Prazo;
+    case Controle::SubTotalVista:
+        return txtSubTotal_Vista;
+    case Controle::TotalFinal:
+        return txtTotal_Final;
+    case Controle::TotalRecebido:
+        return txtTotal_Recebido;
+    case Controle::Troco:
+        return txtTroco;
+    case Controle::Dinheiro:
+        return txtDinheiro;
+    case Controle::Cheque:
+        return txtCheque;
+    case Controle::Cartao:
+        return txtCartao;
+    case Controle::Ticket:
+        return txtTicket;
+    case Controle::Crediario:
+        return txtCliente;
+    case Controle::CodCliente:
+        return txtCodCliente;
+    case Controle::ID2:
+        return txtID2;
+    case Controle::Km:
+        return txtKm;
+    default:
+        return nullptr;
+    }
+}
+
+Controle Pagto2::controleDe(const QWidget *w) const
+{
+    if (!w)
+        return Controle::Nenhum;
+    for (int i = 0; i < kTextos; ++i)
+        if (campo(Controle(i)) == w)
+            return Controle(i);
+    if (w == cboID1 || cboID1->isAncestorOf(w))
+        return Controle::Veiculo;
+    if (w == Sp)
+        return Controle::Grade;
+    if (w == cmdConcluir)
+        return Controle::Concluir;
+    return Controle::Nenhum;
+}
+
+// A change of the model shows at once; one that comes while the controls
+// are taking the previous one (a control hidden with the focus runs a
+// leaving rule) is shown right after.
+void Pagto2::atualizar()
+{
+    m_exibicao.pedir([this] { mostrarCampos(); });
+}
+
+void Pagto2::mostrarCampos()
+{
+    const CamposPagamento &c = m_modelo->campos();
+    const auto mostrar = [](QWidget *w, bool visivel) {
+        if (w->isHidden() == visivel)
+            w->setVisible(visivel);
+    };
+    const auto texto = [](auto *w, const QString &t) {
+        if (w->text() != t)
+            w->setText(t);
+    };
+    for (int i = 0; i < kTextos; ++i) {
+        QLineEdit *e = campo(Controle(i));
+        const TextoPagamento &t = c.textos[size_t(i)];
+        texto(e, t.texto);
+        if (e->isReadOnly() != t.somenteLeitura)
+            e->setReadOnly(t.somenteLeitura);
+    }
+    // The tags the rules keep (the payment fields' tags are their columns).
+    for (Controle t : {Controle::Vista, Controle::DescontoP, Controle::AcrescimoP}) {
+        QLineEdit *e = campo(t);
+        if (e->property(ui::kTag).toString() != c.textos[size_t(t)].tag)
+            e->setProperty(ui::kTag, c.textos[size_t(t)].tag);
+    }
+    mostrar(txtVista, c.vistaVisivel);
+    mostrar(lblVista, c.vistaVisivel);
+    texto(lblTotal, c.legendaTotal);
+    mostrar(txtDescontoR, c.descontoRVisivel);
+    mostrar(lblDescontoR, c.descontoRVisivel);
+    mostrar(txtDescontoP, c.descontoPVisivel);
+    mostrar(lblDescontoP, c.descontoPVisivel);
+    mostrar(txtDescVista_R, c.descVistaRVisivel);
+    mostrar(lblDescVista_R, c.descVistaRVisivel);
+    for (QWidget *w : {static_cast<QWidget *>(txtAcrescimoR), static_cast<QWidget *>(lblAcrescimoR),
+                       static_cast<QWidget *>(txtAcrescimoP), static_cast<QWidget *>(lblAcrescimoP)})
+        mostrar(w, c.acrescimoVisivel);
+    for (Campo f : kCampos)
+        for (QWidget *w : m_formas.value(int(f)))
+            mostrar(w, c.formaVisivel[size_t(f)]);
+    texto(lblCrediario, c.legendaCrediario);
+    mostrar(lblHintDesconto, c.dicaDesconto);
+    mostrar(lblHintAcrescimo, c.dicaAcrescimo);
+    mostrar(lblHintTroca, c.dicaTroca);
+    mostrar(lblHintFidelidade, c.dicaFidelidade);
+    mostrar(lblHintCliente, c.dicaCliente);
+    mostrar(lblHintAlternar, c.dicaAlternar);
+    mostrar(Sp, c.gradeVisivel);
+    mostrar(lblSp, c.gradeVisivel);
+    texto(lblItens, c.itens);
+    texto(lblVolumes, c.volumes);
+    texto(lblTipo, c.tipo);
+    texto(lblCliente, c.cliente);
+    mostrar(lblDCliente, c.clienteVisivel);
+    mostrar(lblCliente, c.clienteVisivel);
+    mostrar(pctDevolucao, c.devolucaoVisivel);
+    mostrar(cmdTroca_Desconto, c.trocaVisivel);
+    if (cmdTroca_Desconto->property(ui::kTag).toString() != c.trocaTag)
+        cmdTroca_Desconto->setProperty(ui::kTag, c.trocaTag);
+    cmdConcluir->setEnabled(c.botoesHabilitados);
+    cmdVoltar->setEnabled(c.botoesHabilitados);
+    texto(lblTEF, c.tef);
+    mostrar(lblTEF, c.tefVisivel);
+
+    mostrar(pctPosto, c.postoVisivel);
+    texto(lblPostoNome, c.postoNome);
+    texto(lblPostoCPF, c.postoCpf);
+    texto(lblPostoEndereco, c.postoEndereco);
+    texto(lblPostoBairro, c.postoBairro);
+    texto(lblPostoCidade, c.postoCidade);
+    texto(lblPostoFone, c.postoFone);
+    texto(lblPostoContato, c.postoContato);
+    texto(lblPostoObs, c.postoObs);
+    texto(lblID1, c.rotuloVeiculo1);
+    texto(lblID2, c.rotuloVeiculo2);
+    bool mesmaLista = cboID1->count() == c.veiculos.size();
+    for (int i = 0; mesmaLista && i < cboID1->count(); ++i)
+        mesmaLista = cboID1->itemText(i) == c.veiculos[i].identificacao1
+                     && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo;
+    if (!mesmaLista) {
+        cboID1->clear();
+        for (const Veiculo &ve : c.veiculos)
+            cboID1->addItem(ve.identificacao1, QVariant::fromValue(ve.codigo));
+    }
+    if (cboID1->currentIndex() != c.veiculoAtual)
+        cboID1->setCurrentIndex(c.veiculoAtual);
+    if (cboID1->currentText() != c.veiculoTexto)
+        cboID1->setEditText(c.veiculoTexto);
+
+    if (m_linhaPintada != m_modelo->linhaAplicada()) {
+        pintarLinha(m_linhaPintada, false);
+        m_linhaPintada = m_modelo->linhaAplicada();
+        pintarLinha(m_linhaPintada, true);
+    }
+}
+
+void Pagto2::focar(Controle c)
+{
+    QWidget *w = campo(c);
+    if (c == Controle::Veiculo)
+        w = cboID1;
+    else if (c == Controle::Grade)
+        w = Sp;
+    else if (c == Controle::Concluir)
+        w = cmdConcluir;
+    m_focoDesejado = w;
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus();
+}
+
+Controle Pagto2::foco() const
+{
+    return controleDe(QApplication::focusWidget());
+}
+
+std::unique_ptr<JanelaCheques> Pagto2::novaJanelaCheques(PaymentHost &host)
+{
+    return std::make_unique<ChequeJanela>(*m_serv.ctx, host, this);
+}
+
+std::unique_ptr<JanelaCartoes> Pagto2::novaJanelaCartoes(PaymentHost &host)
+{
+    return std::make_unique<CartaoJanela>(*m_serv.ctx, host, this);
+}
+
+bool Pagto2::autorizar(int operacao)
+{
+    return m_serv.ctx->Verificar_Autorizacao(operacao);
+}
+
+void Pagto2::aguardar(bool aguardando)
+{
+    if (aguardando) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        setEnabled(false);
+    } else {
+        setEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void Pagto2::encerrar(bool concluido)
+{
+    if (concluido)
+        QDialog::accept();
+    else
+        QDialog::reject();
 }
 
 } // namespace pdv::payment

@@ -3,25 +3,22 @@
 // The payment screen (Pagto2, "Pagamento"): the sale total, discount and
 // surcharge, the payment plans, the five payment fields with received and
 // change, the fuel-station panel, and the conclusion that closes the
-// fiscal coupon. It opens the cheque, card and credit sale windows as
-// their host (PaymentHost) and leaves a Resultado_Pagamento when concluded.
+// fiscal coupon. The figures and rules are PagamentoModelo's (the host of
+// the cheque, card and credit sale windows); the screen shows the model and
+// hands it what the operator types and presses. It leaves a
+// Resultado_Pagamento when concluded.
 //
 // PaymentScreen::run (paymentscreen.h) is how the sale screen uses it; tests
 // build it directly, call ativar() and drive it with keys.
 
-#include "payment/configpagamento.h"
-#include "payment/host.h"
-#include "payment/ladovenda.h"
-#include "payment/pagamentodados.h"
-#include "payment/paymentscreen.h"
-#include "payment/planos.h"
+#include "payment/pagamentomodelo.h"
+#include "payment/reexibicao.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,7 +34,7 @@ namespace pdv::payment {
 class ChequeJanela;
 class CartaoJanela;
 
-class Pagto2 : public QDialog, public PaymentHost {
+class Pagto2 : public QDialog, private VistaPagamento {
     Q_OBJECT
 public:
     Pagto2(const ServicosPagamento &servicos, EstadoVendaPagamento &estado, const EntradaPagamento &entrada,
@@ -49,75 +46,76 @@ public:
     // conclude the payment (concluido()).
     void ativar();
 
-    bool concluido() const { return m_resultado.has_value(); }
-    bool cancelado() const { return m_tag == QLatin1String("Cancelou"); }
+    PagamentoModelo &modelo() { return *m_modelo; }
+    bool concluido() const { return m_modelo->concluido(); }
+    bool cancelado() const { return m_modelo->tag() == QLatin1String("Cancelou"); }
     // The screen's outcome tag: "" concluded, "Cancelou" cancelled.
-    QString tag() const { return m_tag; }
-    const std::optional<Resultado_Pagamento> &resultado() const { return m_resultado; }
+    QString tag() const { return m_modelo->tag(); }
+    const std::optional<Resultado_Pagamento> &resultado() const { return m_modelo->resultado(); }
 
     // --- the screen's own routines ---
-    void Total();
-    void Total_Final();
-    void Puxar_Total(Campo campo);
-    void Concluir();
+    void Total() { m_modelo->Total(); }
+    void Total_Final() { m_modelo->Total_Final(); }
+    void Puxar_Total(Campo campo) { m_modelo->Puxar_Total(campo); }
+    void Concluir() { m_modelo->Concluir(); }
     // "&Voltar" / Esc: true when the payment was cancelled.
-    bool Voltar();
-    void Mostrar_Formas(const QString &excecao);
-    void Habilita_Desconto(bool mostrar);
-    void Habilita_Acrescimo(bool mostrar);
-    void Verificar_Preco_AVista();
+    bool Voltar() { return m_modelo->Voltar(); }
+    void Mostrar_Formas(const QString &excecao) { m_modelo->Mostrar_Formas(excecao); }
+    void Habilita_Desconto(bool mostrar) { m_modelo->Habilita_Desconto(mostrar); }
+    void Habilita_Acrescimo(bool mostrar) { m_modelo->Habilita_Acrescimo(mostrar); }
+    void Verificar_Preco_AVista() { m_modelo->Verificar_Preco_AVista(); }
     // Ativou_Cliente: the coupon customer window was opened during this payment.
-    bool Ativou_Cliente() const { return m_ativouCliente; }
+    bool Ativou_Cliente() const { return m_modelo->Ativou_Cliente(); }
 
-    // --- PaymentHost ---
-    QWidget *janelaHost() override { return this; }
-    bool telaDePagamento() const override { return true; }
-    double valorVenda() const override;
-    double valorAPagar() const override;
-    double totalRecebido() const override;
-    double valorCampo(Campo campo) const override;
-    double Valor_Pago(Campo exceto) const override;
-    QString Total_Venda(Campo campo) const override;
-    qint64 planoSelecionado() const override { return m_estado.plano; }
-    ClienteCupom clienteCupom() const override { return m_clienteCupom; }
-    double descontoPercentual() const override;
-    bool descontoPercentualVisivel() const override;
-    void definirCampo(Campo campo, const QString &texto) override;
-    void definirJuros(double juros) override;
-    void definirDescontoValor(double valor) override;
-    void definirDescontoPercentual(double pct) override;
-    void travarDescontoPercentual(bool travado) override;
-    void definirAcrescimoValor(double valor) override;
-    void definirAcrescimoPercentual(double pct) override;
-    void definirClientePosto(qint64 cliente, qint64 veiculo, const QString &id2, const QString &km) override;
+    // --- the figures, as the auxiliary windows read and write them (the
+    //     model is their host) ---
+    double valorVenda() const { return m_modelo->valorVenda(); }
+    double valorAPagar() const { return m_modelo->valorAPagar(); }
+    double totalRecebido() const { return m_modelo->totalRecebido(); }
+    double valorCampo(Campo campo) const { return m_modelo->valorCampo(campo); }
+    double Valor_Pago(Campo exceto) const { return m_modelo->Valor_Pago(exceto); }
+    QString Total_Venda(Campo campo) const { return m_modelo->Total_Venda(campo); }
+    qint64 planoSelecionado() const { return m_modelo->planoSelecionado(); }
+    ClienteCupom clienteCupom() const { return m_modelo->clienteCupom(); }
+    double descontoPercentual() const { return m_modelo->descontoPercentual(); }
+    bool descontoPercentualVisivel() const { return m_modelo->descontoPercentualVisivel(); }
+    void definirCampo(Campo campo, const QString &texto) { m_modelo->definirCampo(campo, texto); }
+    void definirJuros(double juros) { m_modelo->definirJuros(juros); }
+    void definirDescontoValor(double valor) { m_modelo->definirDescontoValor(valor); }
+    void definirDescontoPercentual(double pct) { m_modelo->definirDescontoPercentual(pct); }
+    void travarDescontoPercentual(bool travado) { m_modelo->travarDescontoPercentual(travado); }
+    void definirAcrescimoValor(double valor) { m_modelo->definirAcrescimoValor(valor); }
+    void definirAcrescimoPercentual(double pct) { m_modelo->definirAcrescimoPercentual(pct); }
+    void definirClientePosto(qint64 cliente, qint64 veiculo, const QString &id2, const QString &km)
+    {
+        m_modelo->definirClientePosto(cliente, veiculo, id2, km);
+    }
 
     // The auxiliary windows while they are loaded (tests, the recording).
-    ChequeJanela *janelaCheque() const { return m_cheque.get(); }
-    CartaoJanela *janelaCartao() const { return m_cartao.get(); }
-    JanelaCrediario *janelaCrediario() const { return m_crediario.get(); }
+    ChequeJanela *janelaCheque() const;
+    CartaoJanela *janelaCartao() const;
+    JanelaCrediario *janelaCrediario() const { return m_modelo->janelaCrediario(); }
 
     static inline const QString kTitulo = QStringLiteral("Pagamento");
 
     // The messages of the screen.
-    static inline const QString kInformeValor = QStringLiteral("Informe o valor recebido !!!");
-    static inline const QString kInferior = QStringLiteral("O Valor recebido é inferior ao Valor Total da Venda !!!");
-    static inline const QString kAPagarZero = QStringLiteral("O valor a pagar não pode ser igual a zero!");
-    static inline const QString kTrocoCartao = QStringLiteral("Não é permitido dar troco em venda paga com cartão !!!");
-    static inline const QString kTrocoMaior = QStringLiteral("Troco maior que 100 reais !!!,  CONTINUAR A VENDA ?");
-    static inline const QString kClienteNaoInformado = QStringLiteral("Cliente não informado !!!");
-    static inline const QString kDescontoMaior = QStringLiteral("Desconto maior que o valor da Venda !!!");
-    static inline const QString kAcrescimoMaior = QStringLiteral("Acréscimo maior que 100% !!!");
-    static inline const QString kInformeFinal = QStringLiteral("Informe o valor final a ser pago !!!");
-    static inline const QString kFinalIncorreto = QStringLiteral("Informe o Valor Final corretamente !!");
-    static inline const QString kCancelar = QStringLiteral("Deseja realmente cancelar o pagamento da venda?");
-    static inline const QString kClienteNaoEncontrado = QStringLiteral("Cliente não encontrado !");
-    static inline const QString kGravarVeiculo = QStringLiteral("Deseja gravar este veículo?");
-    static inline const QString kFinalizando = QStringLiteral("Finalizando Cupom Fiscal. Aguarde ...");
-    static inline const QString kSemTef = QStringLiteral(
-        "O pagamento com cartão pelo TEF não está disponível neste terminal.");
-    static inline const QString kSemImpressoraFiscal = QStringLiteral(
-        "Nenhuma impressora fiscal está configurada: o cupom fiscal não pode ser fechado.");
-    static QString parcelaInvalida(int parcela);
+    static inline const QString &kInformeValor = PagamentoModelo::kInformeValor;
+    static inline const QString &kInferior = PagamentoModelo::kInferior;
+    static inline const QString &kAPagarZero = PagamentoModelo::kAPagarZero;
+    static inline const QString &kTrocoCartao = PagamentoModelo::kTrocoCartao;
+    static inline const QString &kTrocoMaior = PagamentoModelo::kTrocoMaior;
+    static inline const QString &kClienteNaoInformado = PagamentoModelo::kClienteNaoInformado;
+    static inline const QString &kDescontoMaior = PagamentoModelo::kDescontoMaior;
+    static inline const QString &kAcrescimoMaior = PagamentoModelo::kAcrescimoMaior;
+    static inline const QString &kInformeFinal = PagamentoModelo::kInformeFinal;
+    static inline const QString &kFinalIncorreto = PagamentoModelo::kFinalIncorreto;
+    static inline const QString &kCancelar = PagamentoModelo::kCancelar;
+    static inline const QString &kClienteNaoEncontrado = PagamentoModelo::kClienteNaoEncontrado;
+    static inline const QString &kGravarVeiculo = PagamentoModelo::kGravarVeiculo;
+    static inline const QString &kFinalizando = PagamentoModelo::kFinalizando;
+    static inline const QString &kSemTef = PagamentoModelo::kSemTef;
+    static inline const QString &kSemImpressoraFiscal = PagamentoModelo::kSemImpressoraFiscal;
+    static QString parcelaInvalida(int parcela) { return PagamentoModelo::parcelaInvalida(parcela); }
 
 protected:
     void reject() override;
@@ -125,78 +123,37 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // construction (pagto2.cpp)
+    // --- VistaPagamento ---
+    void atualizar() override;
+    void focar(Controle controle) override;
+    Controle foco() const override;
+    void gradePreenchida() override;
+    void selecionarLinha(int linha, bool aplicar) override;
+    QWidget *janela() override { return this; }
+    std::unique_ptr<JanelaCheques> novaJanelaCheques(PaymentHost &host) override;
+    std::unique_ptr<JanelaCartoes> novaJanelaCartoes(PaymentHost &host) override;
+    bool autorizar(int operacao) override;
+    void aguardar(bool aguardando) override;
+    void encerrar(bool concluido) override;
+
+    // construction and showing (pagto2.cpp)
     void montarTela();
     QLineEdit *novoCampo(const QString &nome, bool dinheiroCampo);
-    void carregar();
     void estilizar();
-    void preencherClienteInicial();
-
-    // fields and totals (pagto2campos.cpp)
-    QLineEdit *campo(Campo c) const;
-    double v(const QLineEdit *e) const;
-    void escrever(QLineEdit *e, double valor, bool vazioQuandoZero = false);
-    bool vistaAplica() const;
-    double pctDesconto() const;
-    double pctAcrescimo() const;
-    void setTipo(const QString &tipo);
-    ChequeJanela &janelaChequeCarregada();
-    void mudouDescontoAcrescimo();
-    bool sair(QLineEdit *e);
-    bool sairDescontoP();
-    bool sairDescontoR();
-    bool sairDescVistaR();
-    bool sairAcrescimoP();
-    bool sairAcrescimoR();
-    bool sairTotalFinal();
-    bool sairPagamento(Campo c);
-    void digitouAcrescimoP();
-    void manterFoco(QWidget *w);
-    bool confirmarCampoAtual();
-    void travarVista();
-    void mostrarCliente();
+    void mostrarCampos();
+    QLineEdit *campo(Controle c) const;
+    Controle controleDe(const QWidget *w) const;
 
     // plan grid (pagto2plano.cpp)
-    void preencherGrade();
-    void aplicarLinha(int linha);
     void pintarLinha(int linha, bool selecionada);
-    bool linhaAVistaUnico(int linha) const;
-    int linhaSelecionada() const;
     void moverGrade(int passo);
 
-    // keys and auxiliary windows (pagto2teclas.cpp)
+    // keys (pagto2teclas.cpp)
     bool tecla(QKeyEvent *k);
-    void servirTeclaRapida();
-    void F3_Fidelidade();
-    void F4_Cliente();
-    void F6_Alternar();
-    void F7_Cheques();
-    void F8_Desconto();
-    void CtrlF8_Acrescimo();
-    void F9_Cartoes();
-    void F11_Crediario();
-    void CtrlT_Troca();
-    void sairCodCliente();
-    void escolheuVeiculo(int indice);
-    void sairID2();
-    void limparPosto();
-    bool verificar(int operacao);
-
-    // conclusion (pagto2concluir.cpp)
-    bool validarParcelas();
-    void aplicarPrecoVista();
-    void desfazerPrecoVista();
-    void fecharFiscal();
-    bool executarFechamentoFiscal(QString *erro, bool *mostrado);
-    void terminar(bool ok);
-    void bloquear(bool ocupado);
-    Resultado_Pagamento montarResultado() const;
-    void encerrar(const QString &tag);
+    bool confirmarCampoAtual();
 
     ServicosPagamento m_serv;
-    EstadoVendaPagamento &m_estado;
-    EntradaPagamento m_in;
-    ConfigPagamento m_cfg;
+    std::unique_ptr<PagamentoModelo> m_modelo;
 
     // controls
     QLineEdit *txtTotal = nullptr, *txtVista = nullptr, *txtDescontoR = nullptr, *txtDescontoP = nullptr;
@@ -222,31 +179,10 @@ private:
            *lblPostoCidade = nullptr, *lblPostoFone = nullptr, *lblPostoContato = nullptr, *lblPostoObs = nullptr,
            *lblID1 = nullptr, *lblID2 = nullptr;
 
-    // state
-    QString m_tag;
-    QString m_tipo;                     // lblTipo: the document letter
-    GradePlanos m_grade;
-    int m_linhaAplicada = -1;
-    bool m_ativouCliente = false;
-    ClienteCupom m_clienteCupom;
-    std::optional<Fidelidade> m_fidelidade;
-    qint64 m_troca = 0;                 // cmdTroca_Desconto's tag
-    double m_pctDescontoExato = -1;     // the percentage a typed discount value stands for
-    double m_pctAcrescimoExato = -1;    // the same for the surcharge
-    bool m_descontoPDigitado = false;   // the operator changed the discount percentage
-    QString m_valorFinalAnterior;       // txtTotal_Final when it got the focus
-    bool m_valorFinalEditado = false;
-    bool m_ocupado = false;             // the card client or the fiscal printer is working
-    bool m_encerrado = false;
-    bool m_emSaida = false;             // a leaving rule is running
-    bool m_ativado = false;
+    // showing
+    Reexibicao m_exibicao;
+    int m_linhaPintada = -1;            // the grid row painted as chosen
     QPointer<QWidget> m_focoDesejado;
-    qint64 m_planoCheques = -1;         // the plan the cheque list was last prepared for
-    std::optional<PrecosVista> m_precosSubstituidos;
-    std::optional<Resultado_Pagamento> m_resultado;
-    std::unique_ptr<ChequeJanela> m_cheque;
-    std::unique_ptr<CartaoJanela> m_cartao;
-    std::unique_ptr<JanelaCrediario> m_crediario;
 };
 
 } // namespace pdv::payment

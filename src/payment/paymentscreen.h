@@ -29,9 +29,6 @@ class QWidget;
 namespace pdv::data {
 class Configuracao;
 }
-namespace pdv::fiscal {
-class FiscalPrinter;
-}
 namespace pdv::shell {
 struct AppContext;
 }
@@ -70,15 +67,8 @@ struct EntradaPagamento {
 
 // The services and the windows around the payment screen. Only `ctx` is
 // required; see ladovenda.h for what a missing one means.
-struct ServicosPagamento {
+struct ServicosPagamento : EntornoPagamento {
     shell::AppContext *ctx = nullptr;
-    fiscal::FiscalPrinter *impressora = nullptr;
-    LadoVenda *venda = nullptr;
-    JanelaClienteCupom *clienteCupom = nullptr;
-    JanelaFidelidade *fidelidade = nullptr;
-    BuscaTroca *trocas = nullptr;
-    FabricaCrediario crediario;
-    PagamentoTef *tef = nullptr;
 };
 
 class PaymentScreen {

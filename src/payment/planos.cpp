@@ -6,13 +6,6 @@ namespace pdv::payment {
 
 namespace {
 
-constexpr int kColCodigo = 0;
-constexpr int kColDescricao = 1;
-constexpr int kColParcelas = 2;
-constexpr int kColDesconto = 3;
-constexpr int kColAcrescimo = 4;
-constexpr int kColEntrada = 5;
-
 // The base the plan's installments are shares of.
 double basePlano(const Plano &p, const OpcoesGrade &o)
 {

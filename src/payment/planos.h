@@ -43,6 +43,15 @@ Result<QList<CategoriaPlanos>> lerPlanos(const data::Database &db);
 // The installment rows of one plan, in ascending Dias.
 Result<QList<DiaPlano>> lerDiasPlano(const data::Database &db, qint64 plano);
 
+// The grid's columns: the plan code (hidden), the description, the count
+// ("1 + 2"), the discount and surcharge percentages, then the installments.
+inline constexpr int kColCodigo = 0;
+inline constexpr int kColDescricao = 1;
+inline constexpr int kColParcelas = 2;
+inline constexpr int kColDesconto = 3;
+inline constexpr int kColAcrescimo = 4;
+inline constexpr int kColEntrada = 5;
+
 struct LinhaGrade {
     qint64 codigo = 0;       // 0 on a category heading
     bool cabecalho = false;

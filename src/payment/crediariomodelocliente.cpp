@@ -1,25 +1,14 @@
 // The customer of the credit window: its checks when the code is left, the
-// customer's own password, the discount and stored credit, the vehicles,
-// and the history and record windows.
+// customer's own password, the discount and stored credit, the vehicles.
 
-#include "payment/crediariojanela.h"
+#include "payment/crediariomodelo.h"
 
-#include "data/sessao.h"
-#include "payment/crediariocredito.h"
-#include "payment/crediariosenha.h"
+#include "data/database.h"
 #include "payment/host.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "reports/janelascliente.h"
-#include "shell/appcontext.h"
 #include "shell/permissions.h"
 #include "ui/fields.h"
-#include "ui/keys.h"
-
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace pdv::payment {
 
@@ -27,84 +16,70 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso");
 
-// The pointer shows the hourglass while the customer is read.
-class Ampulheta {
-public:
-    Ampulheta() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
-qint64 CrediarioJanela::codigoCliente() const
+void CrediarioModelo::entrarCliente()
 {
-    return txtCliente->text().trimmed().toLongLong();
+    for (QString *l : {&m_c.nome, &m_c.saldoDevedor, &m_c.classe, &m_c.informativo, &m_c.ultimaCompra})
+        mudar(*l, QString());
+    // Emptying the list forgets the chosen vehicle and its text; an empty
+    // list keeps what was typed.
+    if (!m_c.veiculos.isEmpty()) {
+        mudar(m_c.veiculos, QList<VeiculoCliente>{});
+        mudarVeiculoAtual(-1);
+    }
+    clear(ControleCrediario::Km);
+    clear(ControleCrediario::ID2);
 }
 
-void CrediarioJanela::mudouCliente(const QString &texto)
+void CrediarioModelo::recusarCliente(bool limparNome)
 {
-    m_alterou = texto.trimmed().toLongLong() != 0;
-}
-
-void CrediarioJanela::entrarCliente()
-{
-    for (QLabel *l : {lblCliente, lblSaldo_Devedor, lblClasse, lblInformativo, lblUltima_Compra})
-        l->clear();
-    cboID1->clear();
-    txtKm->clear();
-    txtID2->clear();
-}
-
-void CrediarioJanela::recusarCliente(bool limparNome)
-{
-    txtCliente->clear();
+    clear(ControleCrediario::Cliente);
     if (limparNome)
-        lblCliente->clear();
+        mudar(m_c.nome, QString());
     entrarCliente();
     desfazerDescontoCliente();
     m_clienteVerificado.clear();
-    ui::Dar_Foco(txtCliente);
+    m_vista.focar(ControleCrediario::Cliente, ModoFoco::Disponivel);
 }
 
-bool CrediarioJanela::verificarCliente(bool completo)
+bool CrediarioModelo::verificarCliente(bool completo)
 {
     const qint64 codigo = codigoCliente();
     if (codigo == 0)
         return true;
     m_verificando = true;
-    Result<std::optional<ClienteCrediario>> lido = std::optional<ClienteCrediario>();
-    {
-        Ampulheta ampulheta;
-        lido = lerClienteCrediario(*m_ctx.db, codigo);
-    }
+    m_vista.aguardar(true);
+    const Result<std::optional<ClienteCrediario>> lido = lerClienteCrediario(*m_amb.db, codigo);
+    m_vista.aguardar(false);
     bool aceito = false;
     if (!lido) {
         // Without the row none of the checks can run: no credit.
-        m_ctx.prompter->error(lido.message());
+        m_amb.prompter->error(lido.message());
         recusarCliente(true);
     } else if (!lido->has_value()) {
-        m_ctx.prompter->warn(kNaoCadastrado);
+        m_amb.prompter->warn(kNaoCadastrado);
         recusarCliente(true);
     } else {
         aceito = verificarClienteLido(**lido, completo);
     }
     if (aceito)
-        m_clienteVerificado = txtCliente->text().trimmed();
+        m_clienteVerificado = texto(ControleCrediario::Cliente).trimmed();
     m_verificando = false;
     return aceito;
 }
 
-bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool completo)
+bool CrediarioModelo::verificarClienteLido(const ClienteCrediario &c, bool completo)
 {
-    Prompter &p = *m_ctx.prompter;
-    const data::Database &db = *m_ctx.db;
-    const QDate hoje = m_ctx.clock->today();
+    Prompter &p = *m_amb.prompter;
+    const data::Database &db = *m_amb.db;
+    const QDate hoje = m_amb.clock->today();
 
     // Whether the code is new to the checks, as it was before any of them
     // ran: a right granted on the way does not waive the checks after it.
     const bool novo = m_alterou;
-    lblClasse->setText(c.classe);
-    lblInformativo->setText(c.informativo);
+    mudar(m_c.classe, c.classe);
+    mudar(m_c.informativo, c.informativo);
     auto debito = debitoCliente(db, c, m_cfg.roteador);
     if (!debito) {
         // The credit limit cannot be checked without the debt.
@@ -112,9 +87,9 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
         recusarCliente(true);
         return false;
     }
-    txtCliente->setText(QString::number(c.codigo));
-    lblCliente->setText(c.nome);
-    lblSaldo_Devedor->setText(ui::Formatar_Numero(*debito, 2));
+    setText(ControleCrediario::Cliente, QString::number(c.codigo));
+    mudar(m_c.nome, c.nome);
+    mudar(m_c.saldoDevedor, ui::Formatar_Numero(*debito, 2));
 
     if (c.inativo) {
         p.warn(kInativo);
@@ -126,7 +101,7 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
         recusarCliente(true);
         return false;
     }
-    if (c.temSenha && m_alterou && !pedirSenha(c.codigo)) {
+    if (c.temSenha && m_alterou && !m_vista.pedirSenha(c.codigo)) {
         recusarCliente(false);
         return false;
     }
@@ -135,7 +110,7 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
 
     if (m_alterou && ultrapassaLimite(c.limiteCredito, *debito, m_host.valorAPagar())) {
         p.inform(limiteUltrapassado(c.limiteCredito));
-        const bool liberado = m_ctx.Verificar_Autorizacao(shell::operacao::LimiteCreditoExcedido);
+        const bool liberado = m_vista.autorizar(shell::operacao::LimiteCreditoExcedido);
         m_alterou = false;
         if (!liberado) {
             recusarCliente(false);
@@ -146,11 +121,11 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
     if (completo && c.condicaoPagamento > 0)
         escolherPlanoPorCodigo(c.condicaoPagamento);
     if (completo)
-        ui::Dar_Foco(cboForma_Pagamento);
+        m_vista.focar(ControleCrediario::FormaPagamento, ModoFoco::Disponivel);
 
     const QDate ultima = ultimaCompra(db, c.codigo).valueOr(QDate());
     if (ultima.isValid())
-        lblUltima_Compra->setText(ultima.toString(QStringLiteral("dd/MM/yyyy")));
+        mudar(m_c.ultimaCompra, ultima.toString(QStringLiteral("dd/MM/yyyy")));
 
     if (m_cfg.roteador != QLatin1String("S")) {
         if (!verificarAtrasoLocal(c.codigo))
@@ -175,10 +150,10 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
         calcularPlano();
     }
     oferecerCredito(c);
-    if (cboForma_Pagamento->currentIndex() < 0 && m_cfg.pagamento.formaPgtoPadrao > 0)
+    if (m_c.planoAtual < 0 && m_cfg.pagamento.formaPgtoPadrao > 0)
         escolherPlanoPorCodigo(m_cfg.pagamento.formaPgtoPadrao);
     if (!m_cfg.pagamento.postoCombustivel) {
-        ui::Dar_Foco(cboForma_Pagamento);
+        m_vista.focar(ControleCrediario::FormaPagamento, ModoFoco::Disponivel);
         calcularPlano();
         if (planoEscolhido() == kPlanoPersonalizar)
             limparParcelas();
@@ -186,27 +161,27 @@ bool CrediarioJanela::verificarClienteLido(const ClienteCrediario &c, bool compl
     return true;
 }
 
-bool CrediarioJanela::verificarAtrasoLocal(qint64 codigo)
+bool CrediarioModelo::verificarAtrasoLocal(qint64 codigo)
 {
-    const int dias = diasBloqueioAtraso(*m_ctx.db);
+    const int dias = diasBloqueioAtraso(*m_amb.db);
     if (dias <= 0)
         return true;
-    const QDate vencimento = vencimentoMaisAntigo(*m_ctx.db, codigo).valueOr(QDate());
-    if (!vencimento.isValid() || diasDesde(vencimento, m_ctx.clock->today()) <= dias)
+    const QDate vencimento = vencimentoMaisAntigo(*m_amb.db, codigo).valueOr(QDate());
+    if (!vencimento.isValid() || diasDesde(vencimento, m_amb.clock->today()) <= dias)
         return true;
     return pedirAutorizacao(shell::operacao::ContasVencidas, contasVencidas(dias), codigo);
 }
 
-bool CrediarioJanela::verificarAtrasoServidor(qint64 codigo, bool novo)
+bool CrediarioModelo::verificarAtrasoServidor(qint64 codigo, bool novo)
 {
     // A connection of its own for these reads, closed when they are done.
-    auto servidor = data::Database::open(m_ctx.servidor);
+    auto servidor = data::Database::open(m_amb.servidor);
     if (!servidor) {
-        m_ctx.prompter->error(semServidor(semSegredo(servidor.message(), m_ctx.servidor.password)), kAviso);
+        m_amb.prompter->error(semServidor(semSegredo(servidor.message(), m_amb.servidor.password)), kAviso);
         return true;
     }
     const data::Database &db = **servidor;
-    const QDate hoje = m_ctx.clock->today();
+    const QDate hoje = m_amb.clock->today();
 
     const int dias = diasBloqueioAtraso(db);
     if (dias > 0 && novo) {
@@ -216,7 +191,7 @@ bool CrediarioJanela::verificarAtrasoServidor(qint64 codigo, bool novo)
             m_alterou = false;
             if (!liberado)
                 return false;
-            ui::Dar_Foco(cboForma_Pagamento);
+            m_vista.focar(ControleCrediario::FormaPagamento, ModoFoco::Disponivel);
             calcularPlano();
         }
     }
@@ -226,34 +201,28 @@ bool CrediarioJanela::verificarAtrasoServidor(qint64 codigo, bool novo)
         if (ultima.isValid() && semComprar > m_cfg.diasVenda) {
             if (!pedirAutorizacao(shell::operacao::ClienteSemMovimento, semCompras(semComprar), codigo))
                 return false;
-            ui::Dar_Foco(cboForma_Pagamento);
+            m_vista.focar(ControleCrediario::FormaPagamento, ModoFoco::Disponivel);
         }
     }
     return true;
 }
 
-bool CrediarioJanela::pedirAutorizacao(int operacao, const QString &mensagem, qint64 codigo)
+bool CrediarioModelo::pedirAutorizacao(int operacao, const QString &mensagem, qint64 codigo)
 {
     // The code is set aside while the right is asked for.
     const bool alterou = m_alterou;
-    txtCliente->clear();
-    m_ctx.prompter->inform(mensagem);
-    if (!m_ctx.Verificar_Autorizacao(operacao)) {
+    clear(ControleCrediario::Cliente);
+    m_amb.prompter->inform(mensagem);
+    if (!m_vista.autorizar(operacao)) {
         recusarCliente(false);
         return false;
     }
-    txtCliente->setText(QString::number(codigo));
+    setText(ControleCrediario::Cliente, QString::number(codigo));
     m_alterou = alterou;
     return true;
 }
 
-bool CrediarioJanela::pedirSenha(qint64 codigo)
-{
-    SenhaCliente janela(m_ctx, codigo, this);
-    return janela.pedir();
-}
-
-void CrediarioJanela::aplicarDescontoCliente(double descontoVenda)
+void CrediarioModelo::aplicarDescontoCliente(double descontoVenda)
 {
     if (descontoVenda <= 0) {
         m_descontoCliente = 0;
@@ -272,7 +241,7 @@ void CrediarioJanela::aplicarDescontoCliente(double descontoVenda)
     m_host.travarDescontoPercentual(true);
 }
 
-void CrediarioJanela::desfazerDescontoCliente()
+void CrediarioModelo::desfazerDescontoCliente()
 {
     m_descontoCliente = 0;
     if (!m_descontoAntes)
@@ -282,16 +251,15 @@ void CrediarioJanela::desfazerDescontoCliente()
     m_descontoAntes.reset();
 }
 
-void CrediarioJanela::oferecerCredito(const ClienteCrediario &c)
+void CrediarioModelo::oferecerCredito(const ClienteCrediario &c)
 {
     const int casas = m_cfg.pagamento.casasValor;
     const double credito = ui::Arredondar(c.credito, casas);
     if (!m_host.telaDePagamento() || credito <= 0 || !m_host.descontoPercentualVisivel())
         return;
-    if (!m_ctx.prompter->confirm(creditoComoDesconto(ui::Formatar_Numero(credito, casas))))
+    if (!m_amb.prompter->confirm(creditoComoDesconto(ui::Formatar_Numero(credito, casas))))
         return;
-    CreditoCliente janela(m_ctx, credito, m_host.valorVenda(), this);
-    const std::optional<double> desconto = janela.pedir();
+    const std::optional<double> desconto = m_vista.pedirCredito(credito, m_host.valorVenda());
     if (!desconto)
         return;
     m_host.definirDescontoValor(*desconto);
@@ -300,42 +268,27 @@ void CrediarioJanela::oferecerCredito(const ClienteCrediario &c)
     m_creditoAplicado = true;
 }
 
-void CrediarioJanela::preencherVeiculos(qint64 codigo)
+void CrediarioModelo::preencherVeiculos(qint64 codigo)
 {
-    cboID1->clear();
-    auto veiculos = veiculosCliente(*m_ctx.db, codigo);
+    if (!m_c.veiculos.isEmpty()) {
+        mudar(m_c.veiculos, QList<VeiculoCliente>{});
+        mudarVeiculoAtual(-1);
+    }
+    auto veiculos = veiculosCliente(*m_amb.db, codigo);
     if (!veiculos)
         return;
-    for (const VeiculoCliente &v : *veiculos) {
-        cboID1->addItem(v.identificacao1, v.codigo);
-        cboID1->setItemData(cboID1->count() - 1, v.identificacao2, Qt::UserRole + 1);
-    }
-    cboID1->setCurrentIndex(-1);
+    mudar(m_c.veiculos, *veiculos);
+    mudarVeiculoAtual(-1);
 }
 
-void CrediarioJanela::escolheuVeiculo(int indice)
+void CrediarioModelo::escolheuVeiculo(int indice)
 {
-    if (indice < 0 || cboID1->itemData(indice).toLongLong() <= 0 || codigoCliente() == 0)
+    if (indice < 0)
         return;
-    txtID2->setText(cboID1->itemData(indice, Qt::UserRole + 1).toString());
-}
-
-void CrediarioJanela::abrirHistorico()
-{
-    if (codigoCliente() <= 0) {
-        m_ctx.prompter->inform(kNenhumCliente);
+    mudarVeiculoAtual(indice);
+    if (indice >= m_c.veiculos.size() || m_c.veiculos[indice].codigo <= 0 || codigoCliente() == 0)
         return;
-    }
-    reports::mostrarHistoricoCliente(m_ctx, codigoCliente(), this);
-}
-
-void CrediarioJanela::abrirCadastro()
-{
-    if (codigoCliente() <= 0) {
-        m_ctx.prompter->inform(kNenhumCliente);
-        return;
-    }
-    reports::mostrarCadastroCliente(m_ctx, codigoCliente(), this);
+    setText(ControleCrediario::ID2, m_c.veiculos[indice].identificacao2);
 }
 
 } // namespace pdv::payment

@@ -4,22 +4,9 @@
 
 #include "data/sessao.h"
 #include "fiscal/fiscalprinter.h"
-#include "payment/cartaojanela.h"
-#include "payment/chequejanela.h"
-#include "payment/pagto2.h"
-#include "platform/clock.h"
+#include "payment/pagamentomodelo.h"
 #include "platform/prompter.h"
-#include "shell/appcontext.h"
 #include "ui/fields.h"
-#include "ui/keys.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 
 namespace pdv::payment {
 
@@ -29,14 +16,14 @@ const QString kAviso = QStringLiteral("Aviso");
 
 } // namespace
 
-bool Pagto2::validarParcelas()
+bool PagamentoModelo::validarParcelas()
 {
     const ResultadoCrediario r = m_crediario ? m_crediario->resultado() : ResultadoCrediario{};
     if (r.cliente > 0 && r.cliente != m_clienteCupom.codigo) {
         ClienteCupom c;
         c.codigo = r.cliente;
         c.nome = r.nomeCliente;
-        if (auto lido = lerCliente(*m_serv.ctx->db, c.codigo); lido && lido->has_value()) {
+        if (auto lido = lerCliente(*m_amb.db, c.codigo); lido && lido->has_value()) {
             c.cpf = (*lido)->cpf;
             c.endereco = (*lido)->endereco;
         }
@@ -47,7 +34,7 @@ bool Pagto2::validarParcelas()
         return true;
     for (const ParcelaCrediario &p : r.parcelas) {
         if (centavos(p.valor) <= 0) {
-            m_serv.ctx->prompter->warn(parcelaInvalida(p.parcela));
+            m_amb.prompter->warn(parcelaInvalida(p.parcela));
             F11_Crediario();
             return false;
         }
@@ -55,27 +42,27 @@ bool Pagto2::validarParcelas()
     return true;
 }
 
-void Pagto2::Concluir()
+void PagamentoModelo::Concluir()
 {
     if (m_ocupado || m_encerrado)
         return;
-    Prompter &p = *m_serv.ctx->prompter;
+    Prompter &p = *m_amb.prompter;
 
     bool algumValor = false;
     for (Campo c : kCampos)
-        algumValor = algumValor || centavos(v(campo(c))) != 0;
+        algumValor = algumValor || centavos(v(controleDe(c))) != 0;
     if (!algumValor) {
         p.warn(kInformeValor);
-        manterFoco(txtDinheiro);
+        manterFoco(Controle::Dinheiro);
         return;
     }
     m_estado.teclaRapida.reset();
     m_estado.textoCrediarioVinculado.clear();
 
-    if (!m_clienteCupom.cpf.trimmed().isEmpty() && m_serv.venda)
-        m_serv.venda->refazerCabecalhoCliente(m_clienteCupom);
+    if (!m_clienteCupom.cpf.trimmed().isEmpty() && m_amb.venda)
+        m_amb.venda->refazerCabecalhoCliente(m_clienteCupom);
 
-    if (v(txtCliente) > 0) {
+    if (v(Controle::Crediario) > 0) {
         if (m_cfg.mudarCrediarioF)
             setTipo(QStringLiteral("F"));
         const ResultadoCrediario r = m_crediario ? m_crediario->resultado() : ResultadoCrediario{};
@@ -87,27 +74,28 @@ void Pagto2::Concluir()
         if (!validarParcelas())
             return;
     }
-    if (v(txtCartao) > 0 && m_cfg.usarTef)
+    if (v(Controle::Cartao) > 0 && m_cfg.usarTef)
         setTipo(QStringLiteral("F"));
-    if (v(txtDinheiro) > 0)
-        txtDinheiro->setText(ui::Formatar_Numero(v(txtDinheiro), m_cfg.casasValor));
+    if (v(Controle::Dinheiro) > 0)
+        setText(Controle::Dinheiro, ui::Formatar_Numero(v(Controle::Dinheiro), m_cfg.casasValor));
     Total();
 
     // A short payment stops here whatever window is in front (a quick key
     // served while the screen was still opening must not conclude it).
-    const double troco = centavos(v(txtTroco));
+    const double troco = centavos(v(Controle::Troco));
     if (troco < 0) {
         p.warn(kInferior);
-        manterFoco(txtDinheiro);
+        manterFoco(Controle::Dinheiro);
         return;
     }
-    if (centavos(v(txtTotal_Final)) == 0) {
+    if (centavos(v(Controle::TotalFinal)) == 0) {
         p.warn(kAPagarZero);
         return;
     }
-    if (m_tipo == QLatin1String("F") && m_cfg.usarTef && centavos(v(txtCartao)) > centavos(v(txtTotal_Final))) {
+    if (m_c.tipo == QLatin1String("F") && m_cfg.usarTef
+        && centavos(v(Controle::Cartao)) > centavos(v(Controle::TotalFinal))) {
         p.warn(kTrocoCartao, kAviso);
-        manterFoco(txtCartao);
+        manterFoco(Controle::Cartao);
         return;
     }
     if (troco > 100) {
@@ -115,14 +103,14 @@ void Pagto2::Concluir()
         if (p.ask(pergunta) != Answer::Yes)
             return;
     }
-    if (m_cfg.usarPrecoAPrazo && m_serv.venda)
-        m_serv.venda->Refazer_Titulo_Cupom();
-    if (lblCliente->isHidden() && m_cfg.pedirCliente && !m_ativouCliente) {
+    if (m_cfg.usarPrecoAPrazo && m_amb.venda)
+        m_amb.venda->Refazer_Titulo_Cupom();
+    if (!m_c.clienteVisivel && m_cfg.pedirCliente && !m_ativouCliente) {
         F4_Cliente();
         return;
     }
-    if (v(txtCliente) > 0)
-        txtCliente->setText(ui::Formatar_Numero(v(txtCliente), m_cfg.casasValor));
+    if (v(Controle::Crediario) > 0)
+        setText(Controle::Crediario, ui::Formatar_Numero(v(Controle::Crediario), m_cfg.casasValor));
     // The rows' prices follow the plan the sale concludes with: after a
     // closing the printer refused, the operator may have left the cash price.
     if (vistaAplica())
@@ -130,84 +118,82 @@ void Pagto2::Concluir()
     else
         desfazerPrecoVista();
     m_ativouCliente = false;
-    if (const double juros = v(txtJuros); juros > 0) {
-        const double acrescimo = centavos(v(txtAcrescimoR) + juros);
-        txtJuros->clear();
-        escrever(txtAcrescimoR, acrescimo);
+    if (const double juros = v(Controle::Juros); juros > 0) {
+        const double acrescimo = centavos(v(Controle::AcrescimoR) + juros);
+        clear(Controle::Juros);
+        escrever(Controle::AcrescimoR, acrescimo);
         // The percentage follows, so a later recomputation keeps the interest.
-        if (const double total = v(txtTotal); total > 0) {
+        if (const double total = v(Controle::Total); total > 0) {
             m_pctAcrescimoExato = acrescimo * 100 / total;
-            txtAcrescimoP->setText(percentual(m_pctAcrescimoExato));
-            txtAcrescimoP->setProperty(ui::kTag, txtAcrescimoP->text());
+            setText(Controle::AcrescimoP, percentual(m_pctAcrescimoExato));
+            setTag(Controle::AcrescimoP, texto(Controle::AcrescimoP));
         }
     }
-    if (v(txtCheque) == 0 && m_cheque) {
+    if (v(Controle::Cheque) == 0 && m_cheque) {
         m_cheque->lista().limpar();
         m_cheque->listaAlterada();
     }
     Total();
 
-    if (m_tipo != QLatin1String("F")) {
+    if (m_c.tipo != QLatin1String("F")) {
         terminar(true);
         return;
     }
     fecharFiscal();
 }
 
-void Pagto2::aplicarPrecoVista()
+void PagamentoModelo::aplicarPrecoVista()
 {
-    if (!m_serv.venda || m_precosSubstituidos)
+    if (!m_amb.venda || m_precosSubstituidos)
         return;
-    auto precos = precosAVista(*m_serv.ctx->db, m_in.tabelaVenda, m_cfg.descontoAVista, m_cfg.casasValor);
+    auto precos = precosAVista(*m_amb.db, m_in.tabelaVenda, m_cfg.descontoAVista, m_cfg.casasValor);
     if (!precos) {
-        m_serv.ctx->prompter->error(precos.message());
+        m_amb.prompter->error(precos.message());
         return;
     }
     for (const PrecoItem &linha : precos->vista)
-        m_serv.venda->Substituir_Preco_Cupom(linha);
+        m_amb.venda->Substituir_Preco_Cupom(linha);
     m_precosSubstituidos = *precos;
 }
 
 // An abandoned payment, or one concluded at the term price after all, gives
 // the items their prices back.
-void Pagto2::desfazerPrecoVista()
+void PagamentoModelo::desfazerPrecoVista()
 {
-    if (!m_serv.venda || !m_precosSubstituidos)
+    if (!m_amb.venda || !m_precosSubstituidos)
         return;
     for (const PrecoItem &linha : m_precosSubstituidos->originais)
-        m_serv.venda->Substituir_Preco_Cupom(linha);
+        m_amb.venda->Substituir_Preco_Cupom(linha);
     m_precosSubstituidos.reset();
 }
 
-void Pagto2::bloquear(bool ocupado)
+void PagamentoModelo::bloquear(bool ocupado)
 {
     m_ocupado = ocupado;
-    cmdConcluir->setEnabled(!ocupado);
-    cmdVoltar->setEnabled(!ocupado);
+    mudar(m_c.botoesHabilitados, !ocupado);
     if (!ocupado)
-        lblTEF->setVisible(false);
+        mudar(m_c.tefVisivel, false);
 }
 
-void Pagto2::fecharFiscal()
+void PagamentoModelo::fecharFiscal()
 {
-    shell::AppContext &ctx = *m_serv.ctx;
     bloquear(true);
-    if (v(txtCartao) > 0 && m_cfg.usarTef) {
-        if (!m_serv.tef) {
+    if (v(Controle::Cartao) > 0 && m_cfg.usarTef) {
+        if (!m_amb.tef) {
             bloquear(false);
-            ctx.prompter->warn(kSemTef, kAviso);
-            manterFoco(txtCartao);
+            m_amb.prompter->warn(kSemTef, kAviso);
+            manterFoco(Controle::Cartao);
             return;
         }
-        lblTEF->setVisible(true);
-        m_serv.tef->cobrar(
-            v(txtCartao),
+        mudar(m_c.tefVisivel, true);
+        m_amb.tef->cobrar(
+            v(Controle::Cartao),
             [this] {
                 QString erro;
                 bool mostrado = false;
                 const bool ok = executarFechamentoFiscal(&erro, &mostrado);
                 if (!ok && !mostrado && !erro.isEmpty())
-                    m_serv.ctx->prompter->error(erro);
+                    m_amb.prompter->error(erro);
                 return ok;
             },
             [this](bool pago, const QString &motivo) {
@@ -217,20 +203,18 @@ void Pagto2::fecharFiscal()
                 }
                 bloquear(false);
                 if (!motivo.isEmpty())
-                    m_serv.ctx->prompter->warn(motivo);
+                    m_amb.prompter->warn(motivo);
             });
         return;
     }
 
-    lblTEF->setText(kFinalizando);
-    lblTEF->setVisible(true);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
+    mudar(m_c.tef, kFinalizando);
+    mudar(m_c.tefVisivel, true);
+    m_vista.aguardar(true);
     QString erro;
     bool mostrado = false;
     const bool ok = executarFechamentoFiscal(&erro, &mostrado);
-    setEnabled(true);
-    QGuiApplication::restoreOverrideCursor();
+    m_vista.aguardar(false);
     if (ok) {
         terminar(true);
         return;
@@ -239,19 +223,18 @@ void Pagto2::fecharFiscal()
     // stays open so the payment can be tried again or cancelled.
     bloquear(false);
     if (!mostrado)
-        ctx.prompter->error(erro);
-    manterFoco(cmdConcluir);
+        m_amb.prompter->error(erro);
+    manterFoco(Controle::Concluir);
 }
 
-bool Pagto2::executarFechamentoFiscal(QString *erro, bool *mostrado)
+bool PagamentoModelo::executarFechamentoFiscal(QString *erro, bool *mostrado)
 {
-    shell::AppContext &ctx = *m_serv.ctx;
     *mostrado = false;
-    if (!m_serv.impressora) {
+    if (!m_amb.impressora) {
         *erro = kSemImpressoraFiscal;
         return false;
     }
-    auto sequencia = proximaSequenciaVenda(*ctx.db, ctx.sessao->terminal);
+    auto sequencia = proximaSequenciaVenda(*m_amb.db, m_amb.sessao->terminal);
     if (!sequencia) {
         *erro = sequencia.message();
         return false;
@@ -289,17 +272,17 @@ bool Pagto2::executarFechamentoFiscal(QString *erro, bool *mostrado)
     in.saleSequence = *sequencia;
     in.comanda = m_in.comanda;
     in.tefInUse = m_cfg.usarTef;
-    if (m_cfg.postoCombustivel && txtCodCliente->text().toLongLong() > 0) {
-        in.fuel.code = txtCodCliente->text().toLongLong();
-        in.fuel.name = lblPostoNome->text();
-        in.fuel.document = lblPostoCPF->text();
-        in.fuel.label1 = lblID1->text();
-        in.fuel.value1 = cboID1->currentText();
-        in.fuel.label2 = lblID2->text();
-        in.fuel.value2 = txtID2->text();
-        in.fuel.km = txtKm->text();
+    if (m_cfg.postoCombustivel && texto(Controle::CodCliente).toLongLong() > 0) {
+        in.fuel.code = texto(Controle::CodCliente).toLongLong();
+        in.fuel.name = m_c.postoNome;
+        in.fuel.document = m_c.postoCpf;
+        in.fuel.label1 = m_c.rotuloVeiculo1;
+        in.fuel.value1 = m_c.veiculoTexto;
+        in.fuel.label2 = m_c.rotuloVeiculo2;
+        in.fuel.value2 = texto(Controle::ID2);
+        in.fuel.km = texto(Controle::Km);
     }
-    const fiscal::FiscalResult fr = m_serv.impressora->Fechamento_Fiscal(in);
+    const fiscal::FiscalResult fr = m_amb.impressora->Fechamento_Fiscal(in);
     if (fr.ok())
         return true;
     if (fr.notAvailable()) {
@@ -311,33 +294,38 @@ bool Pagto2::executarFechamentoFiscal(QString *erro, bool *mostrado)
     return false;
 }
 
-Resultado_Pagamento Pagto2::montarResultado() const
+Resultado_Pagamento PagamentoModelo::montarResultado() const
 {
     Resultado_Pagamento r;
-    r.total = centavos(v(txtTotal));
-    r.vista = centavos(v(txtVista));
+    r.total = centavos(v(Controle::Total));
+    r.vista = centavos(v(Controle::Vista));
     r.vistaAplicada = vistaAplica() && m_cfg.usarPrecoAPrazo;
     // With the cash price the discount given is the cash discount: the sale
     // row's value, discount and final value then add up.
-    r.desconto = centavos(r.vistaAplicada ? v(txtDescVista_R) : v(txtDescontoR));
-    r.acrescimo = centavos(v(txtAcrescimoR) + v(txtJuros));
-    r.aPagar = centavos(v(txtTotal_Final));
-    r.dinheiro = centavos(v(txtDinheiro));
-    r.cheques = centavos(v(txtCheque));
-    r.cartoes = centavos(v(txtCartao));
-    r.tickets = centavos(v(txtTicket));
-    r.crediario = centavos(v(txtCliente));
-    r.troco = centavos(v(txtTroco));
-    r.itens = lblItens->text().toInt();
-    r.volumes = valorDe(lblVolumes->text());
+    r.desconto = centavos(r.vistaAplicada ? v(Controle::DescVistaR) : v(Controle::DescontoR));
+    r.acrescimo = centavos(v(Controle::AcrescimoR) + v(Controle::Juros));
+    r.aPagar = centavos(v(Controle::TotalFinal));
+    r.dinheiro = centavos(v(Controle::Dinheiro));
+    r.cheques = centavos(v(Controle::Cheque));
+    r.cartoes = centavos(v(Controle::Cartao));
+    r.tickets = centavos(v(Controle::Ticket));
+    r.crediario = centavos(v(Controle::Crediario));
+    r.troco = centavos(v(Controle::Troco));
+    r.itens = m_c.itens.toInt();
+    r.volumes = valorDe(m_c.volumes);
     r.plano = m_estado.plano;
     r.troca = m_troca;
     if (m_cfg.postoCombustivel) {
-        const int i = cboID1->findText(cboID1->currentText());
-        r.veiculo = i >= 0 ? cboID1->itemData(i).toLongLong() : 0;
-        r.km = valorDe(txtKm->text());
+        r.veiculo = 0;
+        for (const Veiculo &ve : m_c.veiculos) {
+            if (ve.identificacao1 == m_c.veiculoTexto) {
+                r.veiculo = ve.codigo;
+                break;
+            }
+        }
+        r.km = valorDe(texto(Controle::Km));
     }
-    r.tipoImpressao = m_tipo;
+    r.tipoImpressao = m_c.tipo;
     r.cartaoPeloTef = r.cartoes > 0 && m_cfg.usarTef;
     if (m_cheque && r.cheques > 0)
         r.listaCheques = m_cheque->lista().linhas();
@@ -351,36 +339,32 @@ Resultado_Pagamento Pagto2::montarResultado() const
     return r;
 }
 
-void Pagto2::terminar(bool ok)
+void PagamentoModelo::terminar(bool ok)
 {
     if (!ok)
         return;
     m_resultado = montarResultado();
-    if (m_serv.venda && m_resultado->troco > 0)
-        m_serv.venda->mostrarTroco(m_resultado->troco);
+    if (m_amb.venda && m_resultado->troco > 0)
+        m_amb.venda->mostrarTroco(m_resultado->troco);
     encerrar(QString());
 }
 
-void Pagto2::encerrar(const QString &tag)
+void PagamentoModelo::encerrar(const QString &tag)
 {
     m_tag = tag;
     m_encerrado = true;
     m_ocupado = false;
-    lblTEF->setVisible(false);
-    if (tag.isEmpty())
-        QDialog::accept();
-    else
-        QDialog::reject();
+    mudar(m_c.tefVisivel, false);
+    m_vista.encerrar(tag.isEmpty());
 }
 
-bool Pagto2::Voltar()
+bool PagamentoModelo::Voltar()
 {
     if (m_ocupado || m_encerrado)
         return false;
-    if (v(txtTotal_Recebido) > 0 && !m_serv.ctx->prompter->confirm(kCancelar))
+    if (v(Controle::TotalRecebido) > 0 && !m_amb.prompter->confirm(kCancelar))
         return false;
-    lblDCliente->setVisible(false);
-    lblCliente->setVisible(false);
+    mudar(m_c.clienteVisivel, false);
     m_cheque.reset();
     m_crediario.reset();
     m_cartao.reset();
@@ -390,11 +374,6 @@ bool Pagto2::Voltar()
     m_estado.teclaRapida.reset();
     encerrar(QStringLiteral("Cancelou"));
     return true;
-}
-
-void Pagto2::reject()
-{
-    Voltar();
 }
 
 } // namespace pdv::payment
