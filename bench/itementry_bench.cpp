@@ -59,7 +59,8 @@ Banco &banco(qint64 produtos)
         " Numero_Entrega REAL)");
     if (auto s = b->db->exec(criar.arg(kTabela)); !s)
         qFatal("%s", qPrintable(s.message()));
-    b->db->exec(QStringLiteral("ANALYZE"));
+    if (auto s = b->db->exec(QStringLiteral("ANALYZE")); !s)
+        qFatal("%s", qPrintable(s.message()));
     return *b;
 }
 
@@ -95,7 +96,8 @@ void BM_BareLookupAndInsert(benchmark::State &state)
                                 .arg(kTabela);
     qint64 n = 1;
     int item = 0;
-    db.exec(QStringLiteral("DELETE FROM %1").arg(kTabela));
+    if (!db.exec(QStringLiteral("DELETE FROM %1").arg(kTabela)))
+        state.SkipWithError("could not empty the work table");
     for (auto _ : state) {
         auto rows = db.select(sql, {codigoDaVez(n, produtos)});
         if (!rows || !rows->next()) {
@@ -111,7 +113,8 @@ void BM_BareLookupAndInsert(benchmark::State &state)
             state.SkipWithError("insert failed");
         if (item == kItensPorVenda) {
             state.PauseTiming();
-            db.exec(QStringLiteral("DELETE FROM %1").arg(kTabela));
+            if (!db.exec(QStringLiteral("DELETE FROM %1").arg(kTabela)))
+                state.SkipWithError("could not empty the work table");
             item = 0;
             state.ResumeTiming();
         }

@@ -9,6 +9,7 @@
 #include "payment/cartaolista.h"
 #include "payment/chequelista.h"
 #include "payment/resultado.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -43,8 +44,9 @@ public:
     virtual ~LadoVenda() = default;
     // Substituir_Preco_Cupom for one row: the row's line on the on-screen
     // coupon and its work-table row take the unit price and total, and the
-    // sale total is computed again.
-    virtual void Substituir_Preco_Cupom(const PrecoItem &linha) = 0;
+    // sale total is computed again. A row that could not be written keeps
+    // its old price, and the error says why.
+    virtual Status Substituir_Preco_Cupom(const PrecoItem &linha) = 0;
     // Refazer_Titulo_Cupom: the coupon heading of the cash-price mode.
     virtual void Refazer_Titulo_Cupom() = 0;
     // The consumer header of the coupon preview rebuilt with this customer.

@@ -329,8 +329,8 @@ private:
 
     // conclusion (pagamentomodeloconcluir.cpp)
     bool validarParcelas();
-    void aplicarPrecoVista();
-    void desfazerPrecoVista();
+    bool aplicarPrecoVista();
+    bool desfazerPrecoVista();
     void fecharFiscal();
     bool executarFechamentoFiscal(QString *erro, bool *mostrado);
     void terminar(bool ok);

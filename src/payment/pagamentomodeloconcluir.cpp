@@ -113,10 +113,10 @@ void PagamentoModelo::Concluir()
         setText(Controle::Crediario, ui::Formatar_Numero(v(Controle::Crediario), m_cfg.casasValor));
     // The rows' prices follow the plan the sale concludes with: after a
     // closing the printer refused, the operator may have left the cash price.
-    if (vistaAplica())
-        aplicarPrecoVista();
-    else
-        desfazerPrecoVista();
+    // A row whose price could not be changed stops the conclusion: the sale
+    // would be recorded at prices the coupon does not show.
+    if (!(vistaAplica() ? aplicarPrecoVista() : desfazerPrecoVista()))
+        return;
     m_ativouCliente = false;
     if (const double juros = v(Controle::Juros); juros > 0) {
         const double acrescimo = centavos(v(Controle::AcrescimoR) + juros);
@@ -142,29 +142,51 @@ void PagamentoModelo::Concluir()
     fecharFiscal();
 }
 
-void PagamentoModelo::aplicarPrecoVista()
+// The rows take their cash prices, all or none: a row that cannot be
+// written puts back the rows changed before it.
+bool PagamentoModelo::aplicarPrecoVista()
 {
     if (!m_amb.venda || m_precosSubstituidos)
-        return;
+        return true;
     auto precos = precosAVista(*m_amb.db, m_in.tabelaVenda, m_cfg.descontoAVista, m_cfg.casasValor);
     if (!precos) {
         m_amb.prompter->error(precos.message());
-        return;
+        return false;
     }
-    for (const PrecoItem &linha : precos->vista)
-        m_amb.venda->Substituir_Preco_Cupom(linha);
+    for (qsizetype i = 0; i < precos->vista.size(); ++i) {
+        if (Status s = m_amb.venda->Substituir_Preco_Cupom(precos->vista.at(i)); !s) {
+            for (qsizetype j = 0; j < i; ++j)
+                (void)m_amb.venda->Substituir_Preco_Cupom(precos->originais.at(j));
+            m_amb.prompter->error(s.message());
+            return false;
+        }
+    }
     m_precosSubstituidos = *precos;
+    return true;
 }
 
 // An abandoned payment, or one concluded at the term price after all, gives
-// the items their prices back.
-void PagamentoModelo::desfazerPrecoVista()
+// the items their prices back. False when a row kept its cash price (the
+// error was shown); the rows to put back are kept for another try.
+bool PagamentoModelo::desfazerPrecoVista()
 {
     if (!m_amb.venda || !m_precosSubstituidos)
-        return;
-    for (const PrecoItem &linha : m_precosSubstituidos->originais)
-        m_amb.venda->Substituir_Preco_Cupom(linha);
+        return true;
+    QList<PrecoItem> falharam;
+    QString erro;
+    for (const PrecoItem &linha : m_precosSubstituidos->originais) {
+        if (Status s = m_amb.venda->Substituir_Preco_Cupom(linha); !s) {
+            falharam << linha;
+            erro = s.message();
+        }
+    }
+    if (!falharam.isEmpty()) {
+        m_precosSubstituidos->originais = falharam;
+        m_amb.prompter->error(erro);
+        return false;
+    }
     m_precosSubstituidos.reset();
+    return true;
 }
 
 void PagamentoModelo::bloquear(bool ocupado)

@@ -16,9 +16,9 @@ namespace pdv::sale {
 
 // --- the sale screen ---------------------------------------------------------
 
-void LadoVendaTela::Substituir_Preco_Cupom(const payment::PrecoItem &linha)
+Status LadoVendaTela::Substituir_Preco_Cupom(const payment::PrecoItem &linha)
 {
-    m_venda.Substituir_Preco_Cupom(linha.produto, linha.unitario, linha.total);
+    return m_venda.Substituir_Preco_Cupom(linha.produto, linha.unitario, linha.total);
 }
 
 void LadoVendaTela::Refazer_Titulo_Cupom()

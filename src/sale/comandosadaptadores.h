@@ -28,7 +28,7 @@ class LadoVendaTela final : public payment::LadoVenda {
 public:
     LadoVendaTela(Venda &venda, ComandosTela &comandos) : m_venda(venda), m_comandos(comandos) {}
 
-    void Substituir_Preco_Cupom(const payment::PrecoItem &linha) override;
+    Status Substituir_Preco_Cupom(const payment::PrecoItem &linha) override;
     void Refazer_Titulo_Cupom() override;
     void refazerCabecalhoCliente(const payment::ClienteCupom &cliente) override;
     void mostrarTroco(double troco) override;

@@ -200,6 +200,36 @@ TEST_P(PagamentoModeloTest, TheCashPriceModeConcludesAtTheCashPrice)
     EXPECT_EQ(vista.encerrou, true);
 }
 
+// A row whose cash price cannot be written leaves the sale at the prices the
+// coupon shows: the rows changed before it get their prices back, the
+// operator reads why and the payment stays open.
+TEST_P(PagamentoModeloTest, ARowThatCannotTakeItsCashPriceStopsTheConclusion)
+{
+    configurar({{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")},
+                {QStringLiteral("Usar_Preco_APrazo"), QStringLiteral("S")},
+                {QStringLiteral("Desconto_A_Vista"), QStringLiteral("10")}});
+    plano(1, QStringLiteral("A VISTA"), 1, 0, 0, {{0, 100}});
+    item(1, 10, 2, 25, 22.5);
+    item(2, 20, 3, 10, 9);
+    PagamentoModelo &m = abrirModelo(entrada(80));
+    m.aplicarLinha(0);
+    digitarESair(Controle::Dinheiro, QStringLiteral("72"));
+    venda.falharItem = 2;
+    m.Concluir();
+    EXPECT_FALSE(m.concluido());
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Erro ao gravar o item 2"))) << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(venda.precos.size(), 2);
+    EXPECT_EQ(venda.precos[0], (PrecoItem{1, 10, 2, 22.5, 45}));
+    EXPECT_EQ(venda.precos[1], (PrecoItem{1, 10, 2, 25, 50}));
+
+    // Once the row can be written, the same payment concludes.
+    venda.falharItem = 0;
+    venda.precos.clear();
+    m.Concluir();
+    ASSERT_TRUE(m.concluido()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(venda.precos.size(), 2);
+}
+
 TEST_P(PagamentoModeloTest, TheConclusionStopsAtTheFirstCheckThatFails)
 {
     struct Caso {

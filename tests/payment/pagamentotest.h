@@ -51,11 +51,14 @@ inline void digitarEm(QWidget *janela, const char *nome, const QString &texto)
 // The sale screen as the payment screen sees it: it records what it was asked.
 class VendaFalsa final : public payment::LadoVenda {
 public:
-    void Substituir_Preco_Cupom(const payment::PrecoItem &linha) override
+    Status Substituir_Preco_Cupom(const payment::PrecoItem &linha) override
     {
+        if (linha.item == falharItem)
+            return Error::of(QStringLiteral("Erro ao gravar o item %1").arg(linha.item));
         precos << linha;
         if (aoSubstituir)
             aoSubstituir(linha);
+        return {};
     }
     void Refazer_Titulo_Cupom() override { ++titulos; }
     void refazerCabecalhoCliente(const payment::ClienteCupom &c) override { cabecalhos << c; }
@@ -68,6 +71,7 @@ public:
     double troco = -1;
     QString proximoTipo = QStringLiteral("M");
     std::function<void(const payment::PrecoItem &)> aoSubstituir;
+    int falharItem = 0; // the row whose price cannot be written (0: none)
 };
 
 class ClienteCupomFalso final : public payment::JanelaClienteCupom {
