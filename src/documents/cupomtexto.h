@@ -13,6 +13,7 @@
 #include "data/configuracao.h"
 #include "data/terminalsettings.h"
 #include "data/clientecupom.h"
+#include "data/linhaspagamento.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -120,11 +121,7 @@ struct ParcelaCupom {
     double valor = 0;
 };
 
-struct ChequeCupom {
-    QString numero;
-    QDate vencimento;
-    double valor = 0;
-};
+using data::ChequeCupom;
 
 // Everything the closing block shows.
 struct FechamentoCupom {

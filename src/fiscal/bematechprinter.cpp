@@ -380,8 +380,8 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
             if (auto r = pay(QStringLiteral("Cheque"), in.cheque); !r.ok())
                 return r;
         } else {
-            for (const ChequeRow &c : in.cheques)
-                if (auto r = pay(QStringLiteral("Cheque"), c.value); !r.ok())
+            for (const data::ChequeCupom &c : in.cheques)
+                if (auto r = pay(QStringLiteral("Cheque"), c.valor); !r.ok())
                     return r;
         }
     }
@@ -390,10 +390,10 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
             if (auto r = pay(QStringLiteral("Cartão"), in.cartao); !r.ok())
                 return r;
         } else {
-            for (const CardRow &card : in.cards) {
+            for (const data::CartaoLinha &card : in.cards) {
                 QList<CardRule> rules;
                 if (m_services.db) {
-                    auto read = readCardRules(*m_services.db, card.cardCode);
+                    auto read = readCardRules(*m_services.db, card.cartao);
                     if (read)
                         rules = *read;
                 }
@@ -401,7 +401,7 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
                 // last one takes the rounding left by the others, so the
                 // parts add up to the card value.
                 if (rules.isEmpty()) {
-                    if (auto r = pay(QStringLiteral("Cartão"), card.value); !r.ok())
+                    if (auto r = pay(QStringLiteral("Cartão"), card.valor); !r.ok())
                         return r;
                     continue;
                 }
@@ -411,9 +411,9 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
                 const bool whole = qAbs(percents - 100) < 0.0001;
                 double spread = 0;
                 for (int i = 0; i < rules.size(); ++i) {
-                    double p = ui::Arredondar(card.value * rules[i].percent / 100.0, 2);
+                    double p = ui::Arredondar(card.valor * rules[i].percent / 100.0, 2);
                     if (whole && i == rules.size() - 1)
-                        p = ui::Arredondar(card.value - spread, 2);
+                        p = ui::Arredondar(card.valor - spread, 2);
                     spread += p;
                     if (rules[i].interest != 0)
                         p = ui::Arredondar(p + p * rules[i].interest / 100.0, 2);

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/clientecupom.h"
+#include "data/linhaspagamento.h"
 
 // Plain inputs of the fiscal printer operations: what the configuration,
 // the sale screen and the payment screen hand over. No widgets, no globals:
@@ -70,17 +71,6 @@ struct FiscalConfig {
     static FiscalConfig from(const data::Configuracao &config);
 };
 
-struct ChequeRow {
-    double value = 0;
-    QString number;
-    QDate due;
-};
-
-struct CardRow {
-    qint64 cardCode = 0;  // Cartao.Codigo
-    double value = 0;
-};
-
 struct InstallmentRow {
     int number = 0;
     QString dueText;      // "dd/mm/yyyy" as the credit-sale screen shows it
@@ -115,8 +105,8 @@ struct ClosingInput {
     double totalRecebido = 0;  // txtTotal_Recebido
     double troco = 0;          // txtTroco
 
-    QList<ChequeRow> cheques;
-    QList<CardRow> cards;
+    QList<data::ChequeCupom> cheques;
+    QList<data::CartaoLinha> cards;
     QList<InstallmentRow> installments;
 
     // A registered customer (credit-sale window or customer identification):

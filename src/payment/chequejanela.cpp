@@ -11,6 +11,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/textodata.h"
+#include "ui/widgetbuilders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,15 +30,6 @@ namespace {
 
 const QString kMascaraCpf = QStringLiteral("999.999.999-99;_");
 const QString kMascaraCnpj = QStringLiteral("99.999.999/9999-99;_");
-
-QLineEdit *campoTexto(QWidget *parent, const QString &nome, int tamanho)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
-}
 
 QString numeroOuVazio(qint64 n)
 {
@@ -63,7 +55,7 @@ void ChequeJanela::montar()
     auto *campos = new QGridLayout;
     raiz->addLayout(campos);
 
-    txtCodigo = campoTexto(this, QStringLiteral("txtCodigo"), 2);
+    txtCodigo = ui::campo(this, QStringLiteral("txtCodigo"), 2);
     ui::Somente_Numeros(txtCodigo);
     txtVencimento = new ui::TextoData(this, m_ctx.clock, m_ctx.prompter);
     txtVencimento->setObjectName(QStringLiteral("txtVencimento"));
@@ -71,19 +63,19 @@ void ChequeJanela::montar()
     cboTipo = new QComboBox(this);
     cboTipo->setObjectName(QStringLiteral("cboTipo"));
     cboTipo->addItems({QStringLiteral("F"), QStringLiteral("J")});
-    txtCPF = campoTexto(this, QStringLiteral("txtCPF"), 0);
+    txtCPF = ui::campo(this, QStringLiteral("txtCPF"), 0);
     txtCPF->setInputMask(kMascaraCpf);
-    txtValor = campoTexto(this, QStringLiteral("txtValor"), 10);
+    txtValor = ui::campo(this, QStringLiteral("txtValor"), 10);
     txtValor->setAlignment(Qt::AlignRight);
     ui::Filtrar_Valor(txtValor);
-    txtBanco = campoTexto(this, QStringLiteral("txtBanco"), 4);
-    txtAgencia = campoTexto(this, QStringLiteral("txtAgencia"), 4);
-    txtConta = campoTexto(this, QStringLiteral("txtConta"), 11);
-    txtCheque = campoTexto(this, QStringLiteral("txtCheque"), 9);
-    txtCliente = campoTexto(this, QStringLiteral("txtCliente"), 6);
-    txtNome = campoTexto(this, QStringLiteral("txtNome"), 50);
-    txtFone = campoTexto(this, QStringLiteral("txtFone"), 30);
-    txtEndereco = campoTexto(this, QStringLiteral("txtEndereco"), 50);
+    txtBanco = ui::campo(this, QStringLiteral("txtBanco"), 4);
+    txtAgencia = ui::campo(this, QStringLiteral("txtAgencia"), 4);
+    txtConta = ui::campo(this, QStringLiteral("txtConta"), 11);
+    txtCheque = ui::campo(this, QStringLiteral("txtCheque"), 9);
+    txtCliente = ui::campo(this, QStringLiteral("txtCliente"), 6);
+    txtNome = ui::campo(this, QStringLiteral("txtNome"), 50);
+    txtFone = ui::campo(this, QStringLiteral("txtFone"), 30);
+    txtEndereco = ui::campo(this, QStringLiteral("txtEndereco"), 50);
 
     const QList<std::pair<QString, QWidget *>> linhas = {
         {QStringLiteral("Código"), txtCodigo},        {QStringLiteral("Bom Para"), txtVencimento},

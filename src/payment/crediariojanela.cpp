@@ -13,6 +13,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/textodata.h"
+#include "ui/widgetbuilders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,23 +34,6 @@
 namespace pdv::payment {
 
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *pai, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QLineEdit *campoTexto(QWidget *pai, const QString &nome, int tamanho)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
-}
 
 QTableWidget *grade(QWidget *pai, const QString &nome)
 {
@@ -123,9 +107,9 @@ void CrediarioJanela::montar()
     montarAbas();
     raiz->addWidget(SSTab1, 1);
     auto *dicas = new QHBoxLayout;
-    dicas->addWidget(rotulo(QStringLiteral("ESC - Cancelar"), this));
+    dicas->addWidget(ui::rotulo(this, {}, QStringLiteral("ESC - Cancelar")));
     dicas->addStretch();
-    dicas->addWidget(rotulo(QStringLiteral("(F5) - Finalizar "), this));
+    dicas->addWidget(ui::rotulo(this, {}, QStringLiteral("(F5) - Finalizar ")));
     raiz->addLayout(dicas);
 
     ui::Somente_Numeros(txtCliente);
@@ -203,15 +187,15 @@ void CrediarioJanela::montarTopo()
     auto *topo = new QGridLayout;
     static_cast<QVBoxLayout *>(layout())->addLayout(topo);
 
-    txtCliente = campoTexto(this, QStringLiteral("txtCliente"), 6);
+    txtCliente = ui::campo(this, QStringLiteral("txtCliente"), 6);
     txtCliente->setAlignment(Qt::AlignRight);
-    lblCliente = rotulo(QString(), this, QStringLiteral("lblCliente"));
-    lblSaldo_Devedor = rotulo(QString(), this, QStringLiteral("lblSaldo_Devedor"));
+    lblCliente = ui::rotulo(this, QStringLiteral("lblCliente"), QString());
+    lblSaldo_Devedor = ui::rotulo(this, QStringLiteral("lblSaldo_Devedor"), QString());
     lblSaldo_Devedor->setStyleSheet(QStringLiteral("color: red"));
-    lblUltima_Compra = rotulo(QString(), this, QStringLiteral("lblUltima_Compra"));
+    lblUltima_Compra = ui::rotulo(this, QStringLiteral("lblUltima_Compra"), QString());
     lblUltima_Compra->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    lblClasse = rotulo(QString(), this, QStringLiteral("lblClasse"));
-    lblInformativo = rotulo(QString(), this, QStringLiteral("lblInformativo"));
+    lblClasse = ui::rotulo(this, QStringLiteral("lblClasse"), QString());
+    lblInformativo = ui::rotulo(this, QStringLiteral("lblInformativo"), QString());
     cmdHistorico = new QPushButton(QStringLiteral("&Histórico"), this);
     cmdHistorico->setObjectName(QStringLiteral("cmdHistorico"));
     cmdClienteCad = new QPushButton(QStringLiteral("&Cadastro"), this);
@@ -219,29 +203,29 @@ void CrediarioJanela::montarTopo()
     for (QPushButton *b : {cmdHistorico, cmdClienteCad})
         b->setAutoDefault(false);
 
-    topo->addWidget(rotulo(QStringLiteral("Cliente (F2)"), this), 0, 0);
+    topo->addWidget(ui::rotulo(this, {}, QStringLiteral("Cliente (F2)")), 0, 0);
     topo->addWidget(txtCliente, 0, 1);
     topo->addWidget(lblCliente, 0, 2, 1, 3);
-    topo->addWidget(rotulo(QStringLiteral("Saldo Devedor"), this), 1, 0);
+    topo->addWidget(ui::rotulo(this, {}, QStringLiteral("Saldo Devedor")), 1, 0);
     topo->addWidget(lblSaldo_Devedor, 1, 1);
-    topo->addWidget(rotulo(QStringLiteral("Última Venda para o Cliente:"), this), 1, 2);
+    topo->addWidget(ui::rotulo(this, {}, QStringLiteral("Última Venda para o Cliente:")), 1, 2);
     topo->addWidget(lblUltima_Compra, 1, 3);
-    topo->addWidget(rotulo(QStringLiteral("Classe:"), this), 2, 0);
+    topo->addWidget(ui::rotulo(this, {}, QStringLiteral("Classe:")), 2, 0);
     topo->addWidget(lblClasse, 2, 1);
-    topo->addWidget(rotulo(QStringLiteral("Informativo:"), this), 2, 2);
+    topo->addWidget(ui::rotulo(this, {}, QStringLiteral("Informativo:")), 2, 2);
     topo->addWidget(lblInformativo, 2, 3);
     topo->addWidget(cmdHistorico, 0, 5);
     topo->addWidget(cmdClienteCad, 1, 5);
 
     // The vehicle of a fuel-station sale.
-    lblID1 = rotulo(m_modelo.config().pagamento.rotuloVeiculo1, this, QStringLiteral("lblID1"));
-    lblID2 = rotulo(m_modelo.config().pagamento.rotuloVeiculo2, this, QStringLiteral("lblID2"));
-    lblKm = rotulo(QStringLiteral("Km"), this, QStringLiteral("lblKm"));
+    lblID1 = ui::rotulo(this, QStringLiteral("lblID1"), m_modelo.config().pagamento.rotuloVeiculo1);
+    lblID2 = ui::rotulo(this, QStringLiteral("lblID2"), m_modelo.config().pagamento.rotuloVeiculo2);
+    lblKm = ui::rotulo(this, QStringLiteral("lblKm"), QStringLiteral("Km"));
     cboID1 = new QComboBox(this);
     cboID1->setObjectName(QStringLiteral("cboID1"));
     cboID1->setEditable(true);
-    txtID2 = campoTexto(this, QStringLiteral("txtID2"), 50);
-    txtKm = campoTexto(this, QStringLiteral("txtKm"), 10);
+    txtID2 = ui::campo(this, QStringLiteral("txtID2"), 50);
+    txtKm = ui::campo(this, QStringLiteral("txtKm"), 10);
     topo->addWidget(lblID1, 3, 0);
     topo->addWidget(cboID1, 3, 1);
     topo->addWidget(lblID2, 3, 2);
@@ -265,26 +249,26 @@ void CrediarioJanela::montarAbas()
     cboForma_Pagamento->setObjectName(QStringLiteral("cboForma_Pagamento"));
     cboEntrada = new QComboBox(aba0);
     cboEntrada->setObjectName(QStringLiteral("cboEntrada"));
-    txtParcela = campoTexto(aba0, QStringLiteral("txtParcela"), 3);
+    txtParcela = ui::campo(aba0, QStringLiteral("txtParcela"), 3);
     txtParcela->setText(QStringLiteral("1"));
     txtVencimento = new ui::TextoData(aba0, m_ctx.clock, m_ctx.prompter);
     txtVencimento->setObjectName(QStringLiteral("txtVencimento"));
-    txtValor = campoTexto(aba0, QStringLiteral("txtValor"), 10);
+    txtValor = ui::campo(aba0, QStringLiteral("txtValor"), 10);
     txtValor->setAlignment(Qt::AlignRight);
     txtValor->setText(QStringLiteral("0,00"));
     Sp = grade(aba0, QStringLiteral("Sp"));
-    g0->addWidget(rotulo(QStringLiteral("Forma de Pagamento"), aba0), 0, 0);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Forma de Pagamento")), 0, 0);
     g0->addWidget(cboForma_Pagamento, 1, 0);
-    g0->addWidget(rotulo(QStringLiteral("Pagamento - Entrada"), aba0), 0, 1, 1, 2);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Pagamento - Entrada")), 0, 1, 1, 2);
     g0->addWidget(cboEntrada, 1, 1, 1, 2);
-    g0->addWidget(rotulo(QStringLiteral("Parcela"), aba0), 2, 0);
-    g0->addWidget(rotulo(QStringLiteral("Vencimento"), aba0), 2, 1);
-    g0->addWidget(rotulo(QStringLiteral("Valor"), aba0), 2, 2);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Parcela")), 2, 0);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Vencimento")), 2, 1);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Valor")), 2, 2);
     g0->addWidget(txtParcela, 3, 0);
     g0->addWidget(txtVencimento, 3, 1);
     g0->addWidget(txtValor, 3, 2);
     g0->addWidget(Sp, 4, 0, 1, 3);
-    g0->addWidget(rotulo(QStringLiteral("Clique duas vezes sobre uma parcela para excluí-la."), aba0), 5, 0, 1, 3);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Clique duas vezes sobre uma parcela para excluí-la.")), 5, 0, 1, 3);
     SSTab1->addTab(aba0, QStringLiteral("Crediário"));
 
     auto *aba1 = new QWidget(SSTab1);
@@ -294,19 +278,19 @@ void CrediarioJanela::montarAbas()
     cboDia = new QComboBox(aba1);
     cboDia->setObjectName(QStringLiteral("cboDia"));
     cboDia->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    txtParcela_CDC = campoTexto(aba1, QStringLiteral("txtParcela_CDC"), 3);
+    txtParcela_CDC = ui::campo(aba1, QStringLiteral("txtParcela_CDC"), 3);
     txtVencimento_CDC = new ui::TextoData(aba1, m_ctx.clock, m_ctx.prompter);
     txtVencimento_CDC->setObjectName(QStringLiteral("txtVencimento_CDC"));
-    txtValor_CDC = campoTexto(aba1, QStringLiteral("txtValor_CDC"), 10);
+    txtValor_CDC = ui::campo(aba1, QStringLiteral("txtValor_CDC"), 10);
     txtValor_CDC->setAlignment(Qt::AlignRight);
     Sp2 = grade(aba1, QStringLiteral("Sp2"));
-    g1->addWidget(rotulo(QStringLiteral("Forma CDC"), aba1), 0, 0);
+    g1->addWidget(ui::rotulo(aba1, {}, QStringLiteral("Forma CDC")), 0, 0);
     g1->addWidget(cboCDC, 1, 0);
-    g1->addWidget(rotulo(QStringLiteral("Parcelas - Taxa"), aba1), 0, 1, 1, 2);
+    g1->addWidget(ui::rotulo(aba1, {}, QStringLiteral("Parcelas - Taxa")), 0, 1, 1, 2);
     g1->addWidget(cboDia, 1, 1, 1, 2);
-    g1->addWidget(rotulo(QStringLiteral("Parcela"), aba1), 2, 0);
-    g1->addWidget(rotulo(QStringLiteral("Vencimento"), aba1), 2, 1);
-    g1->addWidget(rotulo(QStringLiteral("Valor"), aba1), 2, 2);
+    g1->addWidget(ui::rotulo(aba1, {}, QStringLiteral("Parcela")), 2, 0);
+    g1->addWidget(ui::rotulo(aba1, {}, QStringLiteral("Vencimento")), 2, 1);
+    g1->addWidget(ui::rotulo(aba1, {}, QStringLiteral("Valor")), 2, 2);
     g1->addWidget(txtParcela_CDC, 3, 0);
     g1->addWidget(txtVencimento_CDC, 3, 1);
     g1->addWidget(txtValor_CDC, 3, 2);

@@ -277,9 +277,9 @@ bool PagamentoModelo::executarFechamentoFiscal(QString *erro, bool *mostrado)
     in.totalRecebido = centavos(r.dinheiro + r.cheques + r.cartoes + r.crediario + r.tickets);
     in.troco = r.troco;
     for (const ChequeLinha &c : r.listaCheques)
-        in.cheques << fiscal::ChequeRow{c.valor, QString::number(c.cheque), c.vencimento};
+        in.cheques << data::ChequeCupom{QString::number(c.cheque), c.vencimento, c.valor};
     for (const CartaoLinha &c : r.listaCartoes)
-        in.cards << fiscal::CardRow{c.cartao, c.valor};
+        in.cards << c;
     if (r.crediarioDetalhe)
         for (const ParcelaCrediario &pc : r.crediarioDetalhe->parcelas)
             in.installments << fiscal::InstallmentRow{pc.parcela, pc.vencimento.toString(QStringLiteral("dd/MM/yyyy")),

@@ -8,6 +8,7 @@
 #include "platform/prompter.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/widgetbuilders.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,18 +24,6 @@
 #include <QVBoxLayout>
 
 namespace pdv::payment {
-
-namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, parent);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-} // namespace
 
 Pagto2::Pagto2(const ServicosPagamento &servicos, EstadoVendaPagamento &estado, const EntradaPagamento &entrada,
                QWidget *parent)
@@ -88,24 +77,24 @@ void Pagto2::montarTela()
     txtTotal = novoCampo(QStringLiteral("txtTotal"), false);
     txtTotal->setReadOnly(true);
     txtTotal->setFocusPolicy(Qt::NoFocus);
-    lblTotal = rotulo(QStringLiteral("Valor da Venda"), this, QStringLiteral("lblTotal"));
+    lblTotal = ui::rotulo(this, QStringLiteral("lblTotal"), QStringLiteral("Valor da Venda"));
     txtVista = novoCampo(QStringLiteral("txtVista"), false);
     txtVista->setReadOnly(true);
     txtVista->setFocusPolicy(Qt::NoFocus);
     txtVista->setProperty(ui::kTag, QStringLiteral("N"));
-    lblVista = rotulo(QStringLiteral("Valor a Vista"), this, QStringLiteral("lblVista"));
+    lblVista = ui::rotulo(this, QStringLiteral("lblVista"), QStringLiteral("Valor a Vista"));
     txtDescontoR = novoCampo(QStringLiteral("txtDescontoR"), true);
-    lblDescontoR = rotulo(QStringLiteral("Desconto (R$)"), this, QStringLiteral("lblDescontoR"));
+    lblDescontoR = ui::rotulo(this, QStringLiteral("lblDescontoR"), QStringLiteral("Desconto (R$)"));
     txtDescontoP = novoCampo(QStringLiteral("txtDescontoP"), true);
-    lblDescontoP = rotulo(QStringLiteral("Desconto (%)"), this, QStringLiteral("lblDescontoP"));
+    lblDescontoP = ui::rotulo(this, QStringLiteral("lblDescontoP"), QStringLiteral("Desconto (%)"));
     txtDescVista_R = novoCampo(QStringLiteral("txtDescVista_R"), true);
-    lblDescVista_R = rotulo(QStringLiteral("Desc. Vista (R$)"), this, QStringLiteral("lblDescVista_R"));
+    lblDescVista_R = ui::rotulo(this, QStringLiteral("lblDescVista_R"), QStringLiteral("Desc. Vista (R$)"));
     txtDescVista_P = novoCampo(QStringLiteral("txtDescVista_P"), true);
     txtDescVista_P->setVisible(false);
     txtAcrescimoR = novoCampo(QStringLiteral("txtAcrescimoR"), true);
-    lblAcrescimoR = rotulo(QStringLiteral("Acréscimo (R$)"), this, QStringLiteral("lblAcrescimoR"));
+    lblAcrescimoR = ui::rotulo(this, QStringLiteral("lblAcrescimoR"), QStringLiteral("Acréscimo (R$)"));
     txtAcrescimoP = novoCampo(QStringLiteral("txtAcrescimoP"), true);
-    lblAcrescimoP = rotulo(QStringLiteral("Acréscimo (%)"), this, QStringLiteral("lblAcrescimoP"));
+    lblAcrescimoP = ui::rotulo(this, QStringLiteral("lblAcrescimoP"), QStringLiteral("Acréscimo (%)"));
     txtJuros = novoCampo(QStringLiteral("txtJuros"), true);
     txtJuros->setVisible(false);
     txtSubTotal_Prazo = novoCampo(QStringLiteral("txtSubTotal_Prazo"), false);
@@ -138,11 +127,11 @@ void Pagto2::montarTela()
     valores->addWidget(lblAcrescimoP, r, 2);
     valores->addWidget(txtAcrescimoP, r, 3);
     ++r;
-    valores->addWidget(rotulo(QStringLiteral("A Pagar"), this, QStringLiteral("lblTotal_Final")), r, 0);
+    valores->addWidget(ui::rotulo(this, QStringLiteral("lblTotal_Final"), QStringLiteral("A Pagar")), r, 0);
     valores->addWidget(txtTotal_Final, r, 1);
-    valores->addWidget(rotulo(QStringLiteral("Total Recebido"), this), r, 2);
+    valores->addWidget(ui::rotulo(this, {}, QStringLiteral("Total Recebido")), r, 2);
     valores->addWidget(txtTotal_Recebido, r, 3);
-    valores->addWidget(rotulo(QStringLiteral("Troco"), this), r, 4);
+    valores->addWidget(ui::rotulo(this, {}, QStringLiteral("Troco")), r, 4);
     valores->addWidget(txtTroco, r, 5);
 
     // The five payment fields, each with its caption, key hint and "+".
@@ -157,9 +146,9 @@ void Pagto2::montarTela()
     int col = 0;
     for (const auto &[c, legenda] : legendas) {
         QLineEdit *e = novoCampo(nomeCampo(c), true);
-        auto *cap = rotulo(legenda, this, QStringLiteral("lblForma_") + nomeCampo(c).mid(3));
-        auto *dica = rotulo(QStringLiteral("(") + teclas[col] + QLatin1Char(')'), this);
-        auto *mais = rotulo(c == Campo::Crediario ? QString() : QStringLiteral("+"), this);
+        auto *cap = ui::rotulo(this, QStringLiteral("lblForma_") + nomeCampo(c).mid(3), legenda);
+        auto *dica = ui::rotulo(this, {}, QStringLiteral("(") + teclas[col] + QLatin1Char(')'));
+        auto *mais = ui::rotulo(this, {}, c == Campo::Crediario ? QString() : QStringLiteral("+"));
         const QString coluna = colunaMostrar(c);
         for (QWidget *w : QList<QWidget *>{e, cap, dica, mais}) {
             w->setProperty(ui::kTag, coluna);
@@ -182,24 +171,23 @@ void Pagto2::montarTela()
 
     auto *contagem = new QHBoxLayout;
     raiz->addLayout(contagem);
-    contagem->addWidget(rotulo(QStringLiteral("ITENS"), this));
-    lblItens = rotulo(QStringLiteral("0"), this, QStringLiteral("lblItens"));
+    contagem->addWidget(ui::rotulo(this, {}, QStringLiteral("ITENS")));
+    lblItens = ui::rotulo(this, QStringLiteral("lblItens"), QStringLiteral("0"));
     contagem->addWidget(lblItens);
-    contagem->addWidget(rotulo(QStringLiteral("VOLUMES"), this));
-    lblVolumes = rotulo(QStringLiteral("0"), this, QStringLiteral("lblVolumes"));
+    contagem->addWidget(ui::rotulo(this, {}, QStringLiteral("VOLUMES")));
+    lblVolumes = ui::rotulo(this, QStringLiteral("lblVolumes"), QStringLiteral("0"));
     contagem->addWidget(lblVolumes);
-    lblTipo = rotulo(m_modelo->campos().tipo, this, QStringLiteral("lblTipo"));
+    lblTipo = ui::rotulo(this, QStringLiteral("lblTipo"), m_modelo->campos().tipo);
     contagem->addWidget(lblTipo);
-    lblDCliente = rotulo(QStringLiteral("Cliente:"), this, QStringLiteral("lblDCliente"));
-    lblCliente = rotulo(QString(), this, QStringLiteral("lblCliente"));
+    lblDCliente = ui::rotulo(this, QStringLiteral("lblDCliente"), QStringLiteral("Cliente:"));
+    lblCliente = ui::rotulo(this, QStringLiteral("lblCliente"), QString());
     contagem->addWidget(lblDCliente);
     contagem->addWidget(lblCliente, 1);
-    pctDevolucao = rotulo(QStringLiteral("Desconto de Troca"), this, QStringLiteral("pctDevolucao"));
+    pctDevolucao = ui::rotulo(this, QStringLiteral("pctDevolucao"), QStringLiteral("Desconto de Troca"));
     pctDevolucao->setVisible(false);
     contagem->addWidget(pctDevolucao);
 
-    lblSp = rotulo(QStringLiteral("Formas de Pagamento (Pressione SETA PARA CIMA ou SETA PARA BAIXO para escolher a forma)"),
-                   this, QStringLiteral("lblSp"));
+    lblSp = ui::rotulo(this, QStringLiteral("lblSp"), QStringLiteral("Formas de Pagamento (Pressione SETA PARA CIMA ou SETA PARA BAIXO para escolher a forma)"));
     raiz->addWidget(lblSp);
     Sp = new QTableWidget(this);
     Sp->setObjectName(QStringLiteral("Sp"));
@@ -223,14 +211,14 @@ void Pagto2::montarTela()
     txtCodCliente = new QLineEdit(pctPosto);
     txtCodCliente->setObjectName(QStringLiteral("txtCodCliente"));
     ui::Somente_Numeros(txtCodCliente);
-    lblPostoNome = rotulo(QString(), pctPosto, QStringLiteral("lblNomeCliente"));
-    lblPostoCPF = rotulo(QString(), pctPosto, QStringLiteral("lblCPF"));
-    lblPostoEndereco = rotulo(QString(), pctPosto, QStringLiteral("lblEndereco"));
-    lblPostoBairro = rotulo(QString(), pctPosto, QStringLiteral("lblBairro"));
-    lblPostoCidade = rotulo(QString(), pctPosto, QStringLiteral("lblCidade"));
-    lblPostoFone = rotulo(QString(), pctPosto, QStringLiteral("lblFone"));
-    lblPostoContato = rotulo(QString(), pctPosto, QStringLiteral("lblContato"));
-    lblPostoObs = rotulo(QString(), pctPosto, QStringLiteral("lblObs"));
+    lblPostoNome = ui::rotulo(pctPosto, QStringLiteral("lblNomeCliente"), QString());
+    lblPostoCPF = ui::rotulo(pctPosto, QStringLiteral("lblCPF"), QString());
+    lblPostoEndereco = ui::rotulo(pctPosto, QStringLiteral("lblEndereco"), QString());
+    lblPostoBairro = ui::rotulo(pctPosto, QStringLiteral("lblBairro"), QString());
+    lblPostoCidade = ui::rotulo(pctPosto, QStringLiteral("lblCidade"), QString());
+    lblPostoFone = ui::rotulo(pctPosto, QStringLiteral("lblFone"), QString());
+    lblPostoContato = ui::rotulo(pctPosto, QStringLiteral("lblContato"), QString());
+    lblPostoObs = ui::rotulo(pctPosto, QStringLiteral("lblObs"), QString());
     cboID1 = new QComboBox(pctPosto);
     cboID1->setObjectName(QStringLiteral("cboID1"));
     cboID1->setEditable(true);
@@ -240,36 +228,36 @@ void Pagto2::montarTela()
     txtKm = new QLineEdit(pctPosto);
     txtKm->setObjectName(QStringLiteral("txtKm"));
     ui::Somente_Numeros(txtKm);
-    lblID1 = rotulo(m_modelo->config().rotuloVeiculo1, pctPosto, QStringLiteral("lblID1"));
-    lblID2 = rotulo(m_modelo->config().rotuloVeiculo2, pctPosto, QStringLiteral("lblID2"));
+    lblID1 = ui::rotulo(pctPosto, QStringLiteral("lblID1"), m_modelo->config().rotuloVeiculo1);
+    lblID2 = ui::rotulo(pctPosto, QStringLiteral("lblID2"), m_modelo->config().rotuloVeiculo2);
     int p = 0;
-    posto->addWidget(rotulo(QStringLiteral("Cliente (F2)"), pctPosto), p, 0);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Cliente (F2)")), p, 0);
     posto->addWidget(txtCodCliente, p, 1);
     posto->addWidget(lblPostoNome, p, 2, 1, 3);
     ++p;
-    posto->addWidget(rotulo(QStringLiteral("CPF / CNPJ:"), pctPosto), p, 0);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("CPF / CNPJ:")), p, 0);
     posto->addWidget(lblPostoCPF, p, 1);
-    posto->addWidget(rotulo(QStringLiteral("Endereço:"), pctPosto), p, 2);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Endereço:")), p, 2);
     posto->addWidget(lblPostoEndereco, p, 3, 1, 2);
     ++p;
-    posto->addWidget(rotulo(QStringLiteral("Bairro:"), pctPosto), p, 0);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Bairro:")), p, 0);
     posto->addWidget(lblPostoBairro, p, 1);
-    posto->addWidget(rotulo(QStringLiteral("Cidade:"), pctPosto), p, 2);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Cidade:")), p, 2);
     posto->addWidget(lblPostoCidade, p, 3);
     ++p;
-    posto->addWidget(rotulo(QStringLiteral("Fone:"), pctPosto), p, 0);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Fone:")), p, 0);
     posto->addWidget(lblPostoFone, p, 1);
-    posto->addWidget(rotulo(QStringLiteral("Contato:"), pctPosto), p, 2);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Contato:")), p, 2);
     posto->addWidget(lblPostoContato, p, 3);
     ++p;
-    posto->addWidget(rotulo(QStringLiteral("Observação:"), pctPosto), p, 0);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Observação:")), p, 0);
     posto->addWidget(lblPostoObs, p, 1, 1, 4);
     ++p;
     posto->addWidget(lblID1, p, 0);
     posto->addWidget(cboID1, p, 1);
     posto->addWidget(lblID2, p, 2);
     posto->addWidget(txtID2, p, 3);
-    posto->addWidget(rotulo(QStringLiteral("Km"), pctPosto), p, 4);
+    posto->addWidget(ui::rotulo(pctPosto, {}, QStringLiteral("Km")), p, 4);
     posto->addWidget(txtKm, p, 5);
     raiz->addWidget(pctPosto);
     connect(cboID1, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_modelo->escolheuVeiculo(i); });
@@ -293,18 +281,18 @@ void Pagto2::montarTela()
         search::Pesquisar_Cliente(txtCodCliente, env, *m_serv.ctx->prompter);
     }
 
-    lblTEF = rotulo(QString(), this, QStringLiteral("lblTEF"));
+    lblTEF = ui::rotulo(this, QStringLiteral("lblTEF"), QString());
     lblTEF->setVisible(false);
     raiz->addWidget(lblTEF);
 
     auto *dicas = new QHBoxLayout;
     raiz->addLayout(dicas);
-    lblHintDesconto = rotulo(QStringLiteral("F8 - Desconto"), this, QStringLiteral("lblDica_Desconto"));
-    lblHintAcrescimo = rotulo(QStringLiteral("Ctrl + F8 - Acréscimo"), this, QStringLiteral("lblDica_Acrescimo"));
-    lblHintTroca = rotulo(QStringLiteral("CTRL+T - Obter desconto da troca"), this, QStringLiteral("lblDica_Troca"));
-    lblHintFidelidade = rotulo(QStringLiteral("F3 - Utilizar Pontos de Fidelidade"), this, QStringLiteral("lblDica_Fidelidade"));
-    lblHintCliente = rotulo(QStringLiteral("F4 - Informar Cliente para o Cupom"), this, QStringLiteral("lblDica_Cliente"));
-    lblHintAlternar = rotulo(QStringLiteral("SHIFT+ F6 - Alternar"), this, QStringLiteral("lblDica_Alternar"));
+    lblHintDesconto = ui::rotulo(this, QStringLiteral("lblDica_Desconto"), QStringLiteral("F8 - Desconto"));
+    lblHintAcrescimo = ui::rotulo(this, QStringLiteral("lblDica_Acrescimo"), QStringLiteral("Ctrl + F8 - Acréscimo"));
+    lblHintTroca = ui::rotulo(this, QStringLiteral("lblDica_Troca"), QStringLiteral("CTRL+T - Obter desconto da troca"));
+    lblHintFidelidade = ui::rotulo(this, QStringLiteral("lblDica_Fidelidade"), QStringLiteral("F3 - Utilizar Pontos de Fidelidade"));
+    lblHintCliente = ui::rotulo(this, QStringLiteral("lblDica_Cliente"), QStringLiteral("F4 - Informar Cliente para o Cupom"));
+    lblHintAlternar = ui::rotulo(this, QStringLiteral("lblDica_Alternar"), QStringLiteral("SHIFT+ F6 - Alternar"));
     for (QLabel *l : {lblHintDesconto, lblHintAcrescimo, lblHintTroca, lblHintFidelidade, lblHintCliente, lblHintAlternar})
         dicas->addWidget(l);
 

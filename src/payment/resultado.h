@@ -7,6 +7,7 @@
 
 #include "payment/campos.h"
 #include "data/clientecupom.h"
+#include "data/linhaspagamento.h"
 
 #include <QDate>
 #include <QList>
@@ -37,12 +38,7 @@ struct ChequeLinha {
 };
 
 // One line of the card window: a card type and the value charged on it.
-struct CartaoLinha {
-    qint64 cartao = 0;       // Cartao.Codigo
-    QString descricao;
-    double valor = 0;
-    bool operator==(const CartaoLinha &) const = default;
-};
+using data::CartaoLinha;
 
 // One installment of a credit sale (the credit window's grids).
 struct ParcelaCrediario {

@@ -126,7 +126,7 @@ TEST(Bematech, ClosingWithoutAdjustmentStillSendsAZeroDiscountAndItemisesCheques
     ClosingInput in;
     in.total = in.totalFinal = 100;
     in.cheque = 100;
-    in.cheques = {ChequeRow{50, QStringLiteral("1"), {}}, ChequeRow{50, QStringLiteral("2"), {}}};
+    in.cheques = {data::ChequeCupom{QStringLiteral("1"), {}, 50}, data::ChequeCupom{QStringLiteral("2"), {}, 50}};
     in.totalRecebido = 100;
     in.saleSequence = 245;
     ASSERT_TRUE(p->Fechamento_Fiscal(in).ok()) << b.prompter.texts().join(" ").toStdString();

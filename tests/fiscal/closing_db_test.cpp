@@ -62,7 +62,7 @@ protected:
         in.total = in.totalFinal = 22;
         in.dinheiro = 2;
         in.cartao = 20;
-        in.cards = {CardRow{5, 20}};
+        in.cards = {data::CartaoLinha{5, {}, 20}};
         in.totalRecebido = 22;
         in.customerCode = 7;
         in.customerName = QStringLiteral("JOSE DA SILVA");
