@@ -7,7 +7,7 @@
 
 #include "data/schema.h"
 #include "data/terminalsettings.h"
-#include "platform/paths.h"
+#include "platform/apppaths.h"
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>

@@ -9,15 +9,16 @@ namespace pdv::bench {
 namespace {
 
 const char *const kNouns[] = {
-    "ARROZ", "FEIJAO", "ACUCAR", "CAFE", "OLEO", "MACARRAO", "FARINHA", "SAL", "MOLHO", "LEITE",
-    "BISCOITO", "ACHOCOLATADO", "EXTRATO", "MILHO", "SARDINHA", "REFRIGERANTE", "AGUA", "SUCO", "CERVEJA", "IOGURTE",
-    "MANTEIGA", "REQUEIJAO", "MARGARINA", "DETERGENTE", "SABAO", "DESINFETANTE", "ESPONJA", "PAPEL", "CREME", "SABONETE",
-    "SHAMPOO", "DESODORANTE", "PAO", "BOLO", "TORRADA", "SALGADINHO", "CHOCOLATE", "BALA", "PILHA", "FOSFORO",
+    "ARROZ", "FEIJAO",       "ACUCAR",   "CAFE",         "OLEO",      "MACARRAO",  "FARINHA",   "SAL",
+    "MOLHO", "LEITE",        "BISCOITO", "ACHOCOLATADO", "EXTRATO",   "MILHO",     "SARDINHA",  "REFRIGERANTE",
+    "AGUA",  "SUCO",         "CERVEJA",  "IOGURTE",      "MANTEIGA",  "REQUEIJAO", "MARGARINA", "DETERGENTE",
+    "SABAO", "DESINFETANTE", "ESPONJA",  "PAPEL",        "CREME",     "SABONETE",  "SHAMPOO",   "DESODORANTE",
+    "PAO",   "BOLO",         "TORRADA",  "SALGADINHO",   "CHOCOLATE", "BALA",      "PILHA",     "FOSFORO",
 };
 const char *const kBrands[] = {
-    "BOM PRECO", "SAO JOSE", "DA FAZENDA", "PREMIUM", "TRADICIONAL", "ECONOMICO", "DONA MARIA", "IDEAL",
-    "SUPREMO", "NATURAL", "REAL", "PRIMOR", "DO VALE", "SERRANO", "LIDER", "FAMILIA", "CRISTAL", "OURO",
-    "PRATA", "ESTRELA", "NOBRE", "SABOR", "VIDA", "MINAS", "NORDESTE",
+    "BOM PRECO", "SAO JOSE", "DA FAZENDA", "PREMIUM", "TRADICIONAL", "ECONOMICO", "DONA MARIA", "IDEAL",   "SUPREMO",
+    "NATURAL",   "REAL",     "PRIMOR",     "DO VALE", "SERRANO",     "LIDER",     "FAMILIA",    "CRISTAL", "OURO",
+    "PRATA",     "ESTRELA",  "NOBRE",      "SABOR",   "VIDA",        "MINAS",     "NORDESTE",
 };
 const char *const kSizes[] = {"100G", "200G", "500G", "1KG", "2KG", "5KG", "250ML", "500ML", "1L", "2L", "UN", "PCT"};
 
@@ -65,9 +66,11 @@ Result<GeneratedProducts> generateProducts(data::Database &db, qint64 count)
     data::BatchInsert products(db, QStringLiteral("Produto"),
                                {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Unidade"),
                                 QStringLiteral("Grupo"), QStringLiteral("Preco_Produto"), QStringLiteral("Preco_Custo"),
-                                QStringLiteral("Taxa_Tributaria"), QStringLiteral("Codigo_Barra"), QStringLiteral("Inativo"),
-                                QStringLiteral("Balanca"), QStringLiteral("Informar_Preco")});
-    data::BatchInsert barCodes(db, QStringLiteral("Produto_Barra"), {QStringLiteral("Produto"), QStringLiteral("Codigo_Barra")});
+                                QStringLiteral("Taxa_Tributaria"), QStringLiteral("Codigo_Barra"),
+                                QStringLiteral("Inativo"), QStringLiteral("Balanca"),
+                                QStringLiteral("Informar_Preco")});
+    data::BatchInsert barCodes(db, QStringLiteral("Produto_Barra"),
+                               {QStringLiteral("Produto"), QStringLiteral("Codigo_Barra")});
     data::BatchInsert stock(db, QStringLiteral("Estoque"),
                             {QStringLiteral("Deposito"), QStringLiteral("Produto"), QStringLiteral("Qtde")});
     const QString unit = QStringLiteral("UN");
@@ -77,7 +80,9 @@ Result<GeneratedProducts> generateProducts(data::Database &db, qint64 count)
         const quint32 r = scramble(code);
         const double price = double(50 + r % 50000) / 100.0; // 0,50 to 500,49
         const double cost = double(qRound(price * 60.0)) / 100.0;
-        if (Status s = products.add({code, nameOf(code), unit, int(code % 8) + 1, price, cost, tax, productBarCode(code), no, 0, no}); !s)
+        if (Status s = products.add(
+                {code, nameOf(code), unit, int(code % 8) + 1, price, cost, tax, productBarCode(code), no, 0, no});
+            !s)
             return s.error();
         if (Status s = barCodes.add({code, extraBarCode(code)}); !s)
             return s.error();

@@ -79,20 +79,24 @@ Banco *banco(data::Engine engine)
         qFatal("%s", qPrintable(s.message()));
     exigir(db.exec(QStringLiteral("INSERT INTO Caixa_PDV (PDV, Caixa, Usuario, Data_Abertura) VALUES (1, 1, 1, ?)"),
                    {QDateTime(QDate(2025, 3, 1), QTime(8, 0))}));
-    exigir(db.exec(QStringLiteral(
-        "CREATE TABLE %1 (Item REAL, Produto REAL, Nome TEXT, Quantidade REAL, Unitario REAL, Total REAL,"
-        " Cancelado TEXT, Preco_Custo REAL, Unidade TEXT, Taxa_Tributaria TEXT, Comissao REAL, Atendimento REAL,"
-        " Vendedor REAL, Observacao TEXT, Cliente REAL, Lista_Preco REAL, Fator REAL, Preco_Desconto REAL,"
-        " Numero_Entrega REAL)").arg(kTabela)));
+    exigir(db.exec(
+        QStringLiteral(
+            "CREATE TABLE %1 (Item REAL, Produto REAL, Nome TEXT, Quantidade REAL, Unitario REAL, Total REAL,"
+            " Cancelado TEXT, Preco_Custo REAL, Unidade TEXT, Taxa_Tributaria TEXT, Comissao REAL, Atendimento REAL,"
+            " Vendedor REAL, Observacao TEXT, Cliente REAL, Lista_Preco REAL, Fator REAL, Preco_Desconto REAL,"
+            " Numero_Entrega REAL)")
+            .arg(kTabela)));
     for (int i = 1; i <= kItens; ++i) {
-        exigir(db.exec(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto, Preco_Custo) VALUES (?, ?, ?, ?)"),
-                       {i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 1.5 * i}));
+        exigir(db.exec(
+            QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto, Preco_Custo) VALUES (?, ?, ?, ?)"),
+            {i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 1.5 * i}));
         exigir(db.exec(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, ?, 1000000)"), {i}));
-        exigir(db.exec(QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado,"
-                                      " Preco_Custo, Comissao, Atendimento, Vendedor, Lista_Preco, Fator, Preco_Desconto)"
-                                      " VALUES (?, ?, ?, 1, ?, ?, 'N', ?, 0, 0, 1, 999999, 1, ?)")
-                           .arg(kTabela),
-                       {i, i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i}));
+        exigir(
+            db.exec(QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado,"
+                                   " Preco_Custo, Comissao, Atendimento, Vendedor, Lista_Preco, Fator, Preco_Desconto)"
+                                   " VALUES (?, ?, ?, 1, ?, ?, 'N', ?, 0, 0, 1, 999999, 1, ?)")
+                        .arg(kTabela),
+                    {i, i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i}));
     }
     return b.get();
 }
@@ -166,18 +170,20 @@ void BM_InsercoesNuas(benchmark::State &state)
     for (auto _ : state) {
         ++codigo;
         data::Transaction t(db);
-        Status s = db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = 1"), {codigo});
+        Status s =
+            db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = 1"), {codigo});
         if (s)
-            s = db.exec(QStringLiteral(
-                            "INSERT INTO Venda (Codigo, Data, Cliente, Vendedor, Itens, Volumes, Valor, Desconto,"
-                            " Valor_Final, Cancelada, Operador, Caixa, Valor_Dinheiro, Valor_Cheque_Vista,"
-                            " Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Valor_Troco, PDV,"
-                            " Caixa_Interno, Deposito, Cupom_Fiscal, Codigo_Cupom_Fiscal, Condicao_Pagamento,"
-                            " Cliente_Delivery, Nome_Cliente, CPF_Cliente, Cod_Veiculo, Km, Tipo_Impressao, Acrescimo,"
-                            " Venda_Preco_Custo, Qtde_Ponto, Valor_Ponto, Valor_Contra_Vale, CDC, CDC_Dias, Vista_Prazo,"
-                            " Numero_Entrega) VALUES (?, ?, 0, 1, ?, ?, ?, 0, ?, 'N', 1, 1, ?, 0, 0, 0, 0, 0, 10, 1, 0,"
-                            " 1, 'S', NULL, 0, NULL, '', '', 0, 0, 'F', 0, 'N', 0, 0, 0, NULL, NULL, 'P', 0)"),
-                        {codigo, agora, kItens, kItens, total, total, total + 10});
+            s = db.exec(
+                QStringLiteral(
+                    "INSERT INTO Venda (Codigo, Data, Cliente, Vendedor, Itens, Volumes, Valor, Desconto,"
+                    " Valor_Final, Cancelada, Operador, Caixa, Valor_Dinheiro, Valor_Cheque_Vista,"
+                    " Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Valor_Troco, PDV,"
+                    " Caixa_Interno, Deposito, Cupom_Fiscal, Codigo_Cupom_Fiscal, Condicao_Pagamento,"
+                    " Cliente_Delivery, Nome_Cliente, CPF_Cliente, Cod_Veiculo, Km, Tipo_Impressao, Acrescimo,"
+                    " Venda_Preco_Custo, Qtde_Ponto, Valor_Ponto, Valor_Contra_Vale, CDC, CDC_Dias, Vista_Prazo,"
+                    " Numero_Entrega) VALUES (?, ?, 0, 1, ?, ?, ?, 0, ?, 'N', 1, 1, ?, 0, 0, 0, 0, 0, 10, 1, 0,"
+                    " 1, 'S', NULL, 0, NULL, '', '', 0, 0, 'F', 0, 'N', 0, 0, 0, NULL, NULL, 'P', 0)"),
+                {codigo, agora, kItens, kItens, total, total, total + 10});
         for (int i = 1; s && i <= kItens; ++i) {
             s = db.exec(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario,"
                                        " Valor_Total, Valor_Custo, Comissao, Cancelado, Atendimento, Vendedor, Bomba,"
@@ -189,16 +195,19 @@ void BM_InsercoesNuas(benchmark::State &state)
                                            " Tela) VALUES (?, 1, 0, 1, 'S', ?, '2', 'Venda')"),
                             {i, agora});
             if (s)
-                s = db.exec(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 1 WHERE Produto = ? AND Deposito = 1"), {i});
+                s = db.exec(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 1 WHERE Produto = ? AND Deposito = 1"),
+                            {i});
         }
         if (s)
-            s = db.exec(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
-                                       " VALUES (1, 1, ?, 'V', ?, ?, 1)"),
-                        {agora, codigo, total + 10});
+            s = db.exec(
+                QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
+                               " VALUES (1, 1, ?, 'V', ?, ?, 1)"),
+                {agora, codigo, total + 10});
         if (s)
-            s = db.exec(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
-                                       " VALUES (1, 1, ?, 'T', ?, 10, 1)"),
-                        {agora, codigo});
+            s = db.exec(
+                QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
+                               " VALUES (1, 1, ?, 'T', ?, 10, 1)"),
+                {agora, codigo});
         if (s)
             s = t.commit();
         if (!s) {

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "sale/itementry.h"
-#include "sale/cupomrecibo.h"
+#include "sale/textocupomrecibo.h"
 
 #include "fixedclock.h"
 #include "recordingwaiter.h"
@@ -89,11 +89,12 @@ void BM_BareLookupAndInsert(benchmark::State &state)
     const qint64 produtos = state.range(0);
     data::Database &db = *banco(produtos).db;
     const QString sql = QStringLiteral("SELECT * FROM Produto WHERE Codigo_Barra = ?");
-    const QString inserir = QStringLiteral(
-        "INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado, Preco_Custo, Unidade,"
-        " Taxa_Tributaria, Atendimento, Vendedor, Observacao, Cliente, Lista_Preco, Fator, Preco_Desconto)"
-        " VALUES (?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(kTabela);
+    const QString inserir =
+        QStringLiteral(
+            "INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado, Preco_Custo, Unidade,"
+            " Taxa_Tributaria, Atendimento, Vendedor, Observacao, Cliente, Lista_Preco, Fator, Preco_Desconto)"
+            " VALUES (?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(kTabela);
     qint64 n = 1;
     int item = 0;
     if (!db.exec(QStringLiteral("DELETE FROM %1").arg(kTabela)))
@@ -105,10 +106,11 @@ void BM_BareLookupAndInsert(benchmark::State &state)
             break;
         }
         const double preco = rows->number(QStringLiteral("Preco_Produto"));
-        auto s = db.exec(inserir, {++item, rows->integer(QStringLiteral("Codigo")), rows->text(QStringLiteral("Nome")),
-                                   1.0, preco, preco, rows->number(QStringLiteral("Preco_Custo")),
-                                   rows->text(QStringLiteral("Unidade")), rows->text(QStringLiteral("Taxa_Tributaria")),
-                                   0, 0, QString(), QVariant(), 999999, 1.0, preco});
+        auto s =
+            db.exec(inserir,
+                    {++item, rows->integer(QStringLiteral("Codigo")), rows->text(QStringLiteral("Nome")), 1.0, preco,
+                     preco, rows->number(QStringLiteral("Preco_Custo")), rows->text(QStringLiteral("Unidade")),
+                     rows->text(QStringLiteral("Taxa_Tributaria")), 0, 0, QString(), QVariant(), 999999, 1.0, preco});
         if (!s)
             state.SkipWithError("insert failed");
         if (item == kItensPorVenda) {

@@ -56,8 +56,9 @@ void BM_LookupByBarCodeInSteps(benchmark::State &state)
     const qint64 products = state.range(0);
     Fixture f(products);
     const QString own = QStringLiteral("SELECT P.*, P.Preco_Produto AS Preco FROM Produto P WHERE P.Codigo_Barra = ?");
-    const QString extra = QStringLiteral("SELECT P.*, P.Preco_Produto AS Preco FROM Produto P "
-                                         "WHERE P.Codigo = (SELECT Produto FROM Produto_Barra WHERE Codigo_Barra = ? LIMIT 1)");
+    const QString extra =
+        QStringLiteral("SELECT P.*, P.Preco_Produto AS Preco FROM Produto P "
+                       "WHERE P.Codigo = (SELECT Produto FROM Produto_Barra WHERE Codigo_Barra = ? LIMIT 1)");
     qint64 code = 1;
     for (auto _ : state) {
         const QString barCode = (code % 2) ? bench::productBarCode(code) : bench::extraBarCode(code);

@@ -7,7 +7,7 @@
 #include "data/passwords.h"
 #include "data/schema.h"
 #include "data/terminalsettings.h"
-#include "platform/paths.h"
+#include "platform/apppaths.h"
 #include "platform/settingsstore.h"
 #include "platform/version.h"
 
@@ -170,10 +170,9 @@ int cmdInit(Context &c)
 int cmdUserAdd(Context &c, const QStringList &args)
 {
     QString problem;
-    const auto o = parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), kPassword,
-                                       QStringLiteral("--name")},
-                                {QStringLiteral("--dismissed")},
-                                {QStringLiteral("--code"), QStringLiteral("--abbrev")}, problem);
+    const auto o =
+        parseOptions(args, {QStringLiteral("--code"), QStringLiteral("--abbrev"), kPassword, QStringLiteral("--name")},
+                     {QStringLiteral("--dismissed")}, {QStringLiteral("--code"), QStringLiteral("--abbrev")}, problem);
     if (!o)
         return usage(c.err, problem);
     if (passwordMissing(c, *o))
@@ -196,7 +195,9 @@ int cmdUserAdd(Context &c, const QStringList &args)
     user.password = *typed;
     if (Status s = addUser(**db, user); !s)
         return fail(c.err, s.message());
-    c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.").arg(user.abbreviation.trimmed().toUpper()).arg(user.code)
+    c.out << QStringLiteral("Usuário %1 (código %2) cadastrado.")
+                 .arg(user.abbreviation.trimmed().toUpper())
+                 .arg(user.code)
           << Qt::endl;
     return Ok;
 }
@@ -204,7 +205,8 @@ int cmdUserAdd(Context &c, const QStringList &args)
 int cmdUserPassword(Context &c, const QStringList &args)
 {
     QString problem;
-    const auto o = parseOptions(args, {QStringLiteral("--abbrev"), kPassword}, {}, {QStringLiteral("--abbrev")}, problem);
+    const auto o =
+        parseOptions(args, {QStringLiteral("--abbrev"), kPassword}, {}, {QStringLiteral("--abbrev")}, problem);
     if (!o)
         return usage(c.err, problem);
     if (passwordMissing(c, *o))
@@ -213,7 +215,8 @@ int cmdUserPassword(Context &c, const QStringList &args)
     if (!db)
         return fail(c.err, db.message());
     const QString abbrev = o->values.value(QStringLiteral("--abbrev"));
-    const Result<QString> typed = password(c, *o, QStringLiteral("Nova senha do usuário %1").arg(abbrev.trimmed().toUpper()));
+    const Result<QString> typed =
+        password(c, *o, QStringLiteral("Nova senha do usuário %1").arg(abbrev.trimmed().toUpper()));
     if (!typed)
         return fail(c.err, typed.message());
     if (Status s = changePassword(**db, abbrev, *typed); !s)
@@ -309,7 +312,8 @@ int cmdDemo(Context &c)
     c.out << QStringLiteral("Para entrar no PDV:") << Qt::endl;
     for (const DemoLogin &l : report->logins)
         c.out << QStringLiteral("  usuário %1, senha %2 (%3)").arg(l.abbreviation, l.password, l.role) << Qt::endl;
-    c.out << QStringLiteral("No crediário, o cliente %1 tem a senha %2.").arg(report->customerWithPassword, report->customerPassword)
+    c.out << QStringLiteral("No crediário, o cliente %1 tem a senha %2.")
+                 .arg(report->customerWithPassword, report->customerPassword)
           << Qt::endl;
     return Ok;
 }
@@ -320,8 +324,9 @@ int cmdMaintenanceCode(Context &c)
         return usage(c.err, QStringLiteral("maintenance-code não recebe argumentos"));
     const QString code = data::maintenanceCode(c.settings.maintenanceSecret(), c.clock.today());
     if (code.isEmpty())
-        return fail(c.err, QStringLiteral("Nenhuma chave de manutenção configurada (Chave_Manutencao): o acesso de "
-                                          "manutenção está desligado. Use \"pdv-admin settings set Chave_Manutencao ...\""));
+        return fail(c.err,
+                    QStringLiteral("Nenhuma chave de manutenção configurada (Chave_Manutencao): o acesso de "
+                                   "manutenção está desligado. Use \"pdv-admin settings set Chave_Manutencao ...\""));
     c.out << code << Qt::endl;
     return Ok;
 }
@@ -346,7 +351,8 @@ int cmdSettings(Context &c)
         if (!c.settings.store().contains(key))
             return fail(c.err, QStringLiteral("Chave %1 não encontrada em %2").arg(key, c.settings.store().fileName()));
         if (secretKey(key)) {
-            c.out << (c.settings.value(key).isEmpty() ? QStringLiteral("(vazia)") : QStringLiteral("(definida; não é mostrada)"))
+            c.out << (c.settings.value(key).isEmpty() ? QStringLiteral("(vazia)")
+                                                      : QStringLiteral("(definida; não é mostrada)"))
                   << Qt::endl;
             return Ok;
         }
@@ -379,27 +385,26 @@ int cmdSettings(Context &c)
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Uso: pdv-admin [--settings ARQUIVO] [--base PASTA] COMANDO ...\n"
-        "     pdv-admin --help | --version\n"
-        "\n"
-        "  init                              cria o banco de dados (N_Banco) com todas as tabelas,\n"
-        "                                    ou acrescenta o que falta num banco existente\n"
-        "  user add --code N --abbrev ABC [--password 123456] [--name TEXTO] [--dismissed]\n"
-        "  user password --abbrev ABC [--password 654321]\n"
-        "  customer password --code N [--password 123456]\n"
-        "                                    a senha que o crediário pede ao cliente\n"
-        "  import TABELA ARQUIVO.csv         importa um arquivo CSV (UTF-8, \";\" ou \",\")\n"
-        "  demo                              cria uma loja de demonstração num banco vazio\n"
-        "  maintenance-code                  mostra o código de manutenção de hoje\n"
-        "  settings get CHAVE\n"
-        "  settings set CHAVE VALOR\n"
-        "\n"
-        "Senhas: sem --password, a senha é lida da entrada padrão (uma linha) ou, num\n"
-        "terminal, pedida duas vezes sem eco. Uma senha dada em --password fica visível\n"
-        "a outros usuários da máquina (na lista de processos).\n"
-        "\n"
-        "Tabelas que podem ser importadas: %1\n")
+    return QStringLiteral("Uso: pdv-admin [--settings ARQUIVO] [--base PASTA] COMANDO ...\n"
+                          "     pdv-admin --help | --version\n"
+                          "\n"
+                          "  init                              cria o banco de dados (N_Banco) com todas as tabelas,\n"
+                          "                                    ou acrescenta o que falta num banco existente\n"
+                          "  user add --code N --abbrev ABC [--password 123456] [--name TEXTO] [--dismissed]\n"
+                          "  user password --abbrev ABC [--password 654321]\n"
+                          "  customer password --code N [--password 123456]\n"
+                          "                                    a senha que o crediário pede ao cliente\n"
+                          "  import TABELA ARQUIVO.csv         importa um arquivo CSV (UTF-8, \";\" ou \",\")\n"
+                          "  demo                              cria uma loja de demonstração num banco vazio\n"
+                          "  maintenance-code                  mostra o código de manutenção de hoje\n"
+                          "  settings get CHAVE\n"
+                          "  settings set CHAVE VALOR\n"
+                          "\n"
+                          "Senhas: sem --password, a senha é lida da entrada padrão (uma linha) ou, num\n"
+                          "terminal, pedida duas vezes sem eco. Uma senha dada em --password fica visível\n"
+                          "a outros usuários da máquina (na lista de processos).\n"
+                          "\n"
+                          "Tabelas que podem ser importadas: %1\n")
         .arg(importableTables().join(QStringLiteral(", ")));
 }
 
@@ -426,7 +431,8 @@ int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, c
     TerminalSettings settings(store, paths.baseDir);
     settings.applyStartupDefaults();
     if (!settings.sync())
-        return fail(err, QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(paths.settingsFile));
+        return fail(err,
+                    QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(paths.settingsFile));
 
     Context c{settings, paths.rest.mid(1), out, err, clock, readPassword};
     int code = Usage;

@@ -106,7 +106,7 @@ std::optional<QDateTime> parseDate(const QString &text)
 struct Plan {
     const TableDef *table = nullptr;
     QList<const ColumnDef *> columns; // in the file's order
-    QList<int> keyFields;             // positions of the key columns in the file
+    QList<int> keyFields; // positions of the key columns in the file
     bool brazilian = false;
 };
 
@@ -121,22 +121,25 @@ Result<Plan> planFor(const Database &db, const Importable &imp, const CsvRecord 
         const QString name = raw.trimmed();
         const ColumnDef *c = plan.table->column(name);
         if (!c)
-            return lineError(header.line, QStringLiteral("coluna desconhecida \"%1\" em %2").arg(name, plan.table->name));
+            return lineError(header.line,
+                             QStringLiteral("coluna desconhecida \"%1\" em %2").arg(name, plan.table->name));
         for (const ColumnDef *seen : plan.columns)
             if (seen == c)
                 return lineError(header.line, QStringLiteral("coluna %1 repetida").arg(c->name));
         if (plan.table->name == QLatin1String("Usuario") && c->name == QLatin1String("Senha"))
             return lineError(header.line, QStringLiteral("senhas não são importadas; use \"pdv-admin user password\""));
         if (!db.hasColumn(plan.table->name, c->name))
-            return lineError(header.line, QStringLiteral("a coluna %1 não existe neste banco de dados; execute \"pdv-admin init\"")
-                                              .arg(c->name));
+            return lineError(
+                header.line,
+                QStringLiteral("a coluna %1 não existe neste banco de dados; execute \"pdv-admin init\"").arg(c->name));
         plan.columns << c;
     }
     for (const QString &key : imp.key) {
         const int at = plan.columns.indexOf(plan.table->column(key));
         if (at < 0)
-            return lineError(header.line, QStringLiteral("falta a coluna %1, que identifica cada linha de %2")
-                                              .arg(key, plan.table->name));
+            return lineError(
+                header.line,
+                QStringLiteral("falta a coluna %1, que identifica cada linha de %2").arg(key, plan.table->name));
         plan.keyFields << at;
     }
     return plan;
@@ -163,7 +166,8 @@ Result<QVariant> customerPassword(const QString &text, int line)
         return QVariant(QString());
     // The refused value is not repeated: it is meant to be secret.
     if (!isSixDigitPassword(text))
-        return lineError(line, QStringLiteral("coluna Senha: a senha do cliente deve ter exatamente 6 dígitos numéricos"));
+        return lineError(line,
+                         QStringLiteral("coluna Senha: a senha do cliente deve ter exatamente 6 dígitos numéricos"));
     Result<QString> hash = hashSixDigitPassword(text);
     if (!hash)
         return lineError(line, hash.message());
@@ -198,17 +202,20 @@ Result<QVariant> fieldValue(const Plan &plan, const ColumnDef &c, const QString 
     if (plan.table->name == QLatin1String("Usuario") && c.name == QLatin1String("Abreviacao"))
         value = value.trimmed().toUpper();
     if (c.size > 0 && value.size() > c.size)
-        return lineError(line, QStringLiteral("coluna %1: texto com %2 caracteres, o máximo é %3")
-                                   .arg(c.name).arg(value.size()).arg(c.size));
+        return lineError(line,
+                         QStringLiteral("coluna %1: texto com %2 caracteres, o máximo é %3")
+                             .arg(c.name)
+                             .arg(value.size())
+                             .arg(c.size));
     return QVariant(value);
 }
 
 Result<QVariantList> rowValues(const Plan &plan, const CsvRecord &record)
 {
     if (record.fields.size() != plan.columns.size())
-        return lineError(record.line, QStringLiteral("%1 campo(s), o cabeçalho tem %2")
-                                          .arg(record.fields.size())
-                                          .arg(plan.columns.size()));
+        return lineError(
+            record.line,
+            QStringLiteral("%1 campo(s), o cabeçalho tem %2").arg(record.fields.size()).arg(plan.columns.size()));
     QVariantList values;
     for (qsizetype i = 0; i < plan.columns.size(); ++i) {
         Result<QVariant> v = fieldValue(plan, *plan.columns.at(i), record.fields.at(i), record.line);
@@ -250,8 +257,8 @@ Status checkUserAbbreviation(const Database &db, const Plan &plan, const QVarian
     if (name.isEmpty())
         return lineError(line, QStringLiteral("coluna Abreviacao vazia"));
     const QVariant code = values.at(plan.keyFields.first());
-    Result<bool> taken = db.exists(QStringLiteral("SELECT 1 FROM Usuario WHERE upper(Abreviacao) = ? AND Codigo <> ?"),
-                                   {name, code});
+    Result<bool> taken =
+        db.exists(QStringLiteral("SELECT 1 FROM Usuario WHERE upper(Abreviacao) = ? AND Codigo <> ?"), {name, code});
     if (!taken)
         return lineError(line, taken.message());
     if (*taken)
@@ -265,8 +272,8 @@ Status writeRow(Database &db, const Plan &plan, const QVariantList &values, int 
     if (table == QLatin1String("Usuario"))
         if (Status s = checkUserAbbreviation(db, plan, values, line); !s)
             return s;
-    Result<bool> there = db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition(plan)),
-                                   keyValues(plan, values));
+    Result<bool> there =
+        db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition(plan)), keyValues(plan, values));
     if (!there)
         return lineError(line, there.message());
     QStringList names;
@@ -287,8 +294,9 @@ Status writeRow(Database &db, const Plan &plan, const QVariantList &values, int 
             return {};
         }
         args << keyValues(plan, values);
-        s = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), keyCondition(plan)),
-                    args);
+        s = db.exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), keyCondition(plan)),
+            args);
         ++result.updated;
     } else {
         QStringList marks;

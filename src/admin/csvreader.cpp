@@ -65,7 +65,7 @@ Result<CsvFile> readCsv(const QByteArray &bytes)
     int line = 1;
     CsvRecord record{line, {}};
     QString field;
-    bool quoted = false;     // inside a quoted field
+    bool quoted = false; // inside a quoted field
     bool afterQuote = false; // the quoted field has ended; only a separator or a line end may follow
     auto endField = [&] {
         record.fields << field;

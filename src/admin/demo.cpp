@@ -24,20 +24,20 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        return m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
-                                  marks.join(QStringLiteral(", "))),
-                         values);
+        return m_db.exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values);
     }
 
 private:
     Database &m_db;
 };
 
-#define PDV_TRY(expr)                  \
-    do {                               \
-        if (Status s_ = (expr); !s_)   \
-            return s_;                 \
+#define PDV_TRY(expr)                                                                                                  \
+    do {                                                                                                               \
+        if (Status s_ = (expr); !s_)                                                                                   \
+            return s_;                                                                                                 \
     } while (false)
 
 QString text(const char *utf8)
@@ -64,7 +64,8 @@ struct DemoUser {
 
 const DemoUser kUsers[] = {
     {1, "ADMIN", "123456", "Administrador", false, "todos os direitos"},
-    {2, "CAIXA", "111111", "Operador de Caixa", false, "operador: desconto, acréscimo, cancelamento e configuração pedem supervisor"},
+    {2, "CAIXA", "111111", "Operador de Caixa", false,
+     "operador: desconto, acréscimo, cancelamento e configuração pedem supervisor"},
     {3, "MARIA", "222222", "Maria Vendedora", false, "vendedora, com as mesmas restrições"},
     {4, "JOAO", "333333", "João Demitido", true, "demitido: não entra"},
 };
@@ -78,17 +79,20 @@ Status writeUsers(Database &db, RowWriter &w, int terminal)
         const QString hash = data::hashPassword(QLatin1String(u.password));
         if (hash.isEmpty())
             return Error::of(QStringLiteral("Não foi possível proteger a senha (memória insuficiente)"));
-        PDV_TRY(w.row("Usuario", {QStringLiteral("Codigo"), QStringLiteral("Abreviacao"), QStringLiteral("Senha"),
-                                  QStringLiteral("Nome"), QStringLiteral("Demitido")},
+        PDV_TRY(w.row("Usuario",
+                      {QStringLiteral("Codigo"), QStringLiteral("Abreviacao"), QStringLiteral("Senha"),
+                       QStringLiteral("Nome"), QStringLiteral("Demitido")},
                       {u.code, QLatin1String(u.abbreviation), hash, text(u.name),
                        u.dismissed ? QStringLiteral("S") : QStringLiteral("N")}));
     }
 
     // The configuration screen is a program of its own (the menu entry
     // without its "mnu" prefix), restricted like the operations.
-    PDV_TRY(w.row("Programa", {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Nome"),
-                               QStringLiteral("Autorizar"), QStringLiteral("Sistema"), QStringLiteral("Tipo")},
-                  {1, text("Configurações"), QStringLiteral("_Config2"), QStringLiteral("X"), 2, QString::fromLatin1("")}));
+    PDV_TRY(
+        w.row("Programa",
+              {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Nome"),
+               QStringLiteral("Autorizar"), QStringLiteral("Sistema"), QStringLiteral("Tipo")},
+              {1, text("Configurações"), QStringLiteral("_Config2"), QStringLiteral("X"), 2, QString::fromLatin1("")}));
     QList<int> restricted = {1};
     for (int op : kRestrictedOperations) {
         PDV_TRY(db.exec(QStringLiteral("UPDATE Programa SET Autorizar = 'X' WHERE Codigo = ? AND Sistema = 2"), {op}));
@@ -122,30 +126,37 @@ Status writeShop(RowWriter &w)
 
     PDV_TRY(w.row("Empresa",
                   {QStringLiteral("Codigo"), QStringLiteral("Razao_Social"), QStringLiteral("Fantasia"),
-                   QStringLiteral("Endereco"), QStringLiteral("Bairro"), QStringLiteral("Cidade"), QStringLiteral("CNPJ"),
-                   QStringLiteral("IE"), QStringLiteral("Fone")},
-                  {1, text("MERCADINHO BOM PREÇO LTDA"), text("Mercadinho Bom Preço"), text("Rua Duque de Caxias, 1200"),
-                   text("Centro"), 1, cnpjFrom(QStringLiteral("123456780001")), QStringLiteral("582.123.456.119"),
-                   QStringLiteral("(16) 3610-1234")}));
+                   QStringLiteral("Endereco"), QStringLiteral("Bairro"), QStringLiteral("Cidade"),
+                   QStringLiteral("CNPJ"), QStringLiteral("IE"), QStringLiteral("Fone")},
+                  {1, text("MERCADINHO BOM PREÇO LTDA"), text("Mercadinho Bom Preço"),
+                   text("Rua Duque de Caxias, 1200"), text("Centro"), 1, cnpjFrom(QStringLiteral("123456780001")),
+                   QStringLiteral("582.123.456.119"), QStringLiteral("(16) 3610-1234")}));
 
     const struct {
         const char *code;
         const char *name;
-    } taxes[] = {{"01", "ICMS 18%"}, {"02", "ICMS 7%"}, {"F", "Substituição tributária"}, {"I", "Isento"}, {"N", "Não tributado"}};
+    } taxes[] = {{"01", "ICMS 18%"},
+                 {"02", "ICMS 7%"},
+                 {"F", "Substituição tributária"},
+                 {"I", "Isento"},
+                 {"N", "Não tributado"}};
     for (const auto &t : taxes)
-        PDV_TRY(w.row("Aliquota", {QStringLiteral("Codigo"), QStringLiteral("Nome")}, {QLatin1String(t.code), text(t.name)}));
+        PDV_TRY(w.row("Aliquota", {QStringLiteral("Codigo"), QStringLiteral("Nome")},
+                      {QLatin1String(t.code), text(t.name)}));
 
-    const char *groups[] = {"Mercearia", "Bebidas", "Hortifrúti", "Padaria", "Frios e Laticínios", "Limpeza", "Higiene", "Açougue"};
+    const char *groups[] = {"Mercearia",          "Bebidas", "Hortifrúti", "Padaria",
+                            "Frios e Laticínios", "Limpeza", "Higiene",    "Açougue"};
     for (int i = 0; i < 8; ++i)
-        PDV_TRY(w.row("Grupo_Produto", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {i + 1, text(groups[i])}));
+        PDV_TRY(
+            w.row("Grupo_Produto", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {i + 1, text(groups[i])}));
 
     // Columns of the product search window.
     const struct {
         const char *column;
         const char *title;
         int width;
-    } search[] = {{"Codigo", "Código", 800},          {"Nome", "Descrição", 4200}, {"Preco_Produto", "Preço", 1200},
-                  {"Qtde", "Estoque", 1000},          {"Unidade", "Un", 500},      {"Codigo_Barra", "Código de Barras", 1800}};
+    } search[] = {{"Codigo", "Código", 800}, {"Nome", "Descrição", 4200}, {"Preco_Produto", "Preço", 1200},
+                  {"Qtde", "Estoque", 1000}, {"Unidade", "Un", 500},      {"Codigo_Barra", "Código de Barras", 1800}};
     int order = 1;
     for (const auto &s : search)
         PDV_TRY(w.row("Configuracao_Procura",
@@ -155,12 +166,15 @@ Status writeShop(RowWriter &w)
 
     PDV_TRY(w.row("Configuracoes_Vevizeruda",
                   {QStringLiteral("Juros"), QStringLiteral("Carencia"), QStringLiteral("Bloquear_Dias_Atraso"),
-                   QStringLiteral("Estabelecimento"), QStringLiteral("Tela_Consulta"), QStringLiteral("Pesquisar_Observacao")},
+                   QStringLiteral("Estabelecimento"), QStringLiteral("Tela_Consulta"),
+                   QStringLiteral("Pesquisar_Observacao")},
                   {3.0, 5.0, 0, 3, QStringLiteral("S"), QStringLiteral("N")}));
-    PDV_TRY(w.row("Configuracao_Ponto", {QStringLiteral("Tipo_Ponto"), QStringLiteral("Qtde_1Ponto"), QStringLiteral("Valor_Real_Ponto")},
+    PDV_TRY(w.row("Configuracao_Ponto",
+                  {QStringLiteral("Tipo_Ponto"), QStringLiteral("Qtde_1Ponto"), QStringLiteral("Valor_Real_Ponto")},
                   {QStringLiteral("V"), 10.0, 0.05}));
     for (int m = 1; m <= 8; ++m)
-        PDV_TRY(w.row("Mesa", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {m, QStringLiteral("Mesa %1").arg(m, 2, 10, QLatin1Char('0'))}));
+        PDV_TRY(w.row("Mesa", {QStringLiteral("Codigo"), QStringLiteral("Descricao")},
+                      {m, QStringLiteral("Mesa %1").arg(m, 2, 10, QLatin1Char('0'))}));
     return {};
 }
 
@@ -260,12 +274,12 @@ QString barCodeOf(const DemoProduct &p)
 Status writeProducts(RowWriter &w, const QDateTime &now, int &count)
 {
     const QStringList columns = {
-        QStringLiteral("Codigo"),       QStringLiteral("Nome"),           QStringLiteral("Unidade"),
-        QStringLiteral("Grupo"),        QStringLiteral("Preco_Custo"),    QStringLiteral("Preco_Produto"),
-        QStringLiteral("Taxa_Tributaria"), QStringLiteral("Codigo_Barra"), QStringLiteral("Inativo"),
-        QStringLiteral("Balanca"),      QStringLiteral("Informar_Preco"), QStringLiteral("Preco_Desconto"),
-        QStringLiteral("Quantidade"),   QStringLiteral("Referencia"),     QStringLiteral("Data_Cadastro"),
-        QStringLiteral("Combustivel"),  QStringLiteral("Pesado_Caixa"),   QStringLiteral("Preco_Porcentagem"),
+        QStringLiteral("Codigo"),          QStringLiteral("Nome"),           QStringLiteral("Unidade"),
+        QStringLiteral("Grupo"),           QStringLiteral("Preco_Custo"),    QStringLiteral("Preco_Produto"),
+        QStringLiteral("Taxa_Tributaria"), QStringLiteral("Codigo_Barra"),   QStringLiteral("Inativo"),
+        QStringLiteral("Balanca"),         QStringLiteral("Informar_Preco"), QStringLiteral("Preco_Desconto"),
+        QStringLiteral("Quantidade"),      QStringLiteral("Referencia"),     QStringLiteral("Data_Cadastro"),
+        QStringLiteral("Combustivel"),     QStringLiteral("Pesado_Caixa"),   QStringLiteral("Preco_Porcentagem"),
     };
     for (const DemoProduct &p : kProducts) {
         PDV_TRY(w.row("Produto", columns,
@@ -336,14 +350,22 @@ struct DemoCustomer {
 };
 
 const DemoCustomer kCustomers[] = {
-    {1, "Maria Aparecida da Silva", "F", "123456789", "Rua Amador Bueno, 455", "Centro", 1, "(16) 99123-4567", 500, 0, 0, 40, "N", "N", ""},
-    {2, "José Carlos Pereira", "F", "234567891", "Av. Independência, 2100", "Jardim Sumaré", 1, "(16) 98877-1122", 1000, 120.50, 0, 0, "N", "N", ""},
-    {3, "Joana D'Arc Souza", "F", "345678912", "Rua São José, 88", "Vila Tibério", 1, "(16) 3625-7788", 300, 0, 0, 0, "N", "N", ""},
-    {4, "Padaria Pão Quente Ltda", "J", "987654320001", "Rua Tamandaré, 310", "Campos Elíseos", 1, "(16) 3636-4455", 2000, 0, 0, 0, "N", "N", "Pão Quente"},
-    {5, "Antônio Ferreira", "F", "456789123", "Rua Lafaiete, 1500", "Centro", 4, "(16) 3945-1020", 0, 0, 0, 0, "N", "S", ""},
-    {6, "Carlos Eduardo Lima", "F", "567891234", "Rua Goiás, 77", "Vila Seixas", 1, "(16) 99700-3344", 400, 0, 0, 0, "S", "N", ""},
-    {7, "Ana Paula Rodrigues", "F", "678912345", "Av. Presidente Vargas, 980", "Jardim Irajá", 1, "(16) 99811-5566", 800, 0, 25.00, 120, "N", "N", ""},
-    {8, "Francisca Oliveira", "F", "789123456", "Rua Cerqueira César, 410", "Centro", 1, "(16) 99234-7788", 200, 180.00, 0, 0, "N", "N", ""},
+    {1, "Maria Aparecida da Silva", "F", "123456789", "Rua Amador Bueno, 455", "Centro", 1, "(16) 99123-4567", 500, 0,
+     0, 40, "N", "N", ""},
+    {2, "José Carlos Pereira", "F", "234567891", "Av. Independência, 2100", "Jardim Sumaré", 1, "(16) 98877-1122", 1000,
+     120.50, 0, 0, "N", "N", ""},
+    {3, "Joana D'Arc Souza", "F", "345678912", "Rua São José, 88", "Vila Tibério", 1, "(16) 3625-7788", 300, 0, 0, 0,
+     "N", "N", ""},
+    {4, "Padaria Pão Quente Ltda", "J", "987654320001", "Rua Tamandaré, 310", "Campos Elíseos", 1, "(16) 3636-4455",
+     2000, 0, 0, 0, "N", "N", "Pão Quente"},
+    {5, "Antônio Ferreira", "F", "456789123", "Rua Lafaiete, 1500", "Centro", 4, "(16) 3945-1020", 0, 0, 0, 0, "N", "S",
+     ""},
+    {6, "Carlos Eduardo Lima", "F", "567891234", "Rua Goiás, 77", "Vila Seixas", 1, "(16) 99700-3344", 400, 0, 0, 0,
+     "S", "N", ""},
+    {7, "Ana Paula Rodrigues", "F", "678912345", "Av. Presidente Vargas, 980", "Jardim Irajá", 1, "(16) 99811-5566",
+     800, 0, 25.00, 120, "N", "N", ""},
+    {8, "Francisca Oliveira", "F", "789123456", "Rua Cerqueira César, 410", "Centro", 1, "(16) 99234-7788", 200, 180.00,
+     0, 0, "N", "N", ""},
 };
 
 // A customer whose credit sales ask for her password.
@@ -353,22 +375,51 @@ const char *const kCustomerPassword = "112233";
 Status writeCustomers(Database &db, RowWriter &w, const QDateTime &now, int &count)
 {
     const QStringList columns = {
-        QStringLiteral("Codigo"),         QStringLiteral("Nome"),         QStringLiteral("Tipo"),
-        QStringLiteral("CPF"),            QStringLiteral("Endereco"),     QStringLiteral("Bairro"),
-        QStringLiteral("Cidade"),         QStringLiteral("Cep"),          QStringLiteral("Fone"),
-        QStringLiteral("Limite_Credito"), QStringLiteral("Saldo_Devedor"), QStringLiteral("Valor_Credito"),
-        QStringLiteral("Pontos_Fidelidade"), QStringLiteral("Inativo"),   QStringLiteral("Bloquear_Crediario"),
-        QStringLiteral("Nome_Fantasia"),  QStringLiteral("Data_Cadastro"), QStringLiteral("Classe"),
-        QStringLiteral("Desconto_Venda"), QStringLiteral("Condicao_Pagamento"),
+        QStringLiteral("Codigo"),
+        QStringLiteral("Nome"),
+        QStringLiteral("Tipo"),
+        QStringLiteral("CPF"),
+        QStringLiteral("Endereco"),
+        QStringLiteral("Bairro"),
+        QStringLiteral("Cidade"),
+        QStringLiteral("Cep"),
+        QStringLiteral("Fone"),
+        QStringLiteral("Limite_Credito"),
+        QStringLiteral("Saldo_Devedor"),
+        QStringLiteral("Valor_Credito"),
+        QStringLiteral("Pontos_Fidelidade"),
+        QStringLiteral("Inativo"),
+        QStringLiteral("Bloquear_Crediario"),
+        QStringLiteral("Nome_Fantasia"),
+        QStringLiteral("Data_Cadastro"),
+        QStringLiteral("Classe"),
+        QStringLiteral("Desconto_Venda"),
+        QStringLiteral("Condicao_Pagamento"),
     };
     for (const DemoCustomer &c : kCustomers) {
         const bool company = QLatin1String(c.kind) == QLatin1String("J");
         const QString document = company ? cnpjFrom(QLatin1String(c.document)) : cpfFrom(QLatin1String(c.document));
         PDV_TRY(w.row("Cliente", columns,
-                      {c.code, text(c.name), QLatin1String(c.kind), document, text(c.address), text(c.district), c.city,
-                       QStringLiteral("14010-000"), QLatin1String(c.phone), c.limit, c.debt, c.credit, c.points,
-                       QLatin1String(c.inactive), QLatin1String(c.blocked), text(c.fantasy), now,
-                       c.debt > 0 ? QStringLiteral("B") : QStringLiteral("A"), company ? 3.0 : 0.0, 0}));
+                      {c.code,
+                       text(c.name),
+                       QLatin1String(c.kind),
+                       document,
+                       text(c.address),
+                       text(c.district),
+                       c.city,
+                       QStringLiteral("14010-000"),
+                       QLatin1String(c.phone),
+                       c.limit,
+                       c.debt,
+                       c.credit,
+                       c.points,
+                       QLatin1String(c.inactive),
+                       QLatin1String(c.blocked),
+                       text(c.fantasy),
+                       now,
+                       c.debt > 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                       company ? 3.0 : 0.0,
+                       0}));
         ++count;
     }
     Result<QString> hash = hashSixDigitPassword(QLatin1String(kCustomerPassword));
@@ -377,10 +428,10 @@ Status writeCustomers(Database &db, RowWriter &w, const QDateTime &now, int &cou
     PDV_TRY(db.exec(QStringLiteral("UPDATE Cliente SET Senha = ? WHERE Codigo = ?"), {*hash, kPasswordCustomer}));
     // Open installments behind the debts above: one overdue, one to come.
     const QStringList receivable = {
-        QStringLiteral("Codigo"),          QStringLiteral("Codigo_Cliente"), QStringLiteral("N_Doc_Merc"),
-        QStringLiteral("Parcela"),         QStringLiteral("Conta_Contabil"), QStringLiteral("Conta_Corrente"),
-        QStringLiteral("Data_Emissao"),    QStringLiteral("Data_Vencimento"), QStringLiteral("Valor"),
-        QStringLiteral("Baixa"),           QStringLiteral("Operador"),       QStringLiteral("Doc_Merc"),
+        QStringLiteral("Codigo"),       QStringLiteral("Codigo_Cliente"),  QStringLiteral("N_Doc_Merc"),
+        QStringLiteral("Parcela"),      QStringLiteral("Conta_Contabil"),  QStringLiteral("Conta_Corrente"),
+        QStringLiteral("Data_Emissao"), QStringLiteral("Data_Vencimento"), QStringLiteral("Valor"),
+        QStringLiteral("Baixa"),        QStringLiteral("Operador"),        QStringLiteral("Doc_Merc"),
     };
     const QDate today = now.date();
     const struct {
@@ -390,12 +441,13 @@ Status writeCustomers(Database &db, RowWriter &w, const QDateTime &now, int &cou
         int issuedDaysAgo;
         int dueInDays;
         double value;
-    } bills[] = {{1, 2, 1, 45, -15, 60.25}, {2, 2, 2, 45, 15, 60.25}, {3, 8, 1, 20, 10, 90.00}, {4, 8, 2, 20, 40, 90.00}};
+    } bills[] = {
+        {1, 2, 1, 45, -15, 60.25}, {2, 2, 2, 45, 15, 60.25}, {3, 8, 1, 20, 10, 90.00}, {4, 8, 2, 20, 40, 90.00}};
     for (const auto &b : bills)
         PDV_TRY(w.row("Contas_Receber", receivable,
                       {b.code, b.customer, QStringLiteral("SALDO ANT."), b.installment, 1, QStringLiteral("1"),
-                       QDateTime(today.addDays(-b.issuedDaysAgo), QTime(0, 0)), QDateTime(today.addDays(b.dueInDays), QTime(0, 0)),
-                       b.value, QStringLiteral("N"), 1, 2}));
+                       QDateTime(today.addDays(-b.issuedDaysAgo), QTime(0, 0)),
+                       QDateTime(today.addDays(b.dueInDays), QTime(0, 0)), b.value, QStringLiteral("N"), 1, 2}));
     return {};
 }
 
@@ -403,8 +455,10 @@ Status writeCustomers(Database &db, RowWriter &w, const QDateTime &now, int &cou
 
 Status writePayments(RowWriter &w)
 {
-    PDV_TRY(w.row("Categoria_Pagamento", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {1, text("À vista")}));
-    PDV_TRY(w.row("Categoria_Pagamento", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {2, text("A prazo")}));
+    PDV_TRY(
+        w.row("Categoria_Pagamento", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {1, text("À vista")}));
+    PDV_TRY(
+        w.row("Categoria_Pagamento", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {2, text("A prazo")}));
     const struct {
         int code;
         const char *name;
@@ -422,11 +476,12 @@ Status writePayments(RowWriter &w)
     };
     for (const auto &p : plans) {
         PDV_TRY(w.row("Forma_Pagamento",
-                      {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Tipo"), QStringLiteral("Valor"),
-                       QStringLiteral("Categoria"), QStringLiteral("Tipo_Dia")},
+                      {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Tipo"),
+                       QStringLiteral("Valor"), QStringLiteral("Categoria"), QStringLiteral("Tipo_Dia")},
                       {p.code, text(p.name), p.kind, p.value, p.category, 0}));
         for (const auto &[days, share] : p.days)
-            PDV_TRY(w.row("Forma_Pagamento_Dias", {QStringLiteral("Codigo"), QStringLiteral("Dias"), QStringLiteral("Porcentagem")},
+            PDV_TRY(w.row("Forma_Pagamento_Dias",
+                          {QStringLiteral("Codigo"), QStringLiteral("Dias"), QStringLiteral("Porcentagem")},
                           {p.code, days, share}));
     }
 
@@ -445,12 +500,13 @@ Status writePayments(RowWriter &w)
     };
     for (const auto &c : cards) {
         PDV_TRY(w.row("Cartao",
-                      {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Tipo"), QStringLiteral("Descontado"),
-                       QStringLiteral("Conta_Corrente")},
+                      {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Tipo"),
+                       QStringLiteral("Descontado"), QStringLiteral("Conta_Corrente")},
                       {c.code, text(c.name), QLatin1String(c.kind), c.fee, QStringLiteral("1")}));
         for (const auto &[days, share] : c.days)
             PDV_TRY(w.row("Cartao_Dias",
-                          {QStringLiteral("Cartao"), QStringLiteral("Dias"), QStringLiteral("Porcentagem"), QStringLiteral("Juros")},
+                          {QStringLiteral("Cartao"), QStringLiteral("Dias"), QStringLiteral("Porcentagem"),
+                           QStringLiteral("Juros")},
                           {c.code, days, share, 0.0}));
     }
     return {};

@@ -31,9 +31,9 @@ Status storePassword(data::Database &db, const PasswordRow &row, const QString &
     data::Transaction tx(db);
     if (!tx.active())
         return tx.beginStatus();
-    Result<int> changed = db.execCount(QStringLiteral("UPDATE %1 SET Senha = ? WHERE %2")
-                                           .arg(QLatin1String(row.table), QLatin1String(row.condition)),
-                                       {*hash, row.key});
+    Result<int> changed = db.execCount(
+        QStringLiteral("UPDATE %1 SET Senha = ? WHERE %2").arg(QLatin1String(row.table), QLatin1String(row.condition)),
+        {*hash, row.key});
     if (!changed)
         return changed.error();
     if (*changed == 0)
@@ -84,14 +84,17 @@ Status addUser(data::Database &db, const NewUser &user)
         return codeTaken.error();
     if (*codeTaken)
         return Error::of(QStringLiteral("Já existe um usuário com o código %1").arg(user.code), Error::Kind::Conflict);
-    Result<bool> nameTaken = db.exists(QStringLiteral("SELECT 1 FROM Usuario WHERE upper(Abreviacao) = ?"), {abbreviation});
+    Result<bool> nameTaken =
+        db.exists(QStringLiteral("SELECT 1 FROM Usuario WHERE upper(Abreviacao) = ?"), {abbreviation});
     if (!nameTaken)
         return nameTaken.error();
     if (*nameTaken)
-        return Error::of(QStringLiteral("Já existe um usuário com a abreviação %1").arg(abbreviation), Error::Kind::Conflict);
-    Status s = db.exec(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, ?)"),
-                       {user.code, abbreviation, *hash, ui::Trocar_Apostrofo(user.name),
-                        user.dismissed ? QStringLiteral("S") : QStringLiteral("N")});
+        return Error::of(QStringLiteral("Já existe um usuário com a abreviação %1").arg(abbreviation),
+                         Error::Kind::Conflict);
+    Status s = db.exec(
+        QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, ?)"),
+        {user.code, abbreviation, *hash, ui::Trocar_Apostrofo(user.name),
+         user.dismissed ? QStringLiteral("S") : QStringLiteral("N")});
     if (!s)
         return s;
     return tx.commit();
@@ -102,8 +105,10 @@ Status changePassword(data::Database &db, const QString &abbreviation, const QSt
     const QString abbrev = abbreviation.trimmed().toUpper();
     if (abbrev.isEmpty())
         return Error::of(QStringLiteral("Informe a abreviação do usuário"));
-    return storePassword(db, {"Usuario", "upper(Abreviacao) = ?", abbrev, QStringLiteral("Usuário %1 não cadastrado").arg(abbrev),
-                              QStringLiteral("Há mais de um usuário com a abreviação %1; corrija o cadastro").arg(abbrev)},
+    return storePassword(db,
+                         {"Usuario", "upper(Abreviacao) = ?", abbrev,
+                          QStringLiteral("Usuário %1 não cadastrado").arg(abbrev),
+                          QStringLiteral("Há mais de um usuário com a abreviação %1; corrija o cadastro").arg(abbrev)},
                          password);
 }
 
@@ -111,8 +116,9 @@ Status changeCustomerPassword(data::Database &db, qint64 code, const QString &pa
 {
     if (code <= 0)
         return Error::of(QStringLiteral("Informe o código do cliente: um número maior que zero"));
-    return storePassword(db, {"Cliente", "Codigo = ?", code, QStringLiteral("Cliente %1 não cadastrado").arg(code),
-                              QStringLiteral("Há mais de um cliente com o código %1; corrija o cadastro").arg(code)},
+    return storePassword(db,
+                         {"Cliente", "Codigo = ?", code, QStringLiteral("Cliente %1 não cadastrado").arg(code),
+                          QStringLiteral("Há mais de um cliente com o código %1; corrija o cadastro").arg(code)},
                          password);
 }
 

@@ -8,7 +8,7 @@ namespace pdv::admin {
 struct NewUser {
     qint64 code = 0;
     QString abbreviation; // stored upper-case
-    QString password;     // six digits, stored as a hash
+    QString password; // six digits, stored as a hash
     QString name;
     bool dismissed = false;
 };

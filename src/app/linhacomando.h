@@ -6,7 +6,7 @@
 // An option the program does not know, or one without its value, is refused
 // (exit code 2) instead of being ignored.
 
-#include "platform/paths.h"
+#include "platform/apppaths.h"
 
 #include <QString>
 #include <QStringList>

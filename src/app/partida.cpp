@@ -1,10 +1,10 @@
 #include "app/partida.h"
 
+#include "app/logging.h"
 #include "data/schema.h"
 #include "data/terminalsettings.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
-#include "app/logging.h"
+#include "shell/shellhooks.h"
 
 #include <QtGlobal>
 

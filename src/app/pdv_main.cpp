@@ -3,7 +3,7 @@
 //   pdv --help | --version
 #include "app/linhacomando.h"
 #include "app/screens.h"
-#include "shell/startup.h"
+#include "shell/startupsequence.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -7,14 +7,14 @@
 #include "fiscal/drawer.h"
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
-#include "shell/appcontext.h"
-#include "shell/hooks.h"
-#include "shell/screenregistry.h"
 #include "sale/comandos.h"
-#include "sale/precoswindow.h"
-#include "sale/scanner.h"
+#include "sale/leitorcodigo.h"
+#include "sale/v_precos.h"
 #include "sale/venda.h"
+#include "shell/appcontext.h"
 #include "shell/mainwindow.h"
+#include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 
 namespace pdv::app {
 
@@ -33,17 +33,20 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
     auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
-    sale::registrarConsultaPrecos(telas, [](shell::AppContext &c, const QString &codigo) {
-        if (!c.janela)
-            return false;
-        c.janela->executarMenu(QStringLiteral("mnuVenda"));
-        // The open screen, not one still on its way out.
-        auto *venda = qobject_cast<sale::Venda *>(c.janela->telaAberta(QStringLiteral("Venda")));
-        if (!venda)
-            return false;
-        venda->usarProduto(codigo);
-        return true;
-    }, leitor);
+    sale::registrarConsultaPrecos(
+        telas,
+        [](shell::AppContext &c, const QString &codigo) {
+            if (!c.janela)
+                return false;
+            c.janela->executarMenu(QStringLiteral("mnuVenda"));
+            // The open screen, not one still on its way out.
+            auto *venda = qobject_cast<sale::Venda *>(c.janela->telaAberta(QStringLiteral("Venda")));
+            if (!venda)
+                return false;
+            venda->usarProduto(codigo);
+            return true;
+        },
+        leitor);
 }
 
 } // namespace

@@ -14,14 +14,14 @@ namespace pdv::card {
 // The fields of an answer file the terminal reads.
 struct CardAnswer {
     QString identification; // 001
-    QString valueCents;     // 003
-    QString status;         // 009: "0" approved
-    QString network;        // 010
-    QString nsu;            // 012
-    QString finalisation;   // 027
-    int lineCount = 0;      // 028
+    QString valueCents; // 003
+    QString status; // 009: "0" approved
+    QString network; // 010
+    QString nsu; // 012
+    QString finalisation; // 027
+    int lineCount = 0; // 028
     QStringList receiptLines; // 029, without their quotation marks or control characters
-    QString message;        // 030
+    QString message; // 030
 
     bool approved() const { return status.trimmed() == QLatin1String("0"); }
     // Lines announced by 028 and present as 029: an answer that contradicts

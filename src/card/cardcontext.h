@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card/cardfolders.h"
-#include "card/timings.h"
+#include "card/cardtimings.h"
 #include "card/transaction.h"
 
 #include <QString>
@@ -49,39 +49,39 @@ struct CardContext {
     CardFolders folders;
     CardTimings timings;
     Prompter *prompter = nullptr;
-    CardLog *log = nullptr;          // may be null: nothing is logged
+    CardLog *log = nullptr; // may be null: nothing is logged
     PendingStore *pending = nullptr; // the recovery file; required
     QRandomGenerator *rng = nullptr; // identifications of activity checks
     CardUiHooks hooks;
-    bool testLine = true;            // "777-777 = TESTE TECBAN" in sale requests (TEF_Linha_Teste)
-    int receiptCopies = 2;           // Vias_TEF; 0 or less gives 2
+    bool testLine = true; // "777-777 = TESTE TECBAN" in sale requests (TEF_Linha_Teste)
+    int receiptCopies = 2; // Vias_TEF; 0 or less gives 2
 
     int copies() const { return receiptCopies > 0 ? receiptCopies : 2; }
 };
 
 // How a card flow ended.
 enum class CardResult {
-    Approved,         // request flow only: approved with a receipt; print and confirm it next
-    Confirmed,        // the client acknowledged the confirmation: record the payment, then settle()
-    ConfirmPending,   // confirmation written but not acknowledged (operator stopped waiting):
-                      // it is sent again at the next start; record the payment as confirmed
-    Refused,          // the client refused the card; nothing was charged
-    Undone,           // approved, then undone (no receipt, printing given up, caller's undo)
-    UndoPending,      // non-confirmation written but not acknowledged: sent again at the next start
-    Completed,        // administrative function without a receipt: nothing to confirm
-    ClientInactive,   // "Gerenciador Padrão não está ativo !": the client did not take the request
-    Abandoned,        // the operator stopped waiting for the answer; the next start settles it
-    Failed,           // a file could not be written, or the identification could not be read
-    NotAllowed,       // refused before anything was sent (a sale in progress, a pending transaction)
-    Nothing,          // recovery: nothing was pending
+    Approved, // request flow only: approved with a receipt; print and confirm it next
+    Confirmed, // the client acknowledged the confirmation: record the payment, then settle()
+    ConfirmPending, // confirmation written but not acknowledged (operator stopped waiting):
+                    // it is sent again at the next start; record the payment as confirmed
+    Refused, // the client refused the card; nothing was charged
+    Undone, // approved, then undone (no receipt, printing given up, caller's undo)
+    UndoPending, // non-confirmation written but not acknowledged: sent again at the next start
+    Completed, // administrative function without a receipt: nothing to confirm
+    ClientInactive, // "Gerenciador Padrão não está ativo !": the client did not take the request
+    Abandoned, // the operator stopped waiting for the answer; the next start settles it
+    Failed, // a file could not be written, or the identification could not be read
+    NotAllowed, // refused before anything was sent (a sale in progress, a pending transaction)
+    Nothing, // recovery: nothing was pending
 };
 
 QString resultName(CardResult result);
 
 struct CardOutcome {
     CardResult result = CardResult::Failed;
-    QString message;      // what went wrong or what the client said
-    bool shown = false;   // the message was already put on screen
+    QString message; // what went wrong or what the client said
+    bool shown = false; // the message was already put on screen
     std::optional<CardTransaction> transaction;
 
     // The card may be recorded as paid: confirmed, or confirmed but not yet

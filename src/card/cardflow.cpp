@@ -1,8 +1,8 @@
 #include "card/cardflow.h"
 
 #include "card/cardlog.h"
-#include "platform/prompter.h"
 #include "card/logging.h"
+#include "platform/prompter.h"
 
 namespace pdv::card {
 
@@ -11,18 +11,30 @@ Q_LOGGING_CATEGORY(lcCard, "pdv.card")
 QString resultName(CardResult result)
 {
     switch (result) {
-    case CardResult::Approved: return QStringLiteral("Approved");
-    case CardResult::Confirmed: return QStringLiteral("Confirmed");
-    case CardResult::ConfirmPending: return QStringLiteral("ConfirmPending");
-    case CardResult::Refused: return QStringLiteral("Refused");
-    case CardResult::Undone: return QStringLiteral("Undone");
-    case CardResult::UndoPending: return QStringLiteral("UndoPending");
-    case CardResult::Completed: return QStringLiteral("Completed");
-    case CardResult::ClientInactive: return QStringLiteral("ClientInactive");
-    case CardResult::Abandoned: return QStringLiteral("Abandoned");
-    case CardResult::Failed: return QStringLiteral("Failed");
-    case CardResult::NotAllowed: return QStringLiteral("NotAllowed");
-    case CardResult::Nothing: return QStringLiteral("Nothing");
+    case CardResult::Approved:
+        return QStringLiteral("Approved");
+    case CardResult::Confirmed:
+        return QStringLiteral("Confirmed");
+    case CardResult::ConfirmPending:
+        return QStringLiteral("ConfirmPending");
+    case CardResult::Refused:
+        return QStringLiteral("Refused");
+    case CardResult::Undone:
+        return QStringLiteral("Undone");
+    case CardResult::UndoPending:
+        return QStringLiteral("UndoPending");
+    case CardResult::Completed:
+        return QStringLiteral("Completed");
+    case CardResult::ClientInactive:
+        return QStringLiteral("ClientInactive");
+    case CardResult::Abandoned:
+        return QStringLiteral("Abandoned");
+    case CardResult::Failed:
+        return QStringLiteral("Failed");
+    case CardResult::NotAllowed:
+        return QStringLiteral("NotAllowed");
+    case CardResult::Nothing:
+        return QStringLiteral("Nothing");
     }
     return {};
 }
@@ -170,9 +182,8 @@ void CardFlow::attemptPut(Installation installation, CardRecord request, int att
         then(s);
         return;
     }
-    after(m_ctx.timings.writeRetryMs, [this, installation, request, attempt, then]() {
-        attemptPut(installation, request, attempt + 1, then);
-    });
+    after(m_ctx.timings.writeRetryMs,
+          [this, installation, request, attempt, then]() { attemptPut(installation, request, attempt + 1, then); });
 }
 
 bool CardFlow::keepWaiting(const QString &what)

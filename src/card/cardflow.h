@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card/cardcontext.h"
-#include "card/channel.h"
+#include "card/clientchannel.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -95,7 +95,8 @@ QString findFile(const QString &folder, const QString &relative)
         if (!dir.exists())
             return {};
         const bool last = i == parts.size() - 1;
-        const QString found = entryIgnoringCase(dir, parts.at(i), last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot);
+        const QString found =
+            entryIgnoringCase(dir, parts.at(i), last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot);
         if (found.isEmpty())
             return {};
         if (last)
@@ -111,8 +112,9 @@ QString resolvePath(const QString &folder, const QString &relative)
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const bool last = i == parts.size() - 1;
-        QString name = dir.exists() ? entryIgnoringCase(dir, parts.at(i), last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot)
-                                    : QString();
+        QString name = dir.exists()
+            ? entryIgnoringCase(dir, parts.at(i), last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot)
+            : QString();
         if (name.isEmpty())
             name = parts.at(i);
         if (last)

@@ -22,11 +22,11 @@ std::optional<Installation> installationFromNumber(int number);
 
 // Where the card work keeps and finds its files. Every folder ends with "/".
 struct CardFolders {
-    QString dial;       // Pasta_TEF (also the folder used before any choice)
-    QString disc;       // Pasta_TEF_Disc
-    QString maxicred;   // Pasta_TEF_Maxicred
-    QString database;   // PathBanco: the log folder lives under it
-    QString state;      // this terminal's own folder for the recovery file
+    QString dial; // Pasta_TEF (also the folder used before any choice)
+    QString disc; // Pasta_TEF_Disc
+    QString maxicred; // Pasta_TEF_Maxicred
+    QString database; // PathBanco: the log folder lives under it
+    QString state; // this terminal's own folder for the recovery file
 
     QString folder(Installation installation) const;
 

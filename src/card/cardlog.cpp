@@ -82,9 +82,11 @@ Status CardLog::Gravar_Log_TEF(const QString &network, const QString &nsu, const
     const QString line = lineFor(now, network, nsu, valueCents, message, status);
     Status result = [&]() -> Status {
         if (m_pathBanco.isEmpty())
-            return Error::of(QStringLiteral("A pasta do banco de dados (PathBanco) não está configurada: o LOG do TEF não foi gravado."));
+            return Error::of(QStringLiteral(
+                "A pasta do banco de dados (PathBanco) não está configurada: o LOG do TEF não foi gravado."));
         if (!QDir().mkpath(folder()))
-            return Error::of(QStringLiteral("Não foi possível criar a pasta do LOG do TEF: %1").arg(QDir::toNativeSeparators(folder())));
+            return Error::of(QStringLiteral("Não foi possível criar a pasta do LOG do TEF: %1")
+                                 .arg(QDir::toNativeSeparators(folder())));
         const QString path = fileFor(now.date());
         QLockFile lock(path + QStringLiteral(".lck"));
         lock.setStaleLockTime(10000);
@@ -108,7 +110,7 @@ Status CardLog::Gravar_Log_TEF(const QString &network, const QString &nsu, const
 
 QStringList logKinds()
 {
-    return {QStringLiteral("*** TODOS ***"), QStringLiteral("Cancelamento"), QStringLiteral("Venda Aprovada"),
+    return {QStringLiteral("*** TODOS ***"),      QStringLiteral("Cancelamento"), QStringLiteral("Venda Aprovada"),
             QStringLiteral("Venda Não Aprovada"), QStringLiteral("Adm Aprovado"), QStringLiteral("Adm Não Aprovado")};
 }
 

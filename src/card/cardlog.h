@@ -35,8 +35,8 @@ public:
     // break the file's shape: control characters become spaces and ";"
     // becomes ",". A failure never stops a card payment: it is returned,
     // and reported through onFirstFailure once per run.
-    Status Gravar_Log_TEF(const QString &network, const QString &nsu, const QString &valueCents,
-                          const QString &message, int status);
+    Status Gravar_Log_TEF(const QString &network, const QString &nsu, const QString &valueCents, const QString &message,
+                          int status);
 
     // The one line as written (without CR LF), for the given moment.
     QString lineFor(const QDateTime &at, const QString &network, const QString &nsu, const QString &valueCents,
@@ -55,10 +55,10 @@ private:
 struct LogFilter {
     QDate from;
     QDate to;
-    int status = -1;          // -1 every kind
+    int status = -1; // -1 every kind
     QString operatorAbbreviation; // "" every operator
-    double value = 0;         // 0 every value
-    QString network;          // "" every network
+    double value = 0; // 0 every value
+    QString network; // "" every network
 };
 
 // The kinds of movement the viewer offers, in its order, and the status

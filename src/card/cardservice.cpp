@@ -1,8 +1,8 @@
 #include "card/cardservice.h"
 
+#include "card/logging.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
-#include "card/logging.h"
 
 namespace pdv::card {
 

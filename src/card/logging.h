@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostic lines of this library (see platform/logging.h): the card payment client: flows that end without a charge settled, files that cannot be written.
+// Diagnostic lines of this library (see platform/logging.h): the card payment client: flows that end without a charge
+// settled, files that cannot be written.
 
 #include <QLoggingCategory>
 

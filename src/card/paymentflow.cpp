@@ -48,7 +48,7 @@ void CardReceiptRun::print()
     if (!r.operatorGaveUp && m_ctx.prompter
         && m_ctx.prompter->ask(Message{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?"),
                                        kProductName, Icon::Question, Buttons::YesNo, Answer::No})
-               == Answer::Yes) {
+            == Answer::Yes) {
         print();
         return;
     }
@@ -124,7 +124,8 @@ void CardPaymentFlow::approved(const CardTransaction &t)
         undo(p);
         return;
     }
-    const ReceiptKind kind = m_request.kind == CardFlowKind::Sale ? ReceiptKind::LinkedVoucher : ReceiptKind::ManagerialReport;
+    const ReceiptKind kind =
+        m_request.kind == CardFlowKind::Sale ? ReceiptKind::LinkedVoucher : ReceiptKind::ManagerialReport;
     adopt(new CardReceiptRun(m_ctx, p, *m_printer, kind, this));
 }
 

@@ -61,8 +61,8 @@ public:
     // After the confirmed payment is recorded.
     Status settle();
 
-    static inline const QString kSaleInProgress = QStringLiteral(
-        "Existe uma venda em andamento.\nConclua ou cancele a venda antes de usar esta função do TEF.");
+    static inline const QString kSaleInProgress =
+        QStringLiteral("Existe uma venda em andamento.\nConclua ou cancele a venda antes de usar esta função do TEF.");
 
 private:
     void approved(const CardTransaction &t);

@@ -1,6 +1,6 @@
 #include "card/pendingstore.h"
 
-#include "card/channel.h"
+#include "card/clientchannel.h"
 #include "card/record.h"
 
 #include <QDir>
@@ -72,15 +72,17 @@ QString phaseKey(PendingPhase phase)
 
 std::optional<PendingPhase> phaseFromKey(const QString &key)
 {
-    for (PendingPhase p : {PendingPhase::Requested, PendingPhase::Approved, PendingPhase::Printed,
-                           PendingPhase::ConfirmSent, PendingPhase::Confirmed, PendingPhase::Undoing,
-                           PendingPhase::UndoSent})
+    for (PendingPhase p :
+         {PendingPhase::Requested, PendingPhase::Approved, PendingPhase::Printed, PendingPhase::ConfirmSent,
+          PendingPhase::Confirmed, PendingPhase::Undoing, PendingPhase::UndoSent})
         if (phaseKey(p) == key.trimmed())
             return p;
     return std::nullopt;
 }
 
-PendingStore::PendingStore(QString folder) : m_folder(std::move(folder)) {}
+PendingStore::PendingStore(QString folder) : m_folder(std::move(folder))
+{
+}
 
 QString PendingStore::path() const
 {
@@ -98,14 +100,16 @@ Result<std::optional<PendingTransaction>> PendingStore::load() const
     if (!f.exists())
         return std::optional<PendingTransaction>();
     if (!f.open(QIODevice::ReadOnly))
-        return Error::of(QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(path()), f.errorString()));
+        return Error::of(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(path()), f.errorString()));
     const CardRecord::Parsed parsed = CardRecord::parse(f.read(64 * 1024));
     const CardRecord &r = parsed.record;
     const auto installation = installationFromKey(r.value(kInstallation));
     const auto phase = phaseFromKey(r.value(kPhase));
     const auto flow = flowFromKey(r.value(kFlow));
     if (!parsed.complete || !installation || !phase || !flow)
-        return Error::of(QStringLiteral("Arquivo de recuperação do TEF inválido: %1").arg(QDir::toNativeSeparators(path())));
+        return Error::of(
+            QStringLiteral("Arquivo de recuperação do TEF inválido: %1").arg(QDir::toNativeSeparators(path())));
     PendingTransaction p;
     p.transaction.kind = *flow;
     p.transaction.installation = *installation;
@@ -147,7 +151,8 @@ Status PendingStore::clear()
 {
     QFile f(path());
     if (f.exists() && !f.remove())
-        return Error::of(QStringLiteral("Não foi possível apagar %1: %2").arg(QDir::toNativeSeparators(path()), f.errorString()));
+        return Error::of(
+            QStringLiteral("Não foi possível apagar %1: %2").arg(QDir::toNativeSeparators(path()), f.errorString()));
     return success();
 }
 

@@ -13,13 +13,13 @@ namespace pdv::card {
 // restart after a power cut finishes the job without charging twice or
 // leaving a charge open.
 enum class PendingPhase {
-    Requested,   // the request is with the client; no answer read yet
-    Approved,    // approved, receipt not yet printed: a restart undoes it
-    Printed,     // receipt printed, confirmation not yet in place: a restart sends it
+    Requested, // the request is with the client; no answer read yet
+    Approved, // approved, receipt not yet printed: a restart undoes it
+    Printed, // receipt printed, confirmation not yet in place: a restart sends it
     ConfirmSent, // confirmation in place: a restart waits for the client to take it
-    Confirmed,   // confirmed; the sale is still to be recorded
-    Undoing,     // to be undone, non-confirmation not yet in place: a restart sends it
-    UndoSent,    // non-confirmation in place: a restart waits for the client to take it
+    Confirmed, // confirmed; the sale is still to be recorded
+    Undoing, // to be undone, non-confirmation not yet in place: a restart sends it
+    UndoSent, // non-confirmation in place: a restart waits for the client to take it
 };
 
 QString phaseKey(PendingPhase phase);
@@ -28,8 +28,8 @@ std::optional<PendingPhase> phaseFromKey(const QString &key);
 struct PendingTransaction {
     CardTransaction transaction; // without receipt lines
     PendingPhase phase = PendingPhase::Requested;
-    bool recorded = false;       // the sale (or collection) paid by it is recorded
-    bool couponClosed = false;   // the fiscal coupon was closed with this card
+    bool recorded = false; // the sale (or collection) paid by it is recorded
+    bool couponClosed = false; // the fiscal coupon was closed with this card
 };
 
 // The recovery file ("tef.zlt") of this terminal, in its own local folder:

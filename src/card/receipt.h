@@ -17,7 +17,7 @@ struct CardReceipt {
     QStringList lines;
     int copies = 2;
     QString identification; // the transaction's identification (the coupon number on Bematech)
-    QString valueText;      // the card value "#,###,##0.00", for opening the linked voucher
+    QString valueText; // the card value "#,###,##0.00", for opening the linked voucher
     QString paymentForm = QStringLiteral("Cartao"); // the coupon's payment the voucher is linked to
 
     // Every line to print, copies in order. Between two copies the

@@ -2,7 +2,7 @@
 
 #include "card/answer.h"
 #include "card/cardlog.h"
-#include "card/recovery.h"
+#include "card/cardrecovery.h"
 #include "card/requests.h"
 #include "card/settleflows.h"
 #include "platform/prompter.h"
@@ -36,7 +36,8 @@ void CardRequestFlow::start()
 {
     QRandomGenerator &rng = m_ctx.rng ? *m_ctx.rng : *QRandomGenerator::global();
     m_id = m_request.identification;
-    if (m_request.kind == CardFlowKind::Receivable || (m_request.kind == CardFlowKind::Sale && m_id.trimmed().isEmpty()))
+    if (m_request.kind == CardFlowKind::Receivable
+        || (m_request.kind == CardFlowKind::Sale && m_id.trimmed().isEmpty()))
         m_id = randomIdentification(rng);
     if (m_request.kind != CardFlowKind::Admin)
         m_valueCents = centsText(m_request.value);
@@ -79,9 +80,9 @@ void CardRequestFlow::sendActivityCheck()
                 clientInactive();
                 return;
             }
-            const int pause = m_request.kind == CardFlowKind::Sale    ? m_ctx.timings.beforeSaleRequestMs
-                              : m_request.kind == CardFlowKind::Admin ? m_ctx.timings.beforeAdminRequestMs
-                                                                      : m_ctx.timings.beforeReceivableRequestMs;
+            const int pause = m_request.kind == CardFlowKind::Sale ? m_ctx.timings.beforeSaleRequestMs
+                : m_request.kind == CardFlowKind::Admin            ? m_ctx.timings.beforeAdminRequestMs
+                                                                   : m_ctx.timings.beforeReceivableRequestMs;
             setStatus(QStringLiteral("Inicializando programa TEF ..."));
             after(m_ctx.timings.afterStatusMs + pause, [this]() { sendRequest(); });
         });
@@ -107,7 +108,8 @@ void CardRequestFlow::sendRequest()
     pending.transaction = requested();
     pending.phase = PendingPhase::Requested;
     if (Status saved = m_ctx.pending->save(pending); !saved) {
-        const QString text = QStringLiteral("Não foi possível gravar o arquivo de recuperação do TEF.\n") + saved.message();
+        const QString text =
+            QStringLiteral("Não foi possível gravar o arquivo de recuperação do TEF.\n") + saved.message();
         setStatus(QString());
         showError(text);
         finish(CardOutcome{CardResult::Failed, text, true, std::nullopt});

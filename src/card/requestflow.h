@@ -9,7 +9,7 @@ namespace pdv::card {
 struct CardRequest {
     CardFlowKind kind = CardFlowKind::Sale;
     Installation installation = Installation::Dial;
-    double value = 0;          // sale and receivable: the card value
+    double value = 0; // sale and receivable: the card value
     // Sale: saleIdentification(); administrative functions:
     // adminIdentification(); receivable: "" (a random one is drawn).
     QString identification;

@@ -91,8 +91,8 @@ QString randomIdentification(QRandomGenerator &rng)
     return QStringLiteral("%1").arg(rng.bounded(1, 100000), 10, 10, QLatin1Char('0'));
 }
 
-Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon,
-                                   bool couponAtEnd, QRandomGenerator &rng)
+Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon, bool couponAtEnd,
+                                   QRandomGenerator &rng)
 {
     if (!model.byCoupon || !readCoupon)
         return randomIdentification(rng);

@@ -43,7 +43,7 @@ using CouponReader = std::function<CouponReading()>;
 // capabilities couponIdentifiesCard and couponNumberRequired; see
 // couponIdentificationFor in print/fiscalreceiptprinter.h).
 struct CouponIdentification {
-    bool byCoupon = false;       // the coupon number, else a random number
+    bool byCoupon = false; // the coupon number, else a random number
     bool numberRequired = false; // a coupon number the printer cannot give stops the payment
 };
 
@@ -52,8 +52,8 @@ struct CouponIdentification {
 // when the coupon is printed at the end), else a random one. A model that
 // requires the number and gives none stops the payment with "Erro no Código
 // de Retorno: " and its return code.
-Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon,
-                                   bool couponAtEnd, QRandomGenerator &rng);
+Result<QString> saleIdentification(const CouponIdentification &model, const CouponReader &readCoupon, bool couponAtEnd,
+                                   QRandomGenerator &rng);
 
 // The administrative functions: the coupon number when the model identifies
 // by coupon, 14 spaces otherwise.

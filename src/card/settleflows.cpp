@@ -29,7 +29,7 @@ bool requestWaitingFor(const ClientChannel &channel, const QString &kind, const 
     const CardRecord::Parsed parsed = CardRecord::parse(channel.requestBytes());
     const CardRecord &r = parsed.record;
     return parsed.complete && r.value(0).trimmed() == kind && r.value(1) == t.identification
-           && r.value(12).trimmed() == t.nsu.trimmed();
+        && r.value(12).trimmed() == t.nsu.trimmed();
 }
 
 Status settleRecorded(PendingStore &store, const CardTransaction &t)
@@ -74,16 +74,17 @@ void CardConfirmation::start()
         m_pending.phase = PendingPhase::ConfirmSent;
         if (tracked)
             (void)m_ctx.pending->save(m_pending);
-        awaitAcknowledgement(installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false, [this](Ack ack) {
-            if (ack == Ack::Abandoned) {
-                const QString text =
-                    QStringLiteral("A confirmação da transação TEF será concluída ao reiniciar o sistema.");
-                warn(text);
-                finish(CardOutcome{CardResult::ConfirmPending, text, true, m_pending.transaction});
-                return;
-            }
-            acknowledged();
-        });
+        awaitAcknowledgement(
+            installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false, [this](Ack ack) {
+                if (ack == Ack::Abandoned) {
+                    const QString text =
+                        QStringLiteral("A confirmação da transação TEF será concluída ao reiniciar o sistema.");
+                    warn(text);
+                    finish(CardOutcome{CardResult::ConfirmPending, text, true, m_pending.transaction});
+                    return;
+                }
+                acknowledged();
+            });
     });
 }
 
@@ -93,8 +94,8 @@ void CardConfirmation::acknowledged()
         // The sale may have been recorded while the client was still taking
         // the confirmation: the file, not this flow's copy, says so.
         bool recorded = m_pending.recorded;
-        if (auto loaded = m_ctx.pending->load(); loaded && loaded->has_value()
-                                                 && sameTransaction((*loaded)->transaction, m_pending.transaction))
+        if (auto loaded = m_ctx.pending->load();
+            loaded && loaded->has_value() && sameTransaction((*loaded)->transaction, m_pending.transaction))
             recorded = recorded || (**loaded).recorded;
         // Nothing is recorded after an administrative function.
         if (recorded || m_pending.transaction.kind == CardFlowKind::Admin) {
@@ -159,23 +160,23 @@ void CardUndo::send()
             (void)m_ctx.pending->save(m_pending);
         busy(true);
         after(m_ctx.timings.beforeUndoPollMs, [this, installation, tracked]() {
-            awaitAcknowledgement(installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false,
-                                 [this, tracked](Ack ack) {
-                                     busy(false);
-                                     if (ack == Ack::Abandoned) {
-                                         const QString text = QStringLiteral(
-                                             "O cancelamento da transação TEF será concluído ao reiniciar o sistema.");
-                                         warn(text);
-                                         finish(CardOutcome{CardResult::UndoPending, text, true, m_pending.transaction});
-                                         return;
-                                     }
-                                     if (tracked)
-                                         (void)m_ctx.pending->clear();
-                                     if (m_ctx.hooks.afterUndo)
-                                         m_ctx.hooks.afterUndo();
-                                     finish(CardOutcome{CardResult::Undone, messageFor(m_pending.transaction),
-                                                        !m_quiet, m_pending.transaction});
-                                 });
+            awaitAcknowledgement(
+                installation, m_ctx.timings.settleLimitMs, WhenSilent::AskOperator, false, [this, tracked](Ack ack) {
+                    busy(false);
+                    if (ack == Ack::Abandoned) {
+                        const QString text =
+                            QStringLiteral("O cancelamento da transação TEF será concluído ao reiniciar o sistema.");
+                        warn(text);
+                        finish(CardOutcome{CardResult::UndoPending, text, true, m_pending.transaction});
+                        return;
+                    }
+                    if (tracked)
+                        (void)m_ctx.pending->clear();
+                    if (m_ctx.hooks.afterUndo)
+                        m_ctx.hooks.afterUndo();
+                    finish(CardOutcome{CardResult::Undone, messageFor(m_pending.transaction), !m_quiet,
+                                       m_pending.transaction});
+                });
         });
     });
 }

@@ -17,17 +17,16 @@ enum class CardFlowKind { Sale, Receivable, Admin };
 struct CardTransaction {
     CardFlowKind kind = CardFlowKind::Sale;
     Installation installation = Installation::Dial;
-    QString identification;  // 001 as the terminal sent it
-    QString valueCents;      // 003, cents without separators
-    QString network;         // 010
-    QString nsu;             // 012
-    QString finalisation;    // 027
-    QString message;         // 030, for the operator
-    QStringList receiptLines;// 029, in file order
+    QString identification; // 001 as the terminal sent it
+    QString valueCents; // 003, cents without separators
+    QString network; // 010
+    QString nsu; // 012
+    QString finalisation; // 027
+    QString message; // 030, for the operator
+    QStringList receiptLines; // 029, in file order
 
     // The value in reais (0 when the cents are not a number).
     double value() const;
-
 };
 
 } // namespace pdv::card

@@ -11,18 +11,18 @@ inline const QString kCaixaJaAberto = QStringLiteral("O Caixa já está aberto !
 inline const QString kCaixaAbertoOk = QStringLiteral("Caixa Aberto !!!");
 
 struct PedidoAbertura {
-    AlvoCaixa alvo;        // terminal and active user (the register's owner)
-    qint64 operador = 0;   // operator code written on the rows
-    Valores valores{};     // the amounts in the drawer per form
+    AlvoCaixa alvo; // terminal and active user (the register's owner)
+    qint64 operador = 0; // operator code written on the rows
+    Valores valores{}; // the amounts in the drawer per form
     bool roteador = false; // Roteador "S": journal "a…pdv" for the back-office
-    QString pastaVendas;   // PathVendas
+    QString pastaVendas; // PathVendas
     QDateTime agora;
 };
 
 struct Abertura {
     qint64 caixa = 0;
-    QString journal;       // the journal file written ("" without router mode)
-    QString avisoJournal;  // why the journal could not be written (register opened anyway)
+    QString journal; // the journal file written ("" without router mode)
+    QString avisoJournal; // why the journal could not be written (register opened anyway)
 };
 
 // Opens the register in one transaction. Refused (Error::Kind::Conflict,

@@ -7,13 +7,20 @@ namespace pdv::cashregister {
 QString rotuloForma(int forma)
 {
     switch (forma) {
-    case forma::Dinheiro: return QStringLiteral("Dinheiro");
-    case forma::ChequeVista: return QStringLiteral("Cheque à Vista");
-    case forma::Cartao: return QStringLiteral("Cartão");
-    case forma::APrazo: return QStringLiteral("À Prazo");
-    case forma::Ticket: return QStringLiteral("Ticket");
-    case forma::ChequePrazo: return QStringLiteral("Cheque à Prazo");
-    default: return QString();
+    case forma::Dinheiro:
+        return QStringLiteral("Dinheiro");
+    case forma::ChequeVista:
+        return QStringLiteral("Cheque à Vista");
+    case forma::Cartao:
+        return QStringLiteral("Cartão");
+    case forma::APrazo:
+        return QStringLiteral("À Prazo");
+    case forma::Ticket:
+        return QStringLiteral("Ticket");
+    case forma::ChequePrazo:
+        return QStringLiteral("Cheque à Prazo");
+    default:
+        return QString();
     }
 }
 

@@ -27,7 +27,7 @@ constexpr int APrazo = 4;
 constexpr int Ticket = 5;
 constexpr int ChequePrazo = 6;
 constexpr int TrocoRecebimento = 9; // change given in a receivable payment
-constexpr int TrocoTroca = 10;      // change given in an exchange
+constexpr int TrocoTroca = 10; // change given in an exchange
 } // namespace forma
 
 // Operation codes of Tipo_Operacao: 1 opens, 2 closes, 3 and above move money.

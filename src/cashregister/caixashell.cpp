@@ -1,7 +1,7 @@
 #include "cashregister/caixashell.h"
 
 #include "cashregister/f_caixa.h"
-#include "cashregister/guarda.h"
+#include "cashregister/guardacaixa.h"
 #include "cashregister/saida.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
@@ -9,9 +9,9 @@
 #include "platform/prompter.h"
 #include "search/p_procur.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 #include "shell/tela.h"
 
 namespace pdv::cashregister {
@@ -57,11 +57,15 @@ search::SearchRequest pesquisaContasPagar()
 {
     using F = search::SearchFormat;
     search::SearchRequest p;
-    p.columns = {{QStringLiteral("Código"), 700},         {QStringLiteral("Fornecedor"), 3000},
-                 {QStringLiteral("Doc. Mercantil"), 1500}, {QStringLiteral("Parcela"), 900},
-                 {QStringLiteral("Vencimento"), 1200, F::Date}, {QStringLiteral("Conta Contábil"), 2000},
+    p.columns = {{QStringLiteral("Código"), 700},
+                 {QStringLiteral("Fornecedor"), 3000},
+                 {QStringLiteral("Doc. Mercantil"), 1500},
+                 {QStringLiteral("Parcela"), 900},
+                 {QStringLiteral("Vencimento"), 1200, F::Date},
+                 {QStringLiteral("Conta Contábil"), 2000},
                  {QStringLiteral("Valor"), 1200, F::Money}};
-    p.select = QStringLiteral("P.Codigo, F.Razao_Social, P.N_Doc_Merc, P.Parcela, P.Data_Vencimento, CC.Descricao, P.Valor");
+    p.select =
+        QStringLiteral("P.Codigo, F.Razao_Social, P.N_Doc_Merc, P.Parcela, P.Data_Vencimento, CC.Descricao, P.Valor");
     p.from = QStringLiteral("(Contas_Pagar P INNER JOIN Fornecedor F ON F.Codigo = P.Codigo_Fornecedor) "
                             "INNER JOIN Conta_Contabil CC ON CC.Codigo = P.Conta_Contabil");
     p.fields = {QStringLiteral("F.Razao_Social"), QStringLiteral("P.Codigo")};
@@ -74,8 +78,8 @@ search::SearchRequest pesquisaContasPagar()
 void Reimprimir_Ultimo_Caixa(shell::AppContext &ctx)
 {
     Prompter &prompter = *ctx.prompter;
-    if (prompter.ask(Message{kPressioneOk, kProductName, Icon::Information, Buttons::OkCancel, Answer::Cancel}) !=
-        Answer::Ok)
+    if (prompter.ask(Message{kPressioneOk, kProductName, Icon::Information, Buttons::OkCancel, Answer::Cancel})
+        != Answer::Ok)
         return;
     auto linhas = lerUltimoCaixa(ctx.settings->pathBanco() + kArquivoUltimoCaixa);
     if (!linhas) {

@@ -5,7 +5,7 @@
 // "Reimprimir último caixa fechado", and what the screen needs from outside
 // its folder (the fiscal printer, the clock service, the search window).
 
-#include "cashregister/datahora.h"
+#include "cashregister/relogiosistema.h"
 #include "platform/result.h"
 #include "search/searchrequest.h"
 
@@ -79,7 +79,6 @@ inline const QString kPressioneOk = QStringLiteral("Pressione OK para imprimir o
 void Reimprimir_Ultimo_Caixa(shell::AppContext &ctx);
 
 // Registers "mnuF_Caixa" and "mnuR_Caixa" and fills the shell's register hook.
-void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
-               DependenciasCaixa deps);
+void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks, DependenciasCaixa deps);
 
 } // namespace pdv::cashregister

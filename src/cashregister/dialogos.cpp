@@ -135,10 +135,8 @@ ConfirmaData::ConfirmaData(const Clock &clock, Prompter &prompter, RelogioSistem
     setObjectName(QStringLiteral("Confirma_Data"));
     setWindowTitle(kTitulo);
     setModal(true);
-    auto *ultimo = new QLabel(ultimaAbertura.isValid()
-                                  ? ultimaAbertura.toString(QStringLiteral("dd/MM/yyyy   HH:mm:ss"))
-                                  : QString(),
-                              this);
+    auto *ultimo = new QLabel(
+        ultimaAbertura.isValid() ? ultimaAbertura.toString(QStringLiteral("dd/MM/yyyy   HH:mm:ss")) : QString(), this);
     ultimo->setObjectName(QStringLiteral("lblUltimo"));
     m_data = new QLabel(this);
     m_data->setObjectName(QStringLiteral("lblData"));

@@ -4,7 +4,7 @@
 // the confirmation of the opening date and time, and the computer's date
 // change.
 
-#include "cashregister/datahora.h"
+#include "cashregister/relogiosistema.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -11,7 +11,7 @@
 #include "fiscal/fiscalprinter.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/hooks.h"
+#include "shell/shellhooks.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 
@@ -219,9 +219,9 @@ void F_Caixa::montar()
     layout->addWidget(principal);
     layout->addWidget(m_fraRelatorio, 1);
 
-    QWidget *ordem[] = {m_txtUsuario, m_cboOperacao, m_txtMotivo, m_txtPagar, m_txtCampo[0], m_txtCampo[1],
-                        m_txtCampo[2], m_txtCampo[3], m_txtCampo[4], m_txtCampo[5], m_cmdOK, cmdMenu(),
-                        m_cmdImprimir, m_cmdExcel};
+    QWidget *ordem[] = {m_txtUsuario,  m_cboOperacao, m_txtMotivo,   m_txtPagar,    m_txtCampo[0],
+                        m_txtCampo[1], m_txtCampo[2], m_txtCampo[3], m_txtCampo[4], m_txtCampo[5],
+                        m_cmdOK,       cmdMenu(),     m_cmdImprimir, m_cmdExcel};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -243,7 +243,8 @@ void F_Caixa::showEvent(QShowEvent *event)
 {
     Tela::showEvent(event);
     // Coming back to the screen shows what was recorded meanwhile.
-    if (auto *sw = qobject_cast<QMdiSubWindow *>(parentWidget()); sw && sw->mdiArea() && !property("pdvAtivacao").toBool()) {
+    if (auto *sw = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sw && sw->mdiArea() && !property("pdvAtivacao").toBool()) {
         setProperty("pdvAtivacao", true);
         connect(sw->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sw](QMdiSubWindow *ativa) {
             if (ativa == sw && Ativado)
@@ -407,8 +408,8 @@ void F_Caixa::restaurarUsuario()
 bool F_Caixa::conferirSenha(qint64 codigo, const QString &abreviacao, bool mesmo)
 {
     const QString titulo = mesmo ? QStringLiteral("Informe a Senha") : QStringLiteral("Alterar Usuário");
-    const std::optional<QString> senha = m_deps.pedirSenha ? m_deps.pedirSenha(this, titulo, abreviacao)
-                                                           : pedirSenhaUsuario(this, titulo, abreviacao);
+    const std::optional<QString> senha =
+        m_deps.pedirSenha ? m_deps.pedirSenha(this, titulo, abreviacao) : pedirSenhaUsuario(this, titulo, abreviacao);
     if (!senha)
         return false;
     auto guardada = contexto().db->scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Codigo = ?"), {codigo});
@@ -445,8 +446,8 @@ void F_Caixa::validarUsuario()
         return;
     }
 
-    auto usuario = contexto().db->select(QStringLiteral("SELECT Abreviacao, Demitido FROM Usuario WHERE Codigo = ?"),
-                                         {codigo});
+    auto usuario =
+        contexto().db->select(QStringLiteral("SELECT Abreviacao, Demitido FROM Usuario WHERE Codigo = ?"), {codigo});
     if (!usuario) {
         mostrarErro(usuario.message());
         restaurarUsuario();
@@ -464,9 +465,10 @@ void F_Caixa::validarUsuario()
     const bool mesmo = codigo == m_usuario;
     if (mesmo && !m_usuarioEditado)
         return; // passed through without a change
-    if (!mesmo &&
-        prompter.ask(Message{QStringLiteral("Deseja mesmo trocar o Usuário ativo?"), kProductName, Icon::Question,
-                             Buttons::YesNo, Answer::No}) != Answer::Yes) {
+    if (!mesmo
+        && prompter.ask(Message{QStringLiteral("Deseja mesmo trocar o Usuário ativo?"), kProductName, Icon::Question,
+                                Buttons::YesNo, Answer::No})
+            != Answer::Yes) {
         restaurarUsuario();
         return;
     }
@@ -489,8 +491,8 @@ bool F_Caixa::teclaPressionada(QKeyEvent *event)
     QWidget *foco = QApplication::focusWidget();
     const bool f2 = event->key() == Qt::Key_F2 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const QString texto = event->text();
-    const bool letra = texto.size() == 1 && texto.at(0).isLetter() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool letra =
+        texto.size() == 1 && texto.at(0).isLetter() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (foco == m_txtUsuario && (f2 || letra)) {
         pesquisarUsuario(letra ? texto : QString());
         return true;
@@ -612,8 +614,8 @@ void F_Caixa::abrirCaixa()
         return;
     }
     if (!aberto->avisoJournal.isEmpty())
-        ctx.prompter->warn(QStringLiteral("O caixa foi aberto, mas o arquivo para a retaguarda não pôde ser gravado:\n") +
-                           aberto->avisoJournal);
+        ctx.prompter->warn(QStringLiteral("O caixa foi aberto, mas o arquivo para a retaguarda não pôde ser gravado:\n")
+                           + aberto->avisoJournal);
     ctx.sessao->config.set(QStringLiteral("Ultimo_Caixa"), QString::number(aberto->caixa));
     Fechar_Tela();
     ctx.prompter->inform(kCaixaAbertoOk);
@@ -658,8 +660,8 @@ void F_Caixa::finalizar()
         return;
     }
     if (!feito->avisoJournal.isEmpty())
-        prompter.warn(QStringLiteral("A operação foi gravada, mas o arquivo para a retaguarda não pôde ser gravado:\n") +
-                      feito->avisoJournal);
+        prompter.warn(QStringLiteral("A operação foi gravada, mas o arquivo para a retaguarda não pôde ser gravado:\n")
+                      + feito->avisoJournal);
 
     switch (destinoImpressao(config())) {
     case Destino::Texto:
@@ -668,8 +670,9 @@ void F_Caixa::finalizar()
         break;
     case Destino::Fiscal: {
         fiscal::FiscalPrinter *printer = impressoraFiscal();
-        const fiscal::FiscalResult r = printer ? registrarNaImpressoraFiscal(*printer, *feito)
-                                               : fiscal::FiscalResult::failure(QStringLiteral("Impressora fiscal não disponível."));
+        const fiscal::FiscalResult r = printer
+            ? registrarNaImpressoraFiscal(*printer, *feito)
+            : fiscal::FiscalResult::failure(QStringLiteral("Impressora fiscal não disponível."));
         if (r.failed() && !r.shown)
             mostrarErro(QStringLiteral("A operação foi gravada, mas a impressora fiscal não a registrou:\n") + r.text);
         break;
@@ -685,8 +688,8 @@ void F_Caixa::finalizar()
 void F_Caixa::imprimirComprovante(const Movimento &m)
 {
     shell::AppContext &ctx = contexto();
-    const QStringList linhas = comprovanteMovimento(m, ctx.sessao->terminal, m_abreviacao, ctx.clock->now(), largura(),
-                                                    config().Saltos());
+    const QStringList linhas =
+        comprovanteMovimento(m, ctx.sessao->terminal, m_abreviacao, ctx.clock->now(), largura(), config().Saltos());
     if (Status s = imprimirTexto(*ctx.settings, linhas); !s)
         mostrarErro(s.message());
 }
@@ -725,11 +728,11 @@ void F_Caixa::fecharCaixa()
         return;
     }
     if (!fechado->avisoJournal.isEmpty())
-        prompter.warn(QStringLiteral("O caixa foi fechado, mas o arquivo para a retaguarda não pôde ser gravado:\n") +
-                      fechado->avisoJournal + QStringLiteral("\nOs dados do caixa continuam neste terminal."));
+        prompter.warn(QStringLiteral("O caixa foi fechado, mas o arquivo para a retaguarda não pôde ser gravado:\n")
+                      + fechado->avisoJournal + QStringLiteral("\nOs dados do caixa continuam neste terminal."));
     else if (!fechado->avisoRemocao.isEmpty())
-        prompter.warn(QStringLiteral("Os dados do caixa não puderam ser removidos deste terminal:\n") +
-                      fechado->avisoRemocao);
+        prompter.warn(QStringLiteral("Os dados do caixa não puderam ser removidos deste terminal:\n")
+                      + fechado->avisoRemocao);
     prompter.inform(kCaixaFechadoOk);
 
     m_relatorio = relatorio;
@@ -780,8 +783,8 @@ void F_Caixa::Imprimir_Relatorio_Caixa()
     shell::AppContext &ctx = contexto();
     switch (destinoImpressao(config())) {
     case Destino::Texto: {
-        Status s = imprimirTexto(*ctx.settings, linhasRelatorioImpresso(m_relatorio, textosInformados(), largura(),
-                                                                         config().Saltos()));
+        Status s = imprimirTexto(
+            *ctx.settings, linhasRelatorioImpresso(m_relatorio, textosInformados(), largura(), config().Saltos()));
         if (!s)
             mostrarErro(s.message());
         break;
@@ -816,8 +819,8 @@ void F_Caixa::Imprimir_Relatorio_Caixa_Laser()
     for (const QString &l : linhasRelatorioImpresso(m_relatorio, textosInformados(), largura(), 0))
         linhas << ui::Remover_Acentos(l);
     auto feito = m_deps.imprimirPagina
-                     ? m_deps.imprimirPagina(windowTitle(), linhas)
-                     : imprimirPaginaPadrao(ctx.settings->baseDir(), windowTitle(), linhas, ctx.clock->now());
+        ? m_deps.imprimirPagina(windowTitle(), linhas)
+        : imprimirPaginaPadrao(ctx.settings->baseDir(), windowTitle(), linhas, ctx.clock->now());
     if (!feito) {
         mostrarErro(feito.message());
         return;
@@ -846,10 +849,11 @@ void F_Caixa::Exportar_Planilha()
     Preencher_Caixa();
     const QString pasta = ctx.settings->baseDir() + QStringLiteral("/Planilhas");
     QDir().mkpath(pasta);
-    const QString arquivo = pasta + QStringLiteral("/caixa_%1_%2_%3.xlsx")
-                                        .arg(ctx.sessao->terminal)
-                                        .arg(m_relatorio.caixa)
-                                        .arg(ctx.clock->now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    const QString arquivo = pasta
+        + QStringLiteral("/caixa_%1_%2_%3.xlsx")
+              .arg(ctx.sessao->terminal)
+              .arg(m_relatorio.caixa)
+              .arg(ctx.clock->now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     if (Status s = exportarXlsx(arquivo, windowTitle(), m_relatorio, textosInformados()); !s) {
         mostrarErro(s.message());
         return;

@@ -14,13 +14,20 @@ namespace {
 int formaContabilDe(int forma, const PedidoFechamento &p)
 {
     switch (forma) {
-    case forma::Dinheiro: return formaContabil::Dinheiro;
-    case forma::ChequeVista: return formaContabil::Cheque;
-    case forma::Cartao: return p.usarTef && !p.cartaoTef ? formaContabil::Cartao : -1;
-    case forma::APrazo: return formaContabil::Crediario;
-    case forma::Ticket: return formaContabil::Ticket;
-    case forma::ChequePrazo: return formaContabil::ChequePrazo;
-    default: return -1;
+    case forma::Dinheiro:
+        return formaContabil::Dinheiro;
+    case forma::ChequeVista:
+        return formaContabil::Cheque;
+    case forma::Cartao:
+        return p.usarTef && !p.cartaoTef ? formaContabil::Cartao : -1;
+    case forma::APrazo:
+        return formaContabil::Crediario;
+    case forma::Ticket:
+        return formaContabil::Ticket;
+    case forma::ChequePrazo:
+        return formaContabil::ChequePrazo;
+    default:
+        return -1;
     }
 }
 
@@ -73,8 +80,7 @@ Status escreverFechamento(data::Database &db, data::Journal *journal, const Pedi
     if (*changed == 0)
         return Error::of(kCaixaNaoAberto, Error::Kind::Refused);
     if (journal)
-        journal->add(QStringLiteral("UPDATE Caixa_PDV SET Data_Fechamento = ? WHERE PDV = ? AND Caixa = ?"),
-                     valores);
+        journal->add(QStringLiteral("UPDATE Caixa_PDV SET Data_Fechamento = ? WHERE PDV = ? AND Caixa = ?"), valores);
     return success();
 }
 

@@ -17,7 +17,7 @@ inline const QString kFalhaFechamento = QStringLiteral("Não foi possível fecha
 struct PedidoFechamento {
     AlvoCaixa alvo;
     qint64 operador = 0;
-    Valores valores{};          // counted per form
+    Valores valores{}; // counted per form
     bool roteador = false;
     QString pastaVendas;
     QDateTime agora;
@@ -30,10 +30,10 @@ struct PedidoFechamento {
 
 struct Fechamento {
     qint64 caixa = 0;
-    QString journal;            // the "f…pdv" journal written
-    QString avisoJournal;       // why it could not be written: local rows were kept
+    QString journal; // the "f…pdv" journal written
+    QString avisoJournal; // why it could not be written: local rows were kept
     bool dadosLocaisRemovidos = false;
-    QString avisoRemocao;       // the removal of local rows failed (they stay)
+    QString avisoRemocao; // the removal of local rows failed (they stay)
 };
 
 // Closes the register. Nothing is written when no register is open

@@ -36,12 +36,12 @@ Status pagarConta(data::Database &db, const PedidoMovimento &p, const Movimento 
     if (rows->text(0).trimmed().toUpper() == QLatin1String("S"))
         return Error::of(kContaJaPaga, Error::Kind::Refused);
     // The condition on Pago keeps two terminals from paying the bill twice.
-    auto changed = db.execCount(
-        QStringLiteral("UPDATE Contas_Pagar SET Data_Credito = ?, Data_Pagamento = ?, Valor_Pago = ?, "
-                       "Observacao = ?, Operador = ?, Caixa = ?, PDV = ?, Pago = 'S' "
-                       "WHERE Codigo = ? AND (Pago IS NULL OR Pago <> 'S')"),
-        {p.agora.date(), p.agora.date(), m.total, ui::Trocar_Apostrofo(m.motivo), p.operador, m.caixa,
-         p.alvo.terminal, p.contaPagar});
+    auto changed =
+        db.execCount(QStringLiteral("UPDATE Contas_Pagar SET Data_Credito = ?, Data_Pagamento = ?, Valor_Pago = ?, "
+                                    "Observacao = ?, Operador = ?, Caixa = ?, PDV = ?, Pago = 'S' "
+                                    "WHERE Codigo = ? AND (Pago IS NULL OR Pago <> 'S')"),
+                     {p.agora.date(), p.agora.date(), m.total, ui::Trocar_Apostrofo(m.motivo), p.operador, m.caixa,
+                      p.alvo.terminal, p.contaPagar});
     if (!changed)
         return changed.error();
     if (*changed == 0)
@@ -115,8 +115,8 @@ Result<Movimento> Finalizar(data::Database &db, const PedidoMovimento &p)
         Status s = writer.exec(
             QStringLiteral("INSERT INTO Movimentacao_PDV (PDV, Caixa, Data, Hora, Operador, E_S, Valor, Forma, "
                            "Operacao, Motivo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {p.alvo.terminal, m.caixa, p.agora.date(), p.agora.time().toString(QStringLiteral("HH:mm:ss")),
-             p.operador, m.es, valor, i, m.tipo.codigo, ui::Trocar_Apostrofo(m.motivo)});
+            {p.alvo.terminal, m.caixa, p.agora.date(), p.agora.time().toString(QStringLiteral("HH:mm:ss")), p.operador,
+             m.es, valor, i, m.tipo.codigo, ui::Trocar_Apostrofo(m.motivo)});
         if (!s)
             return s.error();
     }

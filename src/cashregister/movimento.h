@@ -18,7 +18,7 @@ inline const QString kOperacaoOk = QStringLiteral("Operação realizada com suce
 struct TipoOperacao {
     qint64 codigo = 0;
     QString descricao;
-    QString operacao;      // "+" money in, "-" money out
+    QString operacao; // "+" money in, "-" money out
     bool exibirMotivo = false;
 
     bool entrada() const { return operacao.trimmed() == QLatin1String("+"); }
@@ -33,9 +33,9 @@ Result<std::optional<TipoOperacao>> tipoOperacao(const data::Database &db, qint6
 struct PedidoMovimento {
     AlvoCaixa alvo;
     qint64 operador = 0;
-    qint64 operacao = 0;   // code 3 or above
+    qint64 operacao = 0; // code 3 or above
     Valores valores{};
-    QString motivo;        // kept only for operations that show the reason
+    QString motivo; // kept only for operations that show the reason
     qint64 contaPagar = 0; // Contas_Pagar code paid with this money (0: none)
     bool roteador = false;
     QString pastaVendas;
@@ -45,7 +45,7 @@ struct PedidoMovimento {
 struct Movimento {
     qint64 caixa = 0;
     TipoOperacao tipo;
-    QString es;            // "E" or "S"
+    QString es; // "E" or "S"
     Valores valores{};
     double total = 0;
     QString motivo;

@@ -22,7 +22,8 @@ Result<QString> imprimirPaginaPadrao(const QString &pastaBase, const QString &ti
     const QString pasta = pastaBase + QStringLiteral("/Relatorios");
     if (!QDir().mkpath(pasta))
         return Error::of(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta), Error::Kind::Device);
-    const QString arquivo = pasta + QStringLiteral("/caixa_%1.pdf").arg(agora.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    const QString arquivo =
+        pasta + QStringLiteral("/caixa_%1.pdf").arg(agora.toString(QStringLiteral("yyyyMMdd_HHmmss")));
     if (Status s = gravarPdf(arquivo, titulo, linhas); !s)
         return s.error();
     return arquivo;

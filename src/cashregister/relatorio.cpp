@@ -61,8 +61,7 @@ QString renderizar(const LinhaRelatorio &l, int largura)
         return comValor(QStringLiteral("        "), l.nome.left(15), 25 + extra, QStringLiteral(": "), l.valor, 9,
                         QString());
     case Tipo::TotalEm:
-        return comValor(QStringLiteral("TOTAL EM "), l.nome.toUpper(), 26 + extra, QString(), l.valor, 10,
-                        QString());
+        return comValor(QStringLiteral("TOTAL EM "), l.nome.toUpper(), 26 + extra, QString(), l.valor, 10, QString());
     }
     return QString();
 }
@@ -111,7 +110,7 @@ struct FormaPgto {
 struct Dados {
     QHash<QString, double> porTipoForma; // "V|1" -> sum
     QList<FormaPgto> formas;
-    QString abertura;                    // "ABERTURA: ..." or ""
+    QString abertura; // "ABERTURA: ..." or ""
     int vendas = 0;
     double credito = 0, debito = 0;
     double cancelamentos = 0;
@@ -186,8 +185,9 @@ Status lerMovimentos(const data::Database &db, int terminal, qint64 caixa, Dados
     if (!abertura)
         return abertura.error();
     if (abertura->next())
-        d.abertura = QStringLiteral("ABERTURA: ") + abertura->date(QStringLiteral("Data")).toString(QStringLiteral("dd/MM/yyyy")) +
-                     QLatin1Char(' ') + abertura->text(2) + QLatin1Char(' ') + abertura->text(0);
+        d.abertura = QStringLiteral("ABERTURA: ")
+            + abertura->date(QStringLiteral("Data")).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+            + abertura->text(2) + QLatin1Char(' ') + abertura->text(0);
 
     auto tipos = db.select(QStringLiteral("SELECT Codigo, Descricao, Operacao FROM Tipo_Operacao "
                                           "WHERE Codigo >= 3 ORDER BY Codigo ASC"));
@@ -259,8 +259,14 @@ private:
     bool m_cabecalhoFeito = false;
 };
 
-LinhaRelatorio texto(const QString &t) { return LinhaRelatorio{Tipo::Texto, t, 0, QLatin1Char(' ')}; }
-LinhaRelatorio traco() { return LinhaRelatorio{Tipo::Traco, QString(), 0, QLatin1Char(' ')}; }
+LinhaRelatorio texto(const QString &t)
+{
+    return LinhaRelatorio{Tipo::Texto, t, 0, QLatin1Char(' ')};
+}
+LinhaRelatorio traco()
+{
+    return LinhaRelatorio{Tipo::Traco, QString(), 0, QLatin1Char(' ')};
+}
 
 struct Totais {
     double R = 0, C = 0;
@@ -329,13 +335,13 @@ void secaoMovimentos(QList<LinhaRelatorio> &out, const Dados &d, const OpcoesRel
 
 } // namespace
 
-Result<RelatorioCaixa> Preencher_Caixa(const data::Database &db, int terminal, qint64 caixa,
-                                       const OpcoesRelatorio &o, const QDateTime &agora)
+Result<RelatorioCaixa> Preencher_Caixa(const data::Database &db, int terminal, qint64 caixa, const OpcoesRelatorio &o,
+                                       const QDateTime &agora)
 {
     RelatorioCaixa r;
     r.caixa = caixa;
-    r.esquerda << texto(QStringLiteral("PDV: ") + QString::number(terminal).rightJustified(2, QLatin1Char('0')) +
-                        QStringLiteral("  DATA: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    r.esquerda << texto(QStringLiteral("PDV: ") + QString::number(terminal).rightJustified(2, QLatin1Char('0'))
+                        + QStringLiteral("  DATA: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     if (caixa == 0) {
         r.esquerda << texto(QStringLiteral("CAIXA FECHADO"));
         return r;

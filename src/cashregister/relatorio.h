@@ -19,13 +19,13 @@ namespace pdv::cashregister {
 
 struct LinhaRelatorio {
     enum class Tipo {
-        Texto,        // free text ("PDV: 01  DATA: ...", a heading)
-        Traco,        // a rule across the width
-        Valor,        // amount line: name, ":", value, sign
-        Largo,        // wide line: name, ": ", value, sign
-        Cartao,       // card total: name, ": ", value
+        Texto, // free text ("PDV: 01  DATA: ...", a heading)
+        Traco, // a rule across the width
+        Valor, // amount line: name, ":", value, sign
+        Largo, // wide line: name, ": ", value, sign
+        Cartao, // card total: name, ": ", value
         Discriminado, // a form of the money sent to the treasury
-        TotalEm,      // "TOTAL EM " + form, value
+        TotalEm, // "TOTAL EM " + form, value
     };
     Tipo tipo = Tipo::Texto;
     QString nome;
@@ -48,10 +48,10 @@ QString renderizar(const LinhaRelatorio &linha, int largura);
 struct RelatorioCaixa {
     qint64 caixa = 0;
     QList<LinhaRelatorio> esquerda; // lstCaixa
-    QList<LinhaRelatorio> direita;  // lstCaixa2
-    int vendas = 0;                 // sales (not payment rows)
-    double totalCaixa = 0;          // R: the total in the register
-    double dinheiro = 0;            // C: the cash
+    QList<LinhaRelatorio> direita; // lstCaixa2
+    int vendas = 0; // sales (not payment rows)
+    double totalCaixa = 0; // R: the total in the register
+    double dinheiro = 0; // C: the cash
     QMap<int, double> totalPorForma;
 
     QStringList linhasEsquerda(int largura) const;
@@ -63,12 +63,12 @@ struct RelatorioCaixa {
 
 // The settings the report follows.
 struct OpcoesRelatorio {
-    bool resumido = false;                // Imprimir_Caixa_Resumido: no lines of zero
-    bool considerarCrediario = true;      // Considerar_Crediario_Caixa: credit sales count in the total
-    bool exibirCancelamentos = false;     // Exibir_Cancelamentos
+    bool resumido = false; // Imprimir_Caixa_Resumido: no lines of zero
+    bool considerarCrediario = true; // Considerar_Crediario_Caixa: credit sales count in the total
+    bool exibirCancelamentos = false; // Exibir_Cancelamentos
     bool discriminarEnvioTesouraria = false;
-    bool somarDinheiro = false;           // TOTAL NO CAIXA is the cash only
-    bool mostrarTotaisCaixa = false;      // "TOTAL EM" per form
+    bool somarDinheiro = false; // TOTAL NO CAIXA is the cash only
+    bool mostrarTotaisCaixa = false; // "TOTAL EM" per form
 
     static OpcoesRelatorio de(const data::Configuracao &config);
 };

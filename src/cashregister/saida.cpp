@@ -31,9 +31,9 @@ Destino destinoImpressao(const data::Configuracao &c)
 bool perguntarImpressaoFechamento(const data::Configuracao &c)
 {
     const QString padrao = c.Alterar_Padrao();
-    return c.sim(QStringLiteral("Imprimir_Fechamento")) &&
-           (padrao == QLatin1String("M") || padrao == QLatin1String("F") || c.Alterar_Fiscal() ||
-            c.Alterar_Matricial());
+    return c.sim(QStringLiteral("Imprimir_Fechamento"))
+        && (padrao == QLatin1String("M") || padrao == QLatin1String("F") || c.Alterar_Fiscal()
+            || c.Alterar_Matricial());
 }
 
 namespace {
@@ -217,8 +217,8 @@ Status exportarXlsx(const QString &arquivo, const QString &titulo, const Relator
             ++linha;
             continue;
         }
-        const QString rotulo = l.tipo == LinhaRelatorio::Tipo::TotalEm ? QStringLiteral("TOTAL EM ") + l.nome.toUpper()
-                                                                       : l.nome.trimmed();
+        const QString rotulo =
+            l.tipo == LinhaRelatorio::Tipo::TotalEm ? QStringLiteral("TOTAL EM ") + l.nome.toUpper() : l.nome.trimmed();
         texto(linha, 0, rotulo, l.temValor() ? nullptr : negrito);
         if (l.temValor()) {
             worksheet_write_number(folha, linha, 1, ui::Arredondar(l.valor, 2), numero);
@@ -236,8 +236,9 @@ Status exportarXlsx(const QString &arquivo, const QString &titulo, const Relator
     }
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
-        return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, QString::fromUtf8(lxw_strerror(erro))),
-                         Error::Kind::Device, int(erro));
+        return Error::of(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, QString::fromUtf8(lxw_strerror(erro))),
+            Error::Kind::Device, int(erro));
     return success();
 }
 
@@ -279,8 +280,8 @@ QStringList comprovanteMovimento(const Movimento &m, int terminal, const QString
     const int w = larguraRelatorio(largura);
     QStringList out;
     out << QStringLiteral("PDV ") + QString::number(terminal).rightJustified(2, QLatin1Char('0'));
-    out << QStringLiteral("Data: ") + agora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
-               agora.toString(QStringLiteral("HH:mm:ss"));
+    out << QStringLiteral("Data: ") + agora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
+            + agora.toString(QStringLiteral("HH:mm:ss"));
     out << QString(w, QLatin1Char('-'));
     out << (QStringLiteral("Movimento: ") + m.tipo.descricao).left(w);
     if (!m.motivo.trimmed().isEmpty())
@@ -292,11 +293,12 @@ QStringList comprovanteMovimento(const Movimento &m, int terminal, const QString
         if (!(v > 0))
             continue;
         const QString rotulo = rotuloForma(i);
-        out << rotulo + QStringLiteral(": ") + QString(std::max(0, 15 - int(rotulo.size())), QLatin1Char(' ')) +
-                   dinheiro(v).rightJustified(10, QLatin1Char(' '));
+        out << rotulo + QStringLiteral(": ") + QString(std::max(0, 15 - int(rotulo.size())), QLatin1Char(' '))
+                + dinheiro(v).rightJustified(10, QLatin1Char(' '));
     }
     out << QString();
-    out << QStringLiteral("Total: ") + QString(10, QLatin1Char(' ')) + dinheiro(m.total).rightJustified(10, QLatin1Char(' '));
+    out << QStringLiteral("Total: ") + QString(10, QLatin1Char(' '))
+            + dinheiro(m.total).rightJustified(10, QLatin1Char(' '));
     out << QString();
     out << (QStringLiteral("Respons. : ") + responsavel).left(w);
     for (int i = 0; i < saltos; ++i)

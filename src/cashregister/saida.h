@@ -45,8 +45,7 @@ QStringList linhasInformadas(const TextosInformados &valores, int largura);
 
 // The report as printed on paper: the report lines, the counted values,
 // then `saltos` empty lines.
-QStringList linhasRelatorioImpresso(const RelatorioCaixa &r, const TextosInformados &valores, int largura,
-                                    int saltos);
+QStringList linhasRelatorioImpresso(const RelatorioCaixa &r, const TextosInformados &valores, int largura, int saltos);
 
 // Writes the lines to the text printer of the cash report port.
 Status imprimirTexto(const data::TerminalSettings &settings, const QStringList &linhas);

@@ -46,8 +46,8 @@ Status Lancar_Caixa_Movimentacao(data::Database &db, data::Journal *journal, con
     QVariant numero;
     if (!soJournal) {
         if (l.numeroDocumento.trimmed().isEmpty() || ui::Valor_Numerico(l.numeroDocumento) == 0) {
-            auto proximo = data::Proximo_Codigo(db, QStringLiteral("Numero_Documento"),
-                                                QStringLiteral("Caixa_Movimentacao"));
+            auto proximo =
+                data::Proximo_Codigo(db, QStringLiteral("Numero_Documento"), QStringLiteral("Caixa_Movimentacao"));
             if (!proximo)
                 return proximo.error();
             numero = proximo->toLongLong();

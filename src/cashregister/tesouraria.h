@@ -25,21 +25,21 @@ constexpr int Crediario = 6;
 
 struct LancamentoTesouraria {
     int formaContabil = 0;
-    QString numeroDocumento;  // "" or "0": the next free number
-    QString contaCorrente;    // "": "1"
-    QDate data;               // invalid: today
-    QTime hora;               // invalid: now
-    QString contaContabil;    // "": the account configured for the form, else 1
-    double valor = 0;         // 0: nothing is written
-    QString entradaSaida;     // "E" or "S"; anything else is "E"
+    QString numeroDocumento; // "" or "0": the next free number
+    QString contaCorrente; // "": "1"
+    QDate data; // invalid: today
+    QTime hora; // invalid: now
+    QString contaContabil; // "": the account configured for the form, else 1
+    double valor = 0; // 0: nothing is written
+    QString entradaSaida; // "E" or "S"; anything else is "E"
     qint64 documento = 0;
-    QString tipo;             // "1", "2" or "3"; anything else is "1"
-    QString docMerc;          // "": Null
-    QString nDocMerc;         // first 20 characters
-    QString docBancario;      // "": Null
-    QString nDocBancario;     // first 20 characters
+    QString tipo; // "1", "2" or "3"; anything else is "1"
+    QString docMerc; // "": Null
+    QString nDocMerc; // first 20 characters
+    QString docBancario; // "": Null
+    QString nDocBancario; // first 20 characters
     QString descricao;
-    qint64 operador = 0;      // 0: the logged-in operator
+    qint64 operador = 0; // 0: the logged-in operator
     int bloqueado = 0;
     qint64 codigoCheque = 0;
     qint64 codigoCartao = 0;
@@ -47,7 +47,7 @@ struct LancamentoTesouraria {
 
 struct ContextoTesouraria {
     bool lancamentoCartao = false; // Lancamento_Cartao "S": entries are kept at all
-    bool roteador = false;         // router mode: the back-office writes the entry from the journal
+    bool roteador = false; // router mode: the back-office writes the entry from the journal
     qint64 operadorLogado = 0;
     QDateTime agora;
 };

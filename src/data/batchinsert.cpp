@@ -51,7 +51,10 @@ Status BatchInsert::run(QSqlQuery &query, int rows)
 Status BatchInsert::add(const QVariantList &row)
 {
     if (row.size() != m_columns.size())
-        return Error::of(QStringLiteral("BatchInsert %1: %2 values for %3 columns").arg(m_table).arg(row.size()).arg(m_columns.size()));
+        return Error::of(QStringLiteral("BatchInsert %1: %2 values for %3 columns")
+                             .arg(m_table)
+                             .arg(row.size())
+                             .arg(m_columns.size()));
     m_pending << row;
     if (m_pending.size() < qsizetype(m_rowsPerStatement) * m_columns.size())
         return {};

@@ -38,21 +38,18 @@ Result<qint64> Proximo_Codigo_Conexao(const Database &db, const QString &column,
 // table has no row or the value is Null. A missing column or table is an
 // error of kind UndefinedColumn / UndefinedTable.
 // For Configuracoes_PDV pass the terminal number: each terminal reads its own row.
-Result<QString> Ler_Configuracao(const Database &db, const QString &table, const QString &column,
-                                 int terminal = 0);
+Result<QString> Ler_Configuracao(const Database &db, const QString &table, const QString &column, int terminal = 0);
 
 // The same read on the back-office (server) database, through a connection
 // opened for it; "" when that database cannot be opened.
-Result<QString> Ler_Configuracao(const DbConfig &server, const QString &table, const QString &column,
-                                 int terminal = 0);
+Result<QString> Ler_Configuracao(const DbConfig &server, const QString &table, const QString &column, int terminal = 0);
 
 // Rows for a list or combo box: display text (Null as "") and optional id.
 struct ListItem {
     QString text;
     QVariant id;
 };
-Result<QList<ListItem>> Preencher_Lista(const Database &db, const QString &displayColumn,
-                                        const QString &table, const QString &idColumn = {},
-                                        bool sorted = false);
+Result<QList<ListItem>> Preencher_Lista(const Database &db, const QString &displayColumn, const QString &table,
+                                        const QString &idColumn = {}, bool sorted = false);
 
 } // namespace pdv::data

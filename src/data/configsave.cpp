@@ -28,7 +28,8 @@ bool databaseReachable(const QString &location, const TerminalSettings &settings
 
 std::optional<AvisoConfiguracao> validar(const TerminalSettings &settings, ConfiguracaoEdicao &e)
 {
-    const bool escolherNaVenda = e.colunas.value(QStringLiteral("Alterar_Impressora_Venda")).toString() == QLatin1String("S");
+    const bool escolherNaVenda =
+        e.colunas.value(QStringLiteral("Alterar_Impressora_Venda")).toString() == QLatin1String("S");
     if (e.impressoraPadrao.isEmpty())
         return aviso(escolherNaVenda ? QStringLiteral("Informe a Impressora Padrão !!!")
                                      : QStringLiteral("Informe o Tipo de Impressora !!!"),
@@ -47,8 +48,10 @@ std::optional<AvisoConfiguracao> validar(const TerminalSettings &settings, Confi
                      QStringLiteral("txtNumero_PDV"));
     const bool roteador = e.colunas.value(QStringLiteral("Roteador")).toString() == QLatin1String("S");
     if (roteador && e.N_Banco.trimmed() == e.N_Banco_Servidor.trimmed())
-        return aviso(QStringLiteral("Atenção, o banco de dados local e o banco de dados do servidor estão iguais. Corrija os caminhos!"),
-                     kProductName, QStringLiteral("txtN_Banco"));
+        return aviso(
+            QStringLiteral(
+                "Atenção, o banco de dados local e o banco de dados do servidor estão iguais. Corrija os caminhos!"),
+            kProductName, QStringLiteral("txtN_Banco"));
     if (!databaseReachable(e.N_Banco_Servidor, settings, true))
         return aviso(QStringLiteral("Arquivo de Banco de Dados não encontrado!"), kProductName,
                      QStringLiteral("txtN_Banco_Servidor"));
@@ -63,9 +66,10 @@ Result<qint64> sequenceOf(Database &db, const QString &table, int terminal, bool
 {
     Result<QVariant> max = filterByPdvColumn
         ? db.scalar(QStringLiteral("SELECT MAX(Codigo) AS MCodigo FROM %1 WHERE Pdv = ?").arg(table), {terminal})
-        : db.scalar(QStringLiteral("SELECT MAX(Codigo) AS MCodigo FROM %1 WHERE CAST(CAST(Codigo AS BIGINT) AS TEXT) LIKE ?")
-                        .arg(table),
-                    {QString::number(terminal) + QLatin1Char('%')});
+        : db.scalar(
+            QStringLiteral("SELECT MAX(Codigo) AS MCodigo FROM %1 WHERE CAST(CAST(Codigo AS BIGINT) AS TEXT) LIKE ?")
+                .arg(table),
+            {QString::number(terminal) + QLatin1Char('%')});
     if (!max)
         return max.error();
     if (max->isNull() || !max->isValid())
@@ -76,7 +80,8 @@ Result<qint64> sequenceOf(Database &db, const QString &table, int terminal, bool
 
 Status writeRow(Database &db, int oldTerminal, const QHash<QString, QVariant> &columns)
 {
-    Result<bool> exists = db.exists(QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {oldTerminal});
+    Result<bool> exists =
+        db.exists(QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {oldTerminal});
     if (!exists)
         return exists.error();
     QStringList names;
@@ -92,8 +97,9 @@ Status writeRow(Database &db, int oldTerminal, const QHash<QString, QVariant> &c
         for (const QString &n : names)
             sets << n + QStringLiteral(" = ?");
         values << oldTerminal;
-        return db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET %1 WHERE Numero_PDV = ?").arg(sets.join(QStringLiteral(", "))),
-                       values);
+        return db.exec(
+            QStringLiteral("UPDATE Configuracoes_PDV SET %1 WHERE Numero_PDV = ?").arg(sets.join(QStringLiteral(", "))),
+            values);
     }
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
@@ -139,8 +145,9 @@ ResultadoConfiguracao salvarConfiguracao(Database &db, TerminalSettings &setting
     if (e.usarTef || e.tef) {
         const QString ativo = QDir(settings.cardClientFolder()).filePath(QStringLiteral("resp/ativo.001"));
         if (!QFileInfo::exists(ativo)) {
-            r.avisos << aviso(QStringLiteral("Gerenciador Padrão não está ativo, Favor Ativá-lo antes de selecionar esta opção!"),
-                              kProductName);
+            r.avisos << aviso(
+                QStringLiteral("Gerenciador Padrão não está ativo, Favor Ativá-lo antes de selecionar esta opção!"),
+                kProductName);
             r.desmarcarTef = true;
             e.usarTef = e.tef = false;
         } else {
@@ -174,9 +181,11 @@ ResultadoConfiguracao salvarConfiguracao(Database &db, TerminalSettings &setting
             }
         }
         if (s && terminal != oldTerminal) {
-            Result<bool> taken = db.exists(QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {terminal});
+            Result<bool> taken =
+                db.exists(QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {terminal});
             if (taken && *taken)
-                s = Error::of(QStringLiteral("Já existe uma configuração para o PDV %1 !!!").arg(terminal), Error::Kind::Conflict);
+                s = Error::of(QStringLiteral("Já existe uma configuração para o PDV %1 !!!").arg(terminal),
+                              Error::Kind::Conflict);
         }
         if (s)
             s = writeRow(db, oldTerminal, cols);
@@ -204,10 +213,13 @@ ResultadoConfiguracao salvarConfiguracao(Database &db, TerminalSettings &setting
     settings.setValue(QStringLiteral("Usar_TEF"), e.usarTef ? QStringLiteral("1") : QStringLiteral("0"));
     settings.sync();
     if (oldLocal.trimmed() != e.N_Banco.trimmed())
-        r.avisos << aviso(QStringLiteral("O caminho do banco de dados local foi alterado. Reinicie o sistema para a alteração entrar em vigor!"),
-                          kProductName, {}, Icon::Information);
+        r.avisos << aviso(
+            QStringLiteral(
+                "O caminho do banco de dados local foi alterado. Reinicie o sistema para a alteração entrar em vigor!"),
+            kProductName, {}, Icon::Information);
     if (oldServer.trimmed() != e.N_Banco_Servidor.trimmed())
-        r.avisos << aviso(QStringLiteral("O caminho do banco de dados do servidor foi alterado. Reinicie o sistema para a alteração entrar em vigor!"),
+        r.avisos << aviso(QStringLiteral("O caminho do banco de dados do servidor foi alterado. Reinicie o sistema "
+                                         "para a alteração entrar em vigor!"),
                           kProductName, {}, Icon::Information);
 
     Result<Configuracao> loaded = Carregar_Configuracao(db, settings);

@@ -26,9 +26,9 @@ struct ConfiguracaoEdicao {
     QString N_Banco_Servidor;
     QHash<QString, QString> portas; // document tag ("venda", ...) -> port
     QString Porta_Leitor;
-    QString Colunas_Cupom;          // "" = none chosen: 42
+    QString Colunas_Cupom; // "" = none chosen: 42
     QString Condensado_Matricial;
-    bool usarTef = false;           // the two card-client check boxes
+    bool usarTef = false; // the two card-client check boxes
     bool tef = false;
 };
 

@@ -63,7 +63,7 @@ int Configuracao::Vias_TEF() const
 QString Configuracao::Conexao_Leitor() const
 {
     return valor(QStringLiteral("Conexao_Leitor")).trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S")
-                                                                                          : QStringLiteral("T");
+                                                                                             : QStringLiteral("T");
 }
 
 bool Configuracao::Considerar_Crediario_Caixa() const
@@ -115,8 +115,8 @@ Result<Configuracao> Carregar_Configuracao(Database &db, TerminalSettings &setti
     if (Status s = Criar_Colunas_Configuracao(db); !s)
         return s.error();
 
-    Result<Rows> rows = db.select(QStringLiteral("SELECT * FROM Configuracoes_PDV WHERE Numero_PDV = ?"),
-                                  {c.terminal()});
+    Result<Rows> rows =
+        db.select(QStringLiteral("SELECT * FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {c.terminal()});
     if (!rows)
         return rows.error();
     if (rows->next()) {

@@ -39,15 +39,24 @@ public:
     int Casas_Decimais_Qtde() const { return int(inteiro(QStringLiteral("Casas_Decimais_Qtde"))); }
     int Casas_Decimais_Valor() const { return int(inteiro(QStringLiteral("Casas_Decimais_Valor"))); }
     // Forced to "N" when Alterar_Impressora_Venda is "N".
-    bool Alterar_Fiscal() const { return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Fiscal")); }
-    bool Alterar_Matricial() const { return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Matricial")); }
-    bool Alterar_Nenhuma() const { return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Nenhuma")); }
+    bool Alterar_Fiscal() const
+    {
+        return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Fiscal"));
+    }
+    bool Alterar_Matricial() const
+    {
+        return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Matricial"));
+    }
+    bool Alterar_Nenhuma() const
+    {
+        return sim(QStringLiteral("Alterar_Impressora_Venda")) && sim(QStringLiteral("Alterar_Nenhuma"));
+    }
     // Default document of a sale: "F", "M" or "X" (none; stored as "N").
     QString Alterar_Padrao() const;
     // "C" (coupon) or "P" (order form); anything else is "C".
     QString Tipo_Impressao_Venda() const;
-    int Vias_Cupom() const;   // below 1 gives 1
-    int Vias_TEF() const;     // 0 or empty gives 2
+    int Vias_Cupom() const; // below 1 gives 1
+    int Vias_TEF() const; // 0 or empty gives 2
     int Modelo_Ean13() const { return int(inteiro(QStringLiteral("Modelo_Ean13"))); }
     bool Balanca_Caixa() const { return inteiro(QStringLiteral("Balanca_Caixa")) != 0; }
     QString Conexao_Leitor() const; // "T" (keyboard) unless "S" (serial)

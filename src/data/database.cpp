@@ -1,8 +1,8 @@
 #include "data/database.h"
 
 #include "data/identifier.h"
-#include "data/sqlitefunctions.h"
 #include "data/logging.h"
+#include "data/sqlitefunctions.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -68,7 +68,9 @@ Error sqlError(const QSqlError &error, const QString &sql)
     return Error::of(text, kind, error.nativeErrorCode().toInt());
 }
 
-Rows::Rows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record()) {}
+Rows::Rows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record())
+{
+}
 
 QVariant Rows::value(const QString &name) const
 {
@@ -242,9 +244,8 @@ QStringList Database::tables() const
 {
     if (isPostgres()) {
         QStringList out;
-        Result<Rows> r = select(QStringLiteral(
-            "SELECT table_name FROM information_schema.tables "
-            "WHERE table_schema = current_schema() ORDER BY table_name"));
+        Result<Rows> r = select(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                               "WHERE table_schema = current_schema() ORDER BY table_name"));
         if (r)
             while (r->next())
                 out << r->text(0);
@@ -258,15 +259,15 @@ bool Database::hasTable(const QString &table) const
     if (!isSafeIdentifier(table))
         return false;
     if (isPostgres()) {
-        Result<bool> r = exists(QStringLiteral(
-                                    "SELECT 1 FROM information_schema.tables "
-                                    "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"),
-                                {table});
+        Result<bool> r =
+            exists(QStringLiteral("SELECT 1 FROM information_schema.tables "
+                                  "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"),
+                   {table});
         return r && *r;
     }
-    Result<bool> r = exists(QStringLiteral(
-                                "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
-                            {table});
+    Result<bool> r =
+        exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+               {table});
     return r && *r;
 }
 
@@ -276,10 +277,9 @@ QStringList Database::columns(const QString &table) const
     if (!isSafeIdentifier(table))
         return out;
     if (isPostgres()) {
-        Result<Rows> r = select(QStringLiteral(
-                                    "SELECT column_name FROM information_schema.columns "
-                                    "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
-                                    "ORDER BY ordinal_position"),
+        Result<Rows> r = select(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                               "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
+                                               "ORDER BY ordinal_position"),
                                 {table});
         if (r)
             while (r->next())

@@ -56,8 +56,7 @@ public:
     // Existing: a SQLite file that is not there is an error (it is never
     // created behind the user's back). Create: the file, or the PostgreSQL
     // database and schema, are created when missing.
-    static Result<std::unique_ptr<Database>> open(const DbConfig &config,
-                                                  OpenMode mode = OpenMode::Existing);
+    static Result<std::unique_ptr<Database>> open(const DbConfig &config, OpenMode mode = OpenMode::Existing);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

@@ -12,19 +12,18 @@ enum class Engine { SQLite, PostgreSQL };
 // part of the location, of a message or of a log line.
 struct DbConfig {
     Engine engine = Engine::SQLite;
-    QString location;  // as the settings hold it
-    QString file;      // SQLite
-    QString host;      // PostgreSQL
+    QString location; // as the settings hold it
+    QString file; // SQLite
+    QString host; // PostgreSQL
     int port = 5432;
     QString database;
     QString user;
     QString password;
-    QString schema;    // optional PostgreSQL schema put first on the search path
+    QString schema; // optional PostgreSQL schema put first on the search path
 
     static bool isPostgresLocation(const QString &location);
     // `user` and `password` apply when the location names no user.
-    static DbConfig fromLocation(const QString &location, const QString &user = {},
-                                 const QString &password = {});
+    static DbConfig fromLocation(const QString &location, const QString &user = {}, const QString &password = {});
     // The location with nothing secret in it, for messages.
     QString describe() const;
 };

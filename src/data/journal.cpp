@@ -83,14 +83,38 @@ QString Journal::text() const
 }
 
 namespace JournalName {
-QString sale(qint64 saleCode) { return QString::number(saleCode) + QStringLiteral(".pdv"); }
-QString reprint(qint64 saleCode) { return QString::number(saleCode) + QStringLiteral("r.pdv"); }
-QString registerOpening(const QDateTime &t) { return QStringLiteral("a") + t.toString(QStringLiteral("ddMMhhmm")) + QStringLiteral(".pdv"); }
-QString registerClosing(const QDateTime &t) { return QStringLiteral("f") + t.toString(QStringLiteral("ddMMhhmm")) + QStringLiteral(".pdv"); }
-QString cashMovement(const QDateTime &t) { return QStringLiteral("mov") + t.toString(QStringLiteral("ddMMyyss")) + QStringLiteral(".pdv"); }
-QString exchange(qint64 code) { return QStringLiteral("t") + QString::number(code) + QStringLiteral(".pdv"); }
-QString exchangeCash(qint64 code) { return QStringLiteral("tcx") + QString::number(code) + QStringLiteral(".pdv"); }
-QString consignment(qint64 code) { return QStringLiteral("cons") + QString::number(code) + QStringLiteral(".pdv"); }
+QString sale(qint64 saleCode)
+{
+    return QString::number(saleCode) + QStringLiteral(".pdv");
+}
+QString reprint(qint64 saleCode)
+{
+    return QString::number(saleCode) + QStringLiteral("r.pdv");
+}
+QString registerOpening(const QDateTime &t)
+{
+    return QStringLiteral("a") + t.toString(QStringLiteral("ddMMhhmm")) + QStringLiteral(".pdv");
+}
+QString registerClosing(const QDateTime &t)
+{
+    return QStringLiteral("f") + t.toString(QStringLiteral("ddMMhhmm")) + QStringLiteral(".pdv");
+}
+QString cashMovement(const QDateTime &t)
+{
+    return QStringLiteral("mov") + t.toString(QStringLiteral("ddMMyyss")) + QStringLiteral(".pdv");
+}
+QString exchange(qint64 code)
+{
+    return QStringLiteral("t") + QString::number(code) + QStringLiteral(".pdv");
+}
+QString exchangeCash(qint64 code)
+{
+    return QStringLiteral("tcx") + QString::number(code) + QStringLiteral(".pdv");
+}
+QString consignment(qint64 code)
+{
+    return QStringLiteral("cons") + QString::number(code) + QStringLiteral(".pdv");
+}
 } // namespace JournalName
 
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text)
@@ -102,8 +126,9 @@ Result<QString> writeJournalFile(const QString &folder, const QString &fileName,
     const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
     QString target;
     for (int n = 0; n < 1000; ++n) {
-        const QString candidate = dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
-                                                      : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
+        const QString candidate =
+            dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
+                                : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
         if (!QFileInfo::exists(candidate)) {
             target = candidate;
             break;
@@ -118,7 +143,8 @@ Result<QString> writeJournalFile(const QString &folder, const QString &fileName,
     const QString temp = target + QStringLiteral(".tmp");
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(temp, out.errorString()), Error::Kind::Device);
+        return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(temp, out.errorString()),
+                         Error::Kind::Device);
     const QByteArray bytes = text.toUtf8();
     const bool written = out.write(bytes) == bytes.size() && out.flush();
     out.close();

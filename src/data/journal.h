@@ -42,14 +42,14 @@ qint64 journalMarker();
 
 // File names of the journal kinds (without the folder).
 namespace JournalName {
-QString sale(qint64 saleCode);              // "<code>.pdv"
-QString reprint(qint64 saleCode);           // "<code>r.pdv"
+QString sale(qint64 saleCode); // "<code>.pdv"
+QString reprint(qint64 saleCode); // "<code>r.pdv"
 QString registerOpening(const QDateTime &); // "a" + ddMMhhmm + ".pdv"
 QString registerClosing(const QDateTime &); // "f" + ddMMhhmm + ".pdv"
-QString cashMovement(const QDateTime &);    // "mov" + ddMMyyss + ".pdv"
-QString exchange(qint64 code);              // "t<code>.pdv"
-QString exchangeCash(qint64 code);          // "tcx<code>.pdv"
-QString consignment(qint64 code);           // "cons<code>.pdv"
+QString cashMovement(const QDateTime &); // "mov" + ddMMyyss + ".pdv"
+QString exchange(qint64 code); // "t<code>.pdv"
+QString exchangeCash(qint64 code); // "tcx<code>.pdv"
+QString consignment(qint64 code); // "cons<code>.pdv"
 } // namespace JournalName
 
 // Writes a journal into the folder (created when missing): UTF-8, through a

@@ -18,7 +18,7 @@ struct ChequeCupom {
 
 // One card line: a card type and the value charged on it.
 struct CartaoLinha {
-    qint64 cartao = 0;       // Cartao.Codigo
+    qint64 cartao = 0; // Cartao.Codigo
     QString descricao;
     double valor = 0;
     bool operator==(const CartaoLinha &) const = default;

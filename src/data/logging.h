@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostic lines of this library (see platform/logging.h): the database: statements that failed (with their SQL, never their values).
+// Diagnostic lines of this library (see platform/logging.h): the database: statements that failed (with their SQL,
+// never their values).
 
 #include <QLoggingCategory>
 

@@ -38,8 +38,7 @@ bool verifyPassword(const QString &stored, const QString &typed)
     if (!hash.startsWith("$argon2id$") || hash.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size()))
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()))
         == 0;
 }
 

@@ -123,7 +123,8 @@ Result<SchemaReport> createSchema(Database &db, int terminal)
         return Error::of(QStringLiteral("Número do PDV inválido: %1 (use de 1 a 9)").arg(terminal));
     const SchemaDef &def = SchemaDef::builtin();
     if (!def.errors.isEmpty())
-        return Error::of(QStringLiteral("Definição do banco de dados inválida: ") + def.errors.join(QStringLiteral("; ")));
+        return Error::of(QStringLiteral("Definição do banco de dados inválida: ")
+                         + def.errors.join(QStringLiteral("; ")));
 
     Transaction tx(db);
     if (!tx.active())

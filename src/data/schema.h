@@ -29,5 +29,4 @@ Result<SchemaReport> createSchema(Database &db, int terminal);
 QStringList schemaTables();
 QStringList schemaColumns(const QString &table);
 
-
 } // namespace pdv::data

@@ -12,10 +12,10 @@ namespace {
 const QStringList &knownTypes()
 {
     static const QStringList types = {
-        QStringLiteral("text"),    QStringLiteral("varchar"),  QStringLiteral("char"),
-        QStringLiteral("memo"),    QStringLiteral("numeric"),  QStringLiteral("double"),
-        QStringLiteral("long"),    QStringLiteral("integer"),  QStringLiteral("datetime"),
-        QStringLiteral("date"),    QStringLiteral("counter"),  QStringLiteral("autoincrement"),
+        QStringLiteral("text"), QStringLiteral("varchar"), QStringLiteral("char"),
+        QStringLiteral("memo"), QStringLiteral("numeric"), QStringLiteral("double"),
+        QStringLiteral("long"), QStringLiteral("integer"), QStringLiteral("datetime"),
+        QStringLiteral("date"), QStringLiteral("counter"), QStringLiteral("autoincrement"),
     };
     return types;
 }
@@ -25,7 +25,8 @@ const QStringList &knownTypes()
 const QRegularExpression &columnPattern()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z]+)\s*(?:\(\s*(\d+)\s*\))?\s*(NOT\s+NULL)?\s*(?:\([A-Za-z ]+\))?$)"),
+        QStringLiteral(
+            R"(^([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z]+)\s*(?:\(\s*(\d+)\s*\))?\s*(NOT\s+NULL)?\s*(?:\([A-Za-z ]+\))?$)"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }

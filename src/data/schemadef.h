@@ -13,15 +13,15 @@ namespace pdv::data {
 // first declaration; they are compared without regard to case.
 struct ColumnDef {
     QString name;
-    QString type;      // as declared: Text, Varchar, Char, Memo, Numeric, Double, Long, Integer,
-                       // DateTime, Date, Counter, AutoIncrement
-    int size = 0;      // Text(n) and friends; 0 when none
+    QString type; // as declared: Text, Varchar, Char, Memo, Numeric, Double, Long, Integer,
+                  // DateTime, Date, Counter, AutoIncrement
+    int size = 0; // Text(n) and friends; 0 when none
     bool notNull = false;
 
     bool isCounter() const;
-    bool isText() const;    // Text/Varchar/Char/Memo
-    bool isNumber() const;  // Numeric/Double/Long/Integer/Counter
-    bool isDate() const;    // Date/DateTime
+    bool isText() const; // Text/Varchar/Char/Memo
+    bool isNumber() const; // Numeric/Double/Long/Integer/Counter
+    bool isDate() const; // Date/DateTime
     // The column type for the engine. `adding` is true for ALTER TABLE ADD,
     // where SQLite cannot add a key column.
     QString sqlType(Engine engine, bool adding) const;

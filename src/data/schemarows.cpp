@@ -62,8 +62,8 @@ Result<bool> present(Database &db, const QString &sql, const QVariantList &value
 Status insertOperations(Database &db)
 {
     for (const Operation &op : kOperations) {
-        Result<bool> there = present(db, QStringLiteral("SELECT 1 FROM Programa WHERE Codigo = ? AND Sistema = 2"),
-                                     {op.code});
+        Result<bool> there =
+            present(db, QStringLiteral("SELECT 1 FROM Programa WHERE Codigo = ? AND Sistema = 2"), {op.code});
         if (!there)
             return there.error();
         if (*there)
@@ -101,9 +101,10 @@ Status insertCashOperations(Database &db)
             return there.error();
         if (*there)
             continue;
-        Status s = db.exec(
-            QStringLiteral("INSERT INTO Tipo_Operacao (Codigo, Descricao, Operacao, Exibir_Motivo) VALUES (?, ?, ?, ?)"),
-            {op.code, QString::fromUtf8(op.description), QLatin1String(op.sign), op.showReason});
+        Status s =
+            db.exec(QStringLiteral(
+                        "INSERT INTO Tipo_Operacao (Codigo, Descricao, Operacao, Exibir_Motivo) VALUES (?, ?, ?, ?)"),
+                    {op.code, QString::fromUtf8(op.description), QLatin1String(op.sign), op.showReason});
         if (!s)
             return s;
     }
@@ -112,7 +113,8 @@ Status insertCashOperations(Database &db)
 
 Status insertTerminalRow(Database &db, int terminal)
 {
-    Result<bool> there = present(db, QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {terminal});
+    Result<bool> there =
+        present(db, QStringLiteral("SELECT 1 FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {terminal});
     if (!there)
         return there.error();
     if (*there)
@@ -148,7 +150,8 @@ Status markMigrationsDone(Database &db)
             return there.error();
         if (*there)
             continue;
-        if (Status s = db.exec(QStringLiteral("INSERT INTO %1 (Data_Atualizacao) VALUES (?)").arg(table), {seq.last}); !s)
+        if (Status s = db.exec(QStringLiteral("INSERT INTO %1 (Data_Atualizacao) VALUES (?)").arg(table), {seq.last});
+            !s)
             return s;
     }
     return {};

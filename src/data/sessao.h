@@ -12,20 +12,20 @@ namespace pdv::data {
 // context.
 struct Sessao {
     // Login.
-    QString operador = QStringLiteral("0");   // Usuario.Codigo as text ("0" for maintenance)
-    QString abreviacao;                       // Usuario.Abreviacao
-    qint64 operadorNumero = 0;                // the code as a number
-    bool manutencao = false;                  // the maintenance login
-    QString supervisor;                       // last supervisor code; "" when abandoned
+    QString operador = QStringLiteral("0"); // Usuario.Codigo as text ("0" for maintenance)
+    QString abreviacao; // Usuario.Abreviacao
+    qint64 operadorNumero = 0; // the code as a number
+    bool manutencao = false; // the maintenance login
+    QString supervisor; // last supervisor code; "" when abandoned
 
     // Terminal.
-    int terminal = 1;                         // Numero_PDV
-    int colunasCupom = 42;                    // coupon width of the text printer
-    QString impressoraFiscal;                 // model, lower-cased
+    int terminal = 1; // Numero_PDV
+    int colunasCupom = 42; // coupon width of the text printer
+    QString impressoraFiscal; // model, lower-cased
 
     // Work tables of this host and operator.
-    QString tabelaVenda;                      // "Temp_Venda_" + host + operator
-    QString tabelaImpressao;                  // tabelaVenda + "_Impressao"
+    QString tabelaVenda; // "Temp_Venda_" + host + operator
+    QString tabelaImpressao; // tabelaVenda + "_Impressao"
 
     // Sale.
     bool vendaEmAndamento = false;
@@ -33,7 +33,7 @@ struct Sessao {
     bool truncarTotais = false;
 
     // Values handed between the sale screen and its dialogs.
-    QString mesaOuPedido;                     // held table or order to recall
+    QString mesaOuPedido; // held table or order to recall
     QString orcamento, ordemServico, atendimento;
     qint64 clientePredefinido = 0;
 

@@ -24,8 +24,7 @@ void resultText(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-template <QString (*Fn)(const QString &)>
-void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <QString (*Fn)(const QString &)> void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -34,8 +33,14 @@ void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, Fn(argText(argv[0])));
 }
 
-QString lowerText(const QString &s) { return s.toLower(); }
-QString upperText(const QString &s) { return s.toUpper(); }
+QString lowerText(const QString &s)
+{
+    return s.toLower();
+}
+QString upperText(const QString &s)
+{
+    return s.toUpper();
+}
 
 } // namespace
 
@@ -48,9 +53,12 @@ bool registerSqliteFunctions(QSqlDatabase &db)
     if (!h)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function(h, "lower", 1, flags, nullptr, textFunction<lowerText>, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(h, "upper", 1, flags, nullptr, textFunction<upperText>, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(h, "pdv_fold", 1, flags, nullptr, textFunction<foldForSearch>, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function(h, "lower", 1, flags, nullptr, textFunction<lowerText>, nullptr, nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function(h, "upper", 1, flags, nullptr, textFunction<upperText>, nullptr, nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function(h, "pdv_fold", 1, flags, nullptr, textFunction<foldForSearch>, nullptr, nullptr)
+        == SQLITE_OK;
 }
 
 Status ensurePostgresFunctions(Database &db)

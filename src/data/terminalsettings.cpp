@@ -139,8 +139,8 @@ int TerminalSettings::fiscalPort() const
 
 QStringList TerminalSettings::documentTags()
 {
-    return {QStringLiteral("venda"), QStringLiteral("reimpressao"), QStringLiteral("troca"),
-            QStringLiteral("recebimento"), QStringLiteral("caixa"), QStringLiteral("carne"),
+    return {QStringLiteral("venda"),        QStringLiteral("reimpressao"), QStringLiteral("troca"),
+            QStringLiteral("recebimento"),  QStringLiteral("caixa"),       QStringLiteral("carne"),
             QStringLiteral("autenticadora")};
 }
 
@@ -194,17 +194,19 @@ DbConfig TerminalSettings::localDatabase() const
 {
     // The database password is a setting; its default is the one the shop's
     // databases were always created with.
-    const QString password = m_store.contains(QStringLiteral("Senha_Banco"))
-        ? value(QStringLiteral("Senha_Banco")) : QStringLiteral("kovaru");
+    const QString password = m_store.contains(QStringLiteral("Senha_Banco")) ? value(QStringLiteral("Senha_Banco"))
+                                                                             : QStringLiteral("kovaru");
     return DbConfig::fromLocation(value(QStringLiteral("N_Banco")), value(QStringLiteral("Usuario_Banco")), password);
 }
 
 DbConfig TerminalSettings::serverDatabase() const
 {
     const QString user = m_store.contains(QStringLiteral("Usuario_Banco_Servidor"))
-        ? value(QStringLiteral("Usuario_Banco_Servidor")) : QStringLiteral("admin");
+        ? value(QStringLiteral("Usuario_Banco_Servidor"))
+        : QStringLiteral("admin");
     const QString password = m_store.contains(QStringLiteral("Senha_Banco_Servidor"))
-        ? value(QStringLiteral("Senha_Banco_Servidor")) : QStringLiteral("kovaru");
+        ? value(QStringLiteral("Senha_Banco_Servidor"))
+        : QStringLiteral("kovaru");
     return DbConfig::fromLocation(value(QStringLiteral("N_Banco_Servidor")), user, password);
 }
 

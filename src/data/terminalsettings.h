@@ -36,12 +36,12 @@ public:
     QString pathHelp() const { return folder(QStringLiteral("PathHelp")); }
     QString folder(const QString &key) const;
 
-    int terminalNumber() const;            // Cod_PDV
-    int couponColumns() const;             // Colunas_Cupom: 0 or junk gives 42
-    QString condensedPrint() const;        // Condensado_Matricial, character 15 by default
-    bool usesCardClient() const;           // Usar_TEF as a number: non-zero
-    int scannerPort() const;               // Porta_Leitor: 0 gives 1
-    int fiscalPort() const;                // Porta_Com
+    int terminalNumber() const; // Cod_PDV
+    int couponColumns() const; // Colunas_Cupom: 0 or junk gives 42
+    QString condensedPrint() const; // Condensado_Matricial, character 15 by default
+    bool usesCardClient() const; // Usar_TEF as a number: non-zero
+    int scannerPort() const; // Porta_Leitor: 0 gives 1
+    int fiscalPort() const; // Porta_Com
 
     // The printer port of a document kind ("LPT1:" when empty).
     QString Porta_Impressao(int kind) const;

@@ -52,10 +52,9 @@ QString foldForSearch(const QString &text)
 
 QString postgresFoldFunction()
 {
-    return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION pdv_fold(t text) RETURNS text "
-               "LANGUAGE sql IMMUTABLE STRICT AS $f$ "
-               "SELECT replace(upper(translate(t, '%1', '%2')), 'Z', 'S') $f$")
+    return QStringLiteral("CREATE OR REPLACE FUNCTION pdv_fold(t text) RETURNS text "
+                          "LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+                          "SELECT replace(upper(translate(t, '%1', '%2')), 'Z', 'S') $f$")
         .arg(tabela(UsoAcentos::Pesquisa).first, tabela(UsoAcentos::Pesquisa).second);
 }
 

@@ -73,7 +73,7 @@ Status Imprimir_Cabecalho(const data::TerminalSettings &settings, int tipo, bool
     if (linhaData) {
         QString data = QStringLiteral("Data:") + quando.date().toString(QStringLiteral("dd/MM/yyyy"));
         data = data.leftJustified(19, QLatin1Char(' '), false) + QStringLiteral("Hora:")
-               + quando.time().toString(QStringLiteral("HH:mm:ss"));
+            + quando.time().toString(QStringLiteral("HH:mm:ss"));
         if (Status s = out.line(data); !s)
             return s;
     }

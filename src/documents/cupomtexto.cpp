@@ -99,10 +99,10 @@ QStringList columns(const QList<Column> &cols, int width)
             continue;
         // Two values never touch: one of them must leave a blank between.
         const Column &p = cols.at(i - 1);
-        const bool blankBefore = p.text.isEmpty() || p.text.endsWith(QLatin1Char(' '))
-                                 || (!p.right && p.text.size() < p.width);
-        const bool blankAfter = c.text.isEmpty() || c.text.startsWith(QLatin1Char(' '))
-                                || (c.right && c.text.size() < c.width);
+        const bool blankBefore =
+            p.text.isEmpty() || p.text.endsWith(QLatin1Char(' ')) || (!p.right && p.text.size() < p.width);
+        const bool blankAfter =
+            c.text.isEmpty() || c.text.startsWith(QLatin1Char(' ')) || (c.right && c.text.size() < c.width);
         if (!blankBefore && !blankAfter)
             fits = false;
     }
@@ -340,7 +340,7 @@ void customerLines(const CupomConfig &cfg, const FechamentoCupom &f, QStringList
             out << Quebrar_Linhas(QStringLiteral("Cliente...: ") + code + QLatin1Char('-') + c.nome, w);
         if (cfg.imprimirCPF && !c.cpf.trimmed().isEmpty())
             out << Quebrar_Linhas((c.tipo.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("CNPJ......: ")
-                                                                                      : QStringLiteral("CPF.......: "))
+                                                                                    : QStringLiteral("CPF.......: "))
                                       + c.cpf,
                                   w);
         if (cfg.imprimirEndereco) {
@@ -373,8 +373,10 @@ void customerLines(const CupomConfig &cfg, const FechamentoCupom &f, QStringList
         out << QStringLiteral("PARCELA   VENCIMENTO          VALOR");
         const QDate today = f.quando.date();
         for (const ParcelaCupom &p : f.parcelas) {
-            const QString when = p.vencimento == today ? QStringLiteral("ENTRADA      ") : date(p.vencimento) + spaces(3);
-            out << columns({{QString::number(p.numero), 7, true}, {QStringLiteral("   ") + when, 16, false},
+            const QString when =
+                p.vencimento == today ? QStringLiteral("ENTRADA      ") : date(p.vencimento) + spaces(3);
+            out << columns({{QString::number(p.numero), 7, true},
+                            {QStringLiteral("   ") + when, 16, false},
                             {money(cfg, p.valor), 12, true}},
                            w);
         }
@@ -393,8 +395,10 @@ void chequeLines(const CupomConfig &cfg, const FechamentoCupom &f, QStringList &
         if (!c.vencimento.isValid())
             continue;
         const QString number = clean(c.numero).left(12);
-        out << columns({{number, numberWidth, true}, {date(c.vencimento), gap + 10, true},
-                        {QStringLiteral("R$ "), gap + 3, true}, {money2(c.valor), 12, true}},
+        out << columns({{number, numberWidth, true},
+                        {date(c.vencimento), gap + 10, true},
+                        {QStringLiteral("R$ "), gap + 3, true},
+                        {money2(c.valor), 12, true}},
                        w);
     }
     out << repeat(QLatin1Char('-'), w);
@@ -450,7 +454,8 @@ Fechamento Finalizar_Impressao_Matricial(const CupomConfig &cfg, const Fechament
     out.indicePedido = int(l.size());
     l << Quebrar_Linhas(QStringLiteral("Pedido....: ") + f.venda, w);
     if (!f.vendedorCodigo.isEmpty() && !f.vendedorNome.isEmpty())
-        l << Quebrar_Linhas(QStringLiteral("Atendente.: ") + f.vendedorCodigo + QLatin1Char('-') + f.vendedorNome.toUpper(), w);
+        l << Quebrar_Linhas(
+            QStringLiteral("Atendente.: ") + f.vendedorCodigo + QLatin1Char('-') + f.vendedorNome.toUpper(), w);
     else if (!f.telaVendedorCodigo.isEmpty() || !f.telaVendedorAbreviacao.isEmpty())
         l << Quebrar_Linhas(QStringLiteral("Atendente.: ") + f.telaVendedorCodigo + QLatin1Char('-')
                                 + f.telaVendedorAbreviacao.toUpper(),
@@ -516,9 +521,9 @@ QStringList termoCompromisso(const CupomConfig &cfg, const FechamentoCupom &f)
       << centredEven(QStringLiteral("COMPROVANTE DE DEBITO"), z) << stars;
     l << QStringLiteral("PARC") + spaces(4) + QStringLiteral("VENCIMENTO") + spaces(10) + QStringLiteral("VALOR");
     for (const ParcelaCupom &p : f.parcelas)
-        l << columns({{QString::number(p.numero), 8, false}, {date(p.vencimento), 10, false},
-                      {money(cfg, p.valor), 15, true}},
-                     z);
+        l << columns(
+            {{QString::number(p.numero), 8, false}, {date(p.vencimento), 10, false}, {money(cfg, p.valor), 15, true}},
+            z);
     // Broken between words where the receipt is narrower than the sentence.
     const QString acknowledgement = QStringLiteral("RECONHECO E PAGAREI A DIVIDA AQUI REPRESENTADA");
     if (acknowledgement.size() <= z)

@@ -10,10 +10,10 @@
 // receipt: data that would not fit is wrapped or moved to a line of its
 // own, never cut off a value.
 
-#include "data/configuracao.h"
-#include "data/terminalsettings.h"
 #include "data/clientecupom.h"
+#include "data/configuracao.h"
 #include "data/linhaspagamento.h"
+#include "data/terminalsettings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -125,16 +125,16 @@ using data::ChequeCupom;
 
 // Everything the closing block shows.
 struct FechamentoCupom {
-    QString venda;           // the sale code ("Pedido....: ")
-    QString vendedorCodigo;  // the seller passed by the caller...
+    QString venda; // the sale code ("Pedido....: ")
+    QString vendedorCodigo; // the seller passed by the caller...
     QString vendedorNome;
-    QString telaVendedorCodigo;     // ...else the sale screen's seller
+    QString telaVendedorCodigo; // ...else the sale screen's seller
     QString telaVendedorAbreviacao;
 
     // The payment screen's figures.
-    double total = 0;        // before discount and surcharge
+    double total = 0; // before discount and surcharge
     double totalFinal = 0;
-    double vista = 0;        // the cash-price total
+    double vista = 0; // the cash-price total
     bool vistaEscolhida = false;
     double desconto = 0;
     double acrescimo = 0;
@@ -142,7 +142,7 @@ struct FechamentoCupom {
     double cheque = 0;
     double cartao = 0;
     double ticket = 0;
-    double crediario = 0;    // store credit ("CLIENTE:")
+    double crediario = 0; // store credit ("CLIENTE:")
     double troco = 0;
 
     // The coupon customer: its code, and its record when one was found.
@@ -168,7 +168,7 @@ struct FechamentoCupom {
 
 struct Fechamento {
     QStringList linhas;
-    int indicePedido = -1;     // index in `linhas` of the "Pedido....: " line
+    int indicePedido = -1; // index in `linhas` of the "Pedido....: " line
     int inicioContraVale = -1; // index of the credit voucher's first line, -1 when none
 };
 

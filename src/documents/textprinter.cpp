@@ -21,8 +21,9 @@ Result<std::unique_ptr<TextPrinter>> TextPrinter::openPath(const QString &path)
     std::unique_ptr<TextPrinter> p(new TextPrinter(path));
     const QIODevice::OpenMode mode = device ? QIODevice::WriteOnly : (QIODevice::WriteOnly | QIODevice::Append);
     if (!p->m_file.open(mode))
-        return Error::of(QStringLiteral("Não foi possível abrir a impressora %1: %2").arg(path, p->m_file.errorString()),
-                         Error::Kind::Device);
+        return Error::of(
+            QStringLiteral("Não foi possível abrir a impressora %1: %2").arg(path, p->m_file.errorString()),
+            Error::Kind::Device);
     return p;
 }
 

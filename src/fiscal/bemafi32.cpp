@@ -37,8 +37,8 @@ int Bemafi32::Bematech_FI_VendeItem(const QString &code, const QString &descript
                                     const QString &quantityKind, const QString &quantity, int priceDecimals,
                                     const QString &unitPrice, const QString &discountKind, const QString &discount)
 {
-    const QStringList args{code,         description, tax, quantityKind, quantity, QString::number(priceDecimals),
-                           unitPrice,    discountKind, discount};
+    const QStringList args{code,      description,  tax,     quantityKind, quantity, QString::number(priceDecimals),
+                           unitPrice, discountKind, discount};
     return sell("VendeItem", args, code, description, tax, quantity, unitPrice, QString());
 }
 
@@ -220,8 +220,8 @@ int Bemafi32::Bematech_FI_AtivaDesativaVendaUmaLinhaMFD(const QString &flag)
                    [&]() { return m_ecf.setOneLineMode(f == QLatin1String("1")); });
 }
 
-int Bemafi32::Bematech_FI_DownloadMFD(const QString &file, const QString &kind, const QString &from,
-                                      const QString &to, const QString &user)
+int Bemafi32::Bematech_FI_DownloadMFD(const QString &file, const QString &kind, const QString &from, const QString &to,
+                                      const QString &user)
 {
     return command("DownloadMFD", {file, kind, from, to, user}, [&]() { return m_ecf.downloadTape(file); });
 }

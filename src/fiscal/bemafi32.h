@@ -39,9 +39,9 @@ public:
     int Bematech_FI_Sangria(const QString &value);
     int Bematech_FI_Suprimento(const QString &value, const QString &form);
     int Bematech_FI_AbreComprovanteNaoFiscalVinculado(const QString &form, const QString &value, const QString &coo);
-    int Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(const QString &form, const QString &value,
-                                                         const QString &coo, const QString &cpf,
-                                                         const QString &name, const QString &address);
+    int Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(const QString &form, const QString &value, const QString &coo,
+                                                         const QString &cpf, const QString &name,
+                                                         const QString &address);
     int Bematech_FI_UsaComprovanteNaoFiscalVinculado(const QString &text);
     int Bematech_FI_FechaComprovanteNaoFiscalVinculado();
     int Bematech_FI_RelatorioGerencial(const QString &text);
@@ -50,8 +50,8 @@ public:
     int Bematech_FI_LeituraMemoriaFiscalDataMFD(const QString &from, const QString &to, const QString &kind);
     // `status`: 1 cheque in place, ready to print.
     int Bematech_FI_VerificaStatusCheque(int &status);
-    int Bematech_FI_ImprimeCheque(const QString &bank, const QString &value, const QString &payee,
-                                  const QString &city, const QString &date, const QString &message);
+    int Bematech_FI_ImprimeCheque(const QString &bank, const QString &value, const QString &payee, const QString &city,
+                                  const QString &date, const QString &message);
     int Bematech_FI_ImprimeChequeMFD(const QString &bank, const QString &value, const QString &payee,
                                      const QString &city, const QString &date, const QString &message,
                                      const QString &verse, const QString &line);
@@ -61,7 +61,6 @@ public:
     int Bematech_FI_AtivaDesativaVendaUmaLinhaMFD(const QString &flag);
     int Bematech_FI_DownloadMFD(const QString &file, const QString &kind, const QString &from, const QString &to,
                                 const QString &user);
-
 };
 
 } // namespace pdv::fiscal

@@ -82,9 +82,9 @@ QString Bemafi32Panel::informacao() const
     else
         lines << QStringLiteral("BEMAFI32.DLL ---> OK (AVISO: SEM SUPORTE AO RFD !)");
     lines << (QFileInfo::exists(folder + QStringLiteral("bemamfd.dll")) ? QStringLiteral("BemaMFD.DLL ---> OK")
-                                                                         : QStringLiteral("BemaMFD.DLL ---> ERRO"));
+                                                                        : QStringLiteral("BemaMFD.DLL ---> ERRO"));
     lines << (QFileInfo::exists(folder + QStringLiteral("bemamfd2.dll")) ? QStringLiteral("BemaMFD2.DLL ---> OK")
-                                                                          : QStringLiteral("BemaMFD2.DLL ---> ERRO"));
+                                                                         : QStringLiteral("BemaMFD2.DLL ---> ERRO"));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -117,8 +117,8 @@ FiscalResult Bemafi32Panel::downloadMfd(BematechPrinter &printer, const QString 
 {
     if (folder.isEmpty())
         return FiscalResult::unavailable();
-    const QString file = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                         + QStringLiteral("Download.MFD");
+    const QString file =
+        folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QStringLiteral("Download.MFD");
     return printer.check(printer.lib().Bematech_FI_DownloadMFD(file, QStringLiteral("1"), QStringLiteral("280907"),
                                                                QStringLiteral("280907"), QStringLiteral("1")));
 }

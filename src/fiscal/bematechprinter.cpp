@@ -14,18 +14,30 @@ namespace {
 QString libraryError(int code)
 {
     switch (code) {
-    case 0: return QStringLiteral("Erro de comunicação com a impressora fiscal.");
-    case -1: return QStringLiteral("Erro de execução da função.");
-    case -2: return QStringLiteral("Parâmetro inválido na função.");
-    case -3: return QStringLiteral("Alíquota não programada.");
-    case -4: return QStringLiteral("O arquivo de inicialização BemaFI32.ini não foi encontrado.");
-    case -5: return QStringLiteral("Erro ao abrir a porta de comunicação.");
-    case -6: return QStringLiteral("Impressora desligada ou cabo de comunicação desconectado.");
-    case -7: return QStringLiteral("Banco não encontrado no arquivo BemaFI32.ini.");
-    case -8: return QStringLiteral("Erro ao criar ou gravar o arquivo de status.");
-    case -27: return QStringLiteral("Status da impressora diferente de 6,0,0.");
-    case -30: return QStringLiteral("Função não compatível com a impressora.");
-    default: return QStringLiteral("Erro desconhecido da impressora fiscal. Retorno = ") + QString::number(code);
+    case 0:
+        return QStringLiteral("Erro de comunicação com a impressora fiscal.");
+    case -1:
+        return QStringLiteral("Erro de execução da função.");
+    case -2:
+        return QStringLiteral("Parâmetro inválido na função.");
+    case -3:
+        return QStringLiteral("Alíquota não programada.");
+    case -4:
+        return QStringLiteral("O arquivo de inicialização BemaFI32.ini não foi encontrado.");
+    case -5:
+        return QStringLiteral("Erro ao abrir a porta de comunicação.");
+    case -6:
+        return QStringLiteral("Impressora desligada ou cabo de comunicação desconectado.");
+    case -7:
+        return QStringLiteral("Banco não encontrado no arquivo BemaFI32.ini.");
+    case -8:
+        return QStringLiteral("Erro ao criar ou gravar o arquivo de status.");
+    case -27:
+        return QStringLiteral("Status da impressora diferente de 6,0,0.");
+    case -30:
+        return QStringLiteral("Função não compatível com a impressora.");
+    default:
+        return QStringLiteral("Erro desconhecido da impressora fiscal. Retorno = ") + QString::number(code);
     }
 }
 
@@ -52,13 +64,22 @@ QString BematechPrinter::translateTax(const QString &code)
 
 QString BematechPrinter::statusText(int st1, int st2)
 {
-    static const char *const st1Bits[] = {"Fim de Papel", "Pouco Papel", "Erro no Relógio", "Impressora em Erro",
-                                          "Primeiro Dado do Comando não foi ESC", "Comando Inexistente",
-                                          "Cupom Fiscal Aberto", "Número de Parâmetros Inválidos"};
-    static const char *const st2Bits[] = {"Tipo de Parâmetro de Comando Inválido", "Memória Fiscal Lotada",
-                                          "Erro na CMOS", "Alíquota não Programada",
-                                          "Capacidade de Alíquota Programáveis Lotada", "Cancelamento não permitido",
-                                          "CGC/IE do Proprietário não Programados", "Comando não executado"};
+    static const char *const st1Bits[] = {"Fim de Papel",
+                                          "Pouco Papel",
+                                          "Erro no Relógio",
+                                          "Impressora em Erro",
+                                          "Primeiro Dado do Comando não foi ESC",
+                                          "Comando Inexistente",
+                                          "Cupom Fiscal Aberto",
+                                          "Número de Parâmetros Inválidos"};
+    static const char *const st2Bits[] = {"Tipo de Parâmetro de Comando Inválido",
+                                          "Memória Fiscal Lotada",
+                                          "Erro na CMOS",
+                                          "Alíquota não Programada",
+                                          "Capacidade de Alíquota Programáveis Lotada",
+                                          "Cancelamento não permitido",
+                                          "CGC/IE do Proprietário não Programados",
+                                          "Comando não executado"};
     QString text;
     for (int i = 0; i < 8; ++i)
         if (st1 & (128 >> i))
@@ -101,8 +122,9 @@ bool BematechPrinter::Verificar_Retorno(int code)
     if (ack == 21) {
         m_lib.Bematech_FI_FinalizaModoTEF();
         if (m_services.prompter)
-            m_services.prompter->ask(Message{QStringLiteral("Erro de Protocolo de Comunicação !\r\nA Impressora retornou NAK !"),
-                                             QStringLiteral("Atenção"), Icon::Information, Buttons::Ok, Answer::Ok});
+            m_services.prompter->ask(
+                Message{QStringLiteral("Erro de Protocolo de Comunicação !\r\nA Impressora retornou NAK !"),
+                        QStringLiteral("Atenção"), Icon::Information, Buttons::Ok, Answer::Ok});
         return false;
     }
     if ((st1 == 0 || st1 == 64) && st2 == 0)
@@ -144,10 +166,9 @@ FiscalResult BematechPrinter::Vende_Item(const FiscalItem &item, Phase phase)
     const bool sale = phase == Phase::DuringSale;
     const QString price = sale ? fmt::grouped(item.unitPrice, 3) : fmt::plain(item.unitPrice, 3);
     const QString qty = sale ? fmt::grouped(item.quantity, 3) : fmt::plain(item.quantity, 3);
-    return check(m_lib.Bematech_FI_VendeItemDepartamento(fmt::field(item.code), fmt::field(item.description).left(28),
-                                                         fmt::field(item.tax), price, qty, QStringLiteral("0,00"),
-                                                         QStringLiteral("0,00"), QStringLiteral("01"),
-                                                         fmt::field(item.unit).left(2)));
+    return check(m_lib.Bematech_FI_VendeItemDepartamento(
+        fmt::field(item.code), fmt::field(item.description).left(28), fmt::field(item.tax), price, qty,
+        QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("01"), fmt::field(item.unit).left(2)));
 }
 
 FiscalResult BematechPrinter::Vende_Item_Troca(const FiscalItem &item)
@@ -281,7 +302,8 @@ FiscalResult BematechPrinter::Imprime_Cheque(const QString &typedValue)
     FiscalResult st = check(m_lib.Bematech_FI_VerificaStatusCheque(status));
     if (!st.ok())
         return st;
-    const QString today = m_services.clock ? m_services.clock->today().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QString today =
+        m_services.clock ? m_services.clock->today().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     const QString value = fmt::field(typedValue);
     if (termica())
         return check(m_lib.Bematech_FI_ImprimeChequeMFD(QStringLiteral("001"), value, QString(), QString(), today,
@@ -369,9 +391,7 @@ FiscalResult BematechPrinter::closingItems(const ClosingInput &in)
 
 FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringList &lines, QString &crediario)
 {
-    auto pay = [&](const QString &form, double value) {
-        return step([&]() { return Efetua_Pagamento(form, value); });
-    };
+    auto pay = [&](const QString &form, double value) { return step([&]() { return Efetua_Pagamento(form, value); }); };
     if (in.dinheiro > 0)
         if (auto r = pay(QStringLiteral("Dinheiro"), in.dinheiro); !r.ok())
             return r;
@@ -478,7 +498,8 @@ FiscalResult BematechPrinter::Fechamento_Fiscal(const ClosingInput &in)
     const double reference = in.vistaApplies ? in.vista : in.total;
     const bool surcharge = in.totalFinal > reference;
     const double adjust = ui::Arredondar(surcharge ? in.totalFinal - reference : reference - in.totalFinal, 2);
-    FiscalResult sub = step([&]() { return Inicia_Fechamento(surcharge ? QLatin1Char('A') : QLatin1Char('D'), adjust); });
+    FiscalResult sub =
+        step([&]() { return Inicia_Fechamento(surcharge ? QLatin1Char('A') : QLatin1Char('D'), adjust); });
     if (!sub.ok())
         return sub;
 
@@ -524,22 +545,23 @@ QString BematechPrinter::textoCrediario(const ClosingInput &in) const
 {
     QString t = QStringLiteral("Contrato: ") + in.saleCode(m_config.terminal) + footer::kCrLf;
     t += QStringLiteral("Cliente: ") + QString::number(in.customerCode) + QLatin1Char('-') + fmt::field(in.customerName)
-         + footer::kCrLf;
+        + footer::kCrLf;
     t += footer::kCrLf + QStringLiteral("Vencimentos");
     for (const InstallmentRow &row : in.installments)
-        t += footer::kCrLf + QString::number(row.number) + QLatin1Char(' ') + fmt::field(row.dueText)
-             + QLatin1Char(' ') + fmt::padLeft(fmt::grouped(row.value, 2), 10);
+        t += footer::kCrLf + QString::number(row.number) + QLatin1Char(' ') + fmt::field(row.dueText) + QLatin1Char(' ')
+            + fmt::padLeft(fmt::grouped(row.value, 2), 10);
     return t;
 }
 
 FiscalResult BematechPrinter::imprimirCrediario(const QString &composed, double creditValue, bool asReport)
 {
     const QString text = composed + footer::kCrLf + QLatin1Char(' ') + footer::kCrLf
-                         + QStringLiteral("Juros de mora por dia de atraso: ")
-                         + fmt::grouped(m_config.jurosMensal / 30.0, 2) + QLatin1Char('%');
+        + QStringLiteral("Juros de mora por dia de atraso: ") + fmt::grouped(m_config.jurosMensal / 30.0, 2)
+        + QLatin1Char('%');
     if (asReport)
-        return printDocument({}, {text}, [this](const QString &l) { return Relatorio_Gerencial(l); },
-                             [this]() { return Fecha_Relatorio_Gerencial(); }, 500);
+        return printDocument(
+            {}, {text}, [this](const QString &l) { return Relatorio_Gerencial(l); },
+            [this]() { return Fecha_Relatorio_Gerencial(); }, 500);
     wait(2000);
     return printVoucher(
         [&]() {
@@ -610,7 +632,7 @@ FiscalResult BematechPrinter::printBlocks(const QString &source, bool voucher, b
                 m_lib.Bematech_FI_IniciaModoTEF();
             retry = true;
             return check(termica() ? m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(
-                                         fmt::field(form), value, coo, QString(), QString(), QString())
+                             fmt::field(form), value, coo, QString(), QString(), QString())
                                    : m_lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(fmt::field(form), value, coo));
         });
         if (!opened.ok()) {

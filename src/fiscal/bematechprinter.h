@@ -76,8 +76,8 @@ public:
 private:
     bool plainModel() const { return model() == FiscalModel::Bematech; }
     bool termica() const { return model() == FiscalModel::BematechTermica; }
-    FiscalResult printBlocks(const QString &text, bool voucher, bool tef, const QString &form,
-                             const QString &value, const QString &coo);
+    FiscalResult printBlocks(const QString &text, bool voucher, bool tef, const QString &form, const QString &value,
+                             const QString &coo);
     FiscalResult closingItems(const ClosingInput &in);
     FiscalResult closingPayments(const ClosingInput &in, QStringList &footerLines, QString &crediario);
     FiscalResult verifyClosed();

@@ -64,16 +64,25 @@ const Capabilities kCorisco{
 const Capabilities &capabilitiesOf(FiscalModel model)
 {
     switch (model) {
-    case FiscalModel::None: return kNone;
-    case FiscalModel::Bematech: return kBematech;
-    case FiscalModel::BematechTermica: return kBematechTermica;
-    case FiscalModel::Daruma: return kDaruma;
-    case FiscalModel::ElginTermica: return kElginTermica;
+    case FiscalModel::None:
+        return kNone;
+    case FiscalModel::Bematech:
+        return kBematech;
+    case FiscalModel::BematechTermica:
+        return kBematechTermica;
+    case FiscalModel::Daruma:
+        return kDaruma;
+    case FiscalModel::ElginTermica:
+        return kElginTermica;
     case FiscalModel::Elgin:
-    case FiscalModel::Digiarte: return kEcf32m;
-    case FiscalModel::Schalter: return kSchalter;
-    case FiscalModel::Sweda: return kSweda;
-    case FiscalModel::Corisco: return kCorisco;
+    case FiscalModel::Digiarte:
+        return kEcf32m;
+    case FiscalModel::Schalter:
+        return kSchalter;
+    case FiscalModel::Sweda:
+        return kSweda;
+    case FiscalModel::Corisco:
+        return kCorisco;
     }
     return kNone;
 }
@@ -101,10 +110,14 @@ QString taxCodeFor(FiscalModel model, const QString &tax)
         if (aliquota.match(u).hasMatch())
             return QStringLiteral("T%1").arg(u.toInt(), 2, 10, QLatin1Char('0'));
         switch (u.at(0).unicode()) {
-        case 'I': return QStringLiteral("I00");
-        case 'F': return QStringLiteral("F00");
-        case 'N': return QStringLiteral("N00");
-        default: return u;
+        case 'I':
+            return QStringLiteral("I00");
+        case 'F':
+            return QStringLiteral("F00");
+        case 'N':
+            return QStringLiteral("N00");
+        default:
+            return u;
         }
     }
     case FiscalModel::ElginTermica:

@@ -19,11 +19,11 @@ namespace pdv::fiscal {
 
 // The routine a model's card receipts are printed with.
 enum class CardReceiptRoutine {
-    None,          // no driver: the text printer prints them
-    Bematech,      // BEMAFI32's linked voucher or managerial report
-    Daruma,        // Daruma32's voucher calls
-    Sweda,         // the command strings
-    Dll32phi,      // dll32phi's documents, in every card window
+    None, // no driver: the text printer prints them
+    Bematech, // BEMAFI32's linked voucher or managerial report
+    Daruma, // Daruma32's voucher calls
+    Sweda, // the command strings
+    Dll32phi, // dll32phi's documents, in every card window
     OwnOperations, // the model's own voucher operations; the window of a
                    // receivable has no routine for them
 };
@@ -31,16 +31,16 @@ enum class CardReceiptRoutine {
 // What the last sale's reprint does when the printer refuses an item.
 enum class AfterItemError {
     CancelCoupon, // the coupon is cancelled and the reprint fails
-    NextItem,     // the refusal is listed and the next item goes on
+    NextItem, // the refusal is listed and the next item goes on
 };
 
 // The lines the last sale's reprint puts above the configured footer.
 enum class ReprintFooter {
-    ConfiguredOnly,  // the configured footer alone
+    ConfiguredOnly, // the configured footer alone
     SaleAndCustomer, // sale code, customer code and name
-    SaleAndSeller,   // sale code, seller (when configured)
+    SaleAndSeller, // sale code, seller (when configured)
     CustomerDetails, // sale code (when configured), customer's document, address, phone
-    SaleNumberOnly,  // the sale's number, no configured footer
+    SaleNumberOnly, // the sale's number, no configured footer
 };
 
 // The last sale printed as a fiscal coupon afterwards (F12).

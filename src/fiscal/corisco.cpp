@@ -9,11 +9,16 @@ int CoriscoComponent::command(const char *name, const QStringList &args, const s
     return call(QLatin1String(name), args, [&]() {
         const EcfReply r = run();
         switch (r.error) {
-        case EcfError::None: return kOk;
-        case EcfError::NoAnswer: return kNoAnswer;
-        case EcfError::PaperOut: return kPaperOut;
-        case EcfError::InvalidParameter: return kInvalidParameter;
-        default: return kRefused;
+        case EcfError::None:
+            return kOk;
+        case EcfError::NoAnswer:
+            return kNoAnswer;
+        case EcfError::PaperOut:
+            return kPaperOut;
+        case EcfError::InvalidParameter:
+            return kInvalidParameter;
+        default:
+            return kRefused;
         }
     });
 }

@@ -22,8 +22,8 @@ public:
 
     int Abrir_Porta(int port);
     int Abrir_Cupom();
-    int Vender_Item(const QString &code, const QString &description, const QString &quantity,
-                    const QString &unitPrice, const QString &tax, const QString &department);
+    int Vender_Item(const QString &code, const QString &description, const QString &quantity, const QString &unitPrice,
+                    const QString &tax, const QString &department);
     int Cancelar_Item(const QString &code, const QString &tax, const QString &department, const QString &total);
     int Cancelar_Cupom();
     int Fechar_Cupom();

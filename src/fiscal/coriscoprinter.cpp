@@ -12,7 +12,8 @@ CoriscoPrinter::CoriscoPrinter(FiscalModelId model, FiscalServices services, Fis
 FiscalResult CoriscoPrinter::check(int code)
 {
     switch (code) {
-    case CoriscoComponent::kOk: return FiscalResult::done(0, code);
+    case CoriscoComponent::kOk:
+        return FiscalResult::done(0, code);
     case CoriscoComponent::kNoAnswer:
         return FiscalResult::trouble(QStringLiteral("A impressora fiscal não responde."), code);
     case CoriscoComponent::kPaperOut:
@@ -20,9 +21,8 @@ FiscalResult CoriscoPrinter::check(int code)
     case CoriscoComponent::kInvalidParameter:
         return FiscalResult::failure(QStringLiteral("Parâmetro inválido no comando."), code);
     default:
-        return FiscalResult::failure(QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ")
-                                         + QString::number(code),
-                                     code);
+        return FiscalResult::failure(
+            QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ") + QString::number(code), code);
     }
 }
 

@@ -71,8 +71,7 @@ int Daruma32::Daruma_FI_LeituraMemoriaFiscalData(const QString &from, const QStr
     return memoryReading("LeituraMemoriaFiscalData", {from, to}, from, to);
 }
 
-int Daruma32::Daruma_FI_AbreComprovanteNaoFiscalVinculado(const QString &form, const QString &value,
-                                                          const QString &coo)
+int Daruma32::Daruma_FI_AbreComprovanteNaoFiscalVinculado(const QString &form, const QString &value, const QString &coo)
 {
     return openVoucher("AbreComprovanteNaoFiscalVinculado", {form, value, coo}, form, value, coo);
 }

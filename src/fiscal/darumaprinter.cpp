@@ -26,7 +26,8 @@ FiscalResult DarumaPrinter::check(int code)
     if (code == FiLibrary::kCommError)
         return FiscalResult::trouble(QStringLiteral("Impressora não responde."), code);
     if (code != FiLibrary::kOk)
-        return FiscalResult::failure(QStringLiteral("Erro da impressora fiscal. Retorno = ") + QString::number(code), code);
+        return FiscalResult::failure(QStringLiteral("Erro da impressora fiscal. Retorno = ") + QString::number(code),
+                                     code);
     int ack = 0, st1 = 0, st2 = 0;
     m_lib.Daruma_FI_RetornoImpressora(ack, st1, st2);
     if (ack == 21)
@@ -64,10 +65,9 @@ FiscalResult DarumaPrinter::Vende_Item(const FiscalItem &item, Phase phase)
     const bool sale = phase == Phase::DuringSale;
     const QString name = fmt::field(item.description);
     const QString description = sale ? name.left(28) : fmt::padRight(name.left(28).trimmed(), 28);
-    FiscalResult r = check(m_lib.Daruma_FI_VendeItem(fmt::field(item.code), description, printedTax(item.tax),
-                                                     QStringLiteral("F"), fmt::plain(item.quantity, 3), 2,
-                                                     fmt::plain(item.unitPrice, 2), QStringLiteral("%"),
-                                                     sale ? QStringLiteral("0000") : QStringLiteral("0")));
+    FiscalResult r = check(m_lib.Daruma_FI_VendeItem(
+        fmt::field(item.code), description, printedTax(item.tax), QStringLiteral("F"), fmt::plain(item.quantity, 3), 2,
+        fmt::plain(item.unitPrice, 2), QStringLiteral("%"), sale ? QStringLiteral("0000") : QStringLiteral("0")));
     wait(sale ? 200 : 1000);
     return r;
 }
@@ -194,8 +194,8 @@ FiscalResult DarumaPrinter::Fechamento_Fiscal(const ClosingInput &in)
     }
 
     const double d = ui::Arredondar(in.total - in.totalFinal, 2);
-    if (FiscalResult r = step([&]() { return d < 0 ? Inicia_Fechamento(QLatin1Char('A'), -d)
-                                                   : Inicia_Fechamento(QLatin1Char('D'), d); });
+    if (FiscalResult r = step(
+            [&]() { return d < 0 ? Inicia_Fechamento(QLatin1Char('A'), -d) : Inicia_Fechamento(QLatin1Char('D'), d); });
         !r.ok())
         return r;
 
@@ -207,9 +207,9 @@ FiscalResult DarumaPrinter::Fechamento_Fiscal(const ClosingInput &in)
     auto pay = [&](const QString &form, double value) {
         return value > 0 ? step([&]() { return Efetua_Pagamento(form, value); }) : FiscalResult::done();
     };
-    for (auto [form, value] : {std::pair{QStringLiteral("Dinheiro"), in.dinheiro},
-                               std::pair{QStringLiteral("Cheque"), in.cheque},
-                               std::pair{QStringLiteral("Cartão"), in.cartao}})
+    for (auto [form, value] :
+         {std::pair{QStringLiteral("Dinheiro"), in.dinheiro}, std::pair{QStringLiteral("Cheque"), in.cheque},
+          std::pair{QStringLiteral("Cartão"), in.cartao}})
         if (FiscalResult r = pay(form, value); !r.ok())
             return r;
     if (FiscalResult r = pay(QStringLiteral("Cliente"), in.cliente); !r.ok())

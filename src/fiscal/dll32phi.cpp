@@ -23,11 +23,16 @@ int Dll32phi::command(const char *name, const QStringList &args, const std::func
     return call(QLatin1String(name), args, [&]() {
         const EcfReply r = run();
         switch (r.error) {
-        case EcfError::None: return kOk;
-        case EcfError::NoAnswer: return kNoAnswer;
-        case EcfError::PaperOut: return kPaperOut;
-        case EcfError::InvalidParameter: return kInvalidParameter;
-        default: return kRefused;
+        case EcfError::None:
+            return kOk;
+        case EcfError::NoAnswer:
+            return kNoAnswer;
+        case EcfError::PaperOut:
+            return kPaperOut;
+        case EcfError::InvalidParameter:
+            return kInvalidParameter;
+        default:
+            return kRefused;
         }
     });
 }
@@ -51,8 +56,7 @@ int Dll32phi::ecfImpCab(int mode)
 }
 
 int Dll32phi::ecfVendaItem3dVB(const QString &code, const QString &description, const QString &quantity,
-                               const QString &price, const QString &tax, const QString &unit,
-                               const QString &decimals)
+                               const QString &price, const QString &tax, const QString &unit, const QString &decimals)
 {
     const QStringList args{code, description, quantity, price, tax, unit, decimals};
     const auto q = fmt::parseBrazilian(quantity);
@@ -93,10 +97,14 @@ int Dll32phi::ecfCancDoc(const QString &operatorName)
             return kSaleOpen;
         const EcfReply r = probe.ok() ? m_ecf.cancelCoupon() : probe;
         switch (r.error) {
-        case EcfError::None: return kOk;
-        case EcfError::NoAnswer: return kNoAnswer;
-        case EcfError::PaperOut: return kPaperOut;
-        default: return kRefused;
+        case EcfError::None:
+            return kOk;
+        case EcfError::NoAnswer:
+            return kNoAnswer;
+        case EcfError::PaperOut:
+            return kPaperOut;
+        default:
+            return kRefused;
         }
     });
 }
@@ -139,10 +147,14 @@ int Dll32phi::ecfFimTrans(const QString &text)
 {
     return command("ecfFimTrans", {text}, [&]() {
         switch (m_ecf.documentKind()) {
-        case EcfEmulator::DocKind::Coupon: return m_ecf.closeCoupon(text);
-        case EcfEmulator::DocKind::Report: return m_ecf.closeReport();
-        case EcfEmulator::DocKind::Voucher: return m_ecf.closeVoucher();
-        case EcfEmulator::DocKind::None: break;
+        case EcfEmulator::DocKind::Coupon:
+            return m_ecf.closeCoupon(text);
+        case EcfEmulator::DocKind::Report:
+            return m_ecf.closeReport();
+        case EcfEmulator::DocKind::Voucher:
+            return m_ecf.closeVoucher();
+        case EcfEmulator::DocKind::None:
+            break;
         }
         EcfReply r = m_ecf.ping();
         if (r.ok())

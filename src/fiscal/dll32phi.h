@@ -26,8 +26,8 @@ public:
 
     int ChangePort(int port);
     int ecfImpCab(int mode);
-    int ecfVendaItem3dVB(const QString &code, const QString &description, const QString &quantity,
-                         const QString &price, const QString &tax, const QString &unit, const QString &decimals);
+    int ecfVendaItem3dVB(const QString &code, const QString &description, const QString &quantity, const QString &price,
+                         const QString &tax, const QString &unit, const QString &decimals);
     int ecfCancItemDef(const QString &item, const QString &text);
     int ecfCancVenda(const QString &operatorName);
     int ecfCancDoc(const QString &operatorName);

@@ -18,7 +18,8 @@ FiscalResult serialDrawer(FiscalPrinter &printer, const FiscalServices &services
         const QByteArray command{"\x1bv\x8c", 3};
         const int sent = mp.ComandoTX(command, 3);
         mp.FechaPorta();
-        return sent == 1 ? FiscalResult::done() : FiscalResult::trouble(QStringLiteral("A gaveta não recebeu o comando."));
+        return sent == 1 ? FiscalResult::done()
+                         : FiscalResult::trouble(QStringLiteral("A gaveta não recebeu o comando."));
     }
     if (!services.ecf)
         return FiscalResult::unavailable();

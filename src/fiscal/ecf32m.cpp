@@ -7,18 +7,29 @@ namespace pdv::fiscal {
 int Ecf32m::codeOf(EcfError e)
 {
     switch (e) {
-    case EcfError::None: return 0;
-    case EcfError::NoAnswer: return kNotYet;
-    case EcfError::InvalidParameter: return -2;
-    case EcfError::PaperOut: return -3;
-    case EcfError::TaxNotProgrammed: return -4;
-    case EcfError::CouponOpen: return -10;
-    case EcfError::NoDocument: return -11;
+    case EcfError::None:
+        return 0;
+    case EcfError::NoAnswer:
+        return kNotYet;
+    case EcfError::InvalidParameter:
+        return -2;
+    case EcfError::PaperOut:
+        return -3;
+    case EcfError::TaxNotProgrammed:
+        return -4;
+    case EcfError::CouponOpen:
+        return -10;
+    case EcfError::NoDocument:
+        return -11;
     case EcfError::DayClosed:
-    case EcfError::ZPending: return -12;
-    case EcfError::CancelNotAllowed: return -13;
-    case EcfError::NotPaid: return kPaymentIncomplete;
-    default: return -1;
+    case EcfError::ZPending:
+        return -12;
+    case EcfError::CancelNotAllowed:
+        return -13;
+    case EcfError::NotPaid:
+        return kPaymentIncomplete;
+    default:
+        return -1;
     }
 }
 
@@ -68,10 +79,10 @@ int Ecf32m::AbreCupomFiscal()
 }
 
 int Ecf32m::VendaItem(int a, const QString &quantity, const QString &price, const QString &tax, int b,
-                      const QString &discount, const QString &c, const QString &code, int d,
-                      const QString &description, const QString &e)
+                      const QString &discount, const QString &c, const QString &code, int d, const QString &description,
+                      const QString &e)
 {
-    const QStringList args{QString::number(a), quantity, price, tax, QString::number(b), discount, c, code,
+    const QStringList args{QString::number(a), quantity,    price, tax, QString::number(b), discount, c, code,
                            QString::number(d), description, e};
     const auto q = fmt::parseDigits(quantity, 3);
     const auto p = fmt::parseDigits(price, 2);

@@ -13,16 +13,26 @@ namespace {
 QString text(int code)
 {
     switch (code) {
-    case Ecf32m::kNotYet: return QStringLiteral("A impressora fiscal não respondeu.");
-    case Ecf32m::kPaymentIncomplete: return QStringLiteral("Pagamento do cupom não concluído.");
-    case -2: return QStringLiteral("Parâmetro inválido no comando.");
-    case -3: return QStringLiteral("Fim de papel na impressora fiscal.");
-    case -4: return QStringLiteral("Alíquota não programada.");
-    case -10: return QStringLiteral("Cupom fiscal aberto.");
-    case -11: return QStringLiteral("Nenhum documento aberto.");
-    case -12: return QStringLiteral("Dia fiscal encerrado ou Redução Z pendente.");
-    case -13: return QStringLiteral("Cancelamento não permitido.");
-    default: return QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ") + QString::number(code);
+    case Ecf32m::kNotYet:
+        return QStringLiteral("A impressora fiscal não respondeu.");
+    case Ecf32m::kPaymentIncomplete:
+        return QStringLiteral("Pagamento do cupom não concluído.");
+    case -2:
+        return QStringLiteral("Parâmetro inválido no comando.");
+    case -3:
+        return QStringLiteral("Fim de papel na impressora fiscal.");
+    case -4:
+        return QStringLiteral("Alíquota não programada.");
+    case -10:
+        return QStringLiteral("Cupom fiscal aberto.");
+    case -11:
+        return QStringLiteral("Nenhum documento aberto.");
+    case -12:
+        return QStringLiteral("Dia fiscal encerrado ou Redução Z pendente.");
+    case -13:
+        return QStringLiteral("Cancelamento não permitido.");
+    default:
+        return QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ") + QString::number(code);
     }
 }
 
@@ -280,7 +290,7 @@ FiscalResult Ecf32mPrinter::Termo_Compromisso(const ClosingInput &in)
     for (const InstallmentRow &row : in.installments) {
         const QString value = fmt::grouped(row.value, 2);
         lines << QString::number(row.number).leftJustified(8, QLatin1Char(' ')) + row.dueText
-                     + QString(std::max<qsizetype>(0, 15 - value.size()), QLatin1Char(' ')) + value;
+                + QString(std::max<qsizetype>(0, 15 - value.size()), QLatin1Char(' ')) + value;
     }
     lines << QStringLiteral(" ") << QStringLiteral("RECONHECO E PAGAREI A DIVIDA AQUI REPRESENTADA")
           << QStringLiteral(" ") << QString(27, QLatin1Char('-'));

@@ -32,21 +32,36 @@ QString normalForm(const QString &form)
 QString ecfErrorText(EcfError error)
 {
     switch (error) {
-    case EcfError::None: return QString();
-    case EcfError::NoAnswer: return QStringLiteral("A impressora fiscal não responde.");
-    case EcfError::Nak: return QStringLiteral("A impressora fiscal recebeu o comando com erro (NAK).");
-    case EcfError::PaperOut: return QStringLiteral("Fim de papel na impressora fiscal.");
-    case EcfError::InvalidParameter: return QStringLiteral("Parâmetro inválido no comando.");
-    case EcfError::TaxNotProgrammed: return QStringLiteral("Alíquota não programada.");
-    case EcfError::CouponOpen: return QStringLiteral("Cupom fiscal aberto.");
-    case EcfError::DocumentOpen: return QStringLiteral("Há um documento aberto na impressora fiscal.");
-    case EcfError::NoDocument: return QStringLiteral("Nenhum documento aberto.");
-    case EcfError::WrongPhase: return QStringLiteral("Comando fora de sequência.");
-    case EcfError::NotPaid: return QStringLiteral("Pagamento do cupom não concluído.");
-    case EcfError::CancelNotAllowed: return QStringLiteral("Cancelamento não permitido.");
-    case EcfError::VoucherRefused: return QStringLiteral("Forma de pagamento não usada no último cupom.");
-    case EcfError::DayClosed: return QStringLiteral("Redução Z do dia já emitida.");
-    case EcfError::ZPending: return QStringLiteral("Redução Z pendente.");
+    case EcfError::None:
+        return QString();
+    case EcfError::NoAnswer:
+        return QStringLiteral("A impressora fiscal não responde.");
+    case EcfError::Nak:
+        return QStringLiteral("A impressora fiscal recebeu o comando com erro (NAK).");
+    case EcfError::PaperOut:
+        return QStringLiteral("Fim de papel na impressora fiscal.");
+    case EcfError::InvalidParameter:
+        return QStringLiteral("Parâmetro inválido no comando.");
+    case EcfError::TaxNotProgrammed:
+        return QStringLiteral("Alíquota não programada.");
+    case EcfError::CouponOpen:
+        return QStringLiteral("Cupom fiscal aberto.");
+    case EcfError::DocumentOpen:
+        return QStringLiteral("Há um documento aberto na impressora fiscal.");
+    case EcfError::NoDocument:
+        return QStringLiteral("Nenhum documento aberto.");
+    case EcfError::WrongPhase:
+        return QStringLiteral("Comando fora de sequência.");
+    case EcfError::NotPaid:
+        return QStringLiteral("Pagamento do cupom não concluído.");
+    case EcfError::CancelNotAllowed:
+        return QStringLiteral("Cancelamento não permitido.");
+    case EcfError::VoucherRefused:
+        return QStringLiteral("Forma de pagamento não usada no último cupom.");
+    case EcfError::DayClosed:
+        return QStringLiteral("Redução Z do dia já emitida.");
+    case EcfError::ZPending:
+        return QStringLiteral("Redução Z pendente.");
     }
     return QString();
 }
@@ -448,7 +463,8 @@ EcfReply EcfEmulator::closeCoupon(const QString &footer)
         double spread = 0;
         const QStringList keys = byTax.keys();
         for (int k = 0; k < keys.size(); ++k) {
-            double part = k + 1 < keys.size() ? money2(byTax[keys[k]] * m_adjustment / sub) : money2(m_adjustment - spread);
+            double part =
+                k + 1 < keys.size() ? money2(byTax[keys[k]] * m_adjustment / sub) : money2(m_adjustment - spread);
             spread += part;
             byTax[keys[k]] = money2(byTax[keys[k]] + part);
         }
@@ -937,12 +953,13 @@ void EcfEmulator::save() const
     o.insert(QStringLiteral("adjustment"), m_adjustment);
     o.insert(QStringLiteral("payments"), paymentsToJson(m_payments));
     o.insert(QStringLiteral("voucherForm"), m_voucherForm);
-    o.insert(QStringLiteral("last"), QJsonObject{{QStringLiteral("coo"), m_last.coo},
-                                                 {QStringLiteral("closed"), m_last.closed},
-                                                 {QStringLiteral("cancelled"), m_last.cancelled},
-                                                 {QStringLiteral("total"), m_last.total},
-                                                 {QStringLiteral("payments"), paymentsToJson(m_last.payments)},
-                                                 {QStringLiteral("byTax"), mapToJson(m_last.byTax)}});
+    o.insert(QStringLiteral("last"),
+             QJsonObject{{QStringLiteral("coo"), m_last.coo},
+                         {QStringLiteral("closed"), m_last.closed},
+                         {QStringLiteral("cancelled"), m_last.cancelled},
+                         {QStringLiteral("total"), m_last.total},
+                         {QStringLiteral("payments"), paymentsToJson(m_last.payments)},
+                         {QStringLiteral("byTax"), mapToJson(m_last.byTax)}});
     o.insert(QStringLiteral("lastWasCoupon"), m_lastWasCoupon);
     QJsonArray zs;
     for (const ZRecord &z : m_zRecords)

@@ -42,27 +42,27 @@ namespace pdv::fiscal {
 
 enum class EcfError {
     None,
-    NoAnswer,         // off, or the line is dead: nothing happened
-    Nak,              // the command arrived garbled: nothing happened
-    PaperOut,         // end of paper: nothing printed
+    NoAnswer, // off, or the line is dead: nothing happened
+    Nak, // the command arrived garbled: nothing happened
+    PaperOut, // end of paper: nothing printed
     InvalidParameter, // a field the printer cannot read
     TaxNotProgrammed, // a tax code the printer does not know
-    CouponOpen,       // a fiscal coupon is open and blocks this command
-    DocumentOpen,     // another document (voucher, report) is open
-    NoDocument,       // the command needs an open document of its kind
-    WrongPhase,       // the coupon is not at the step this command belongs to
-    NotPaid,          // closing a coupon whose payments do not reach the total
+    CouponOpen, // a fiscal coupon is open and blocks this command
+    DocumentOpen, // another document (voucher, report) is open
+    NoDocument, // the command needs an open document of its kind
+    WrongPhase, // the coupon is not at the step this command belongs to
+    NotPaid, // closing a coupon whose payments do not reach the total
     CancelNotAllowed, // nothing that may still be cancelled
-    VoucherRefused,   // no payment of that form on the last coupon (or too little)
-    DayClosed,        // today's Z reduction was already issued
-    ZPending,         // a previous day's movement still waits for its Z
+    VoucherRefused, // no payment of that form on the last coupon (or too little)
+    DayClosed, // today's Z reduction was already issued
+    ZPending, // a previous day's movement still waits for its Z
 };
 
 // What the printer answers to one command.
 struct EcfReply {
     EcfError error = EcfError::None;
     bool paperLow = false;
-    qint64 number = 0;   // COO of the document a command opened, readings
+    qint64 number = 0; // COO of the document a command opened, readings
     bool ok() const { return error == EcfError::None; }
 };
 
@@ -81,7 +81,7 @@ public:
         QString description;
         double quantity = 0;
         double unitPrice = 0;
-        QString tax;       // canonical: "I", "F", "N" or "Tnn"
+        QString tax; // canonical: "I", "F", "N" or "Tnn"
         QString unit;
         double total = 0;
         bool cancelled = false;
@@ -95,8 +95,8 @@ public:
         int coo = 0;
         QDate movementDate;
         QDateTime issuedAt;
-        double dayGross = 0;   // sold in the day, before cancellations
-        double dayNet = 0;     // after cancellations and discounts
+        double dayGross = 0; // sold in the day, before cancellations
+        double dayNet = 0; // after cancellations and discounts
         double grandTotal = 0; // GT after the reduction
     };
     struct LastCoupon {
@@ -137,10 +137,10 @@ public:
     // coupon whose payments began.
     EcfReply printLine(const QString &text);
     EcfReply closeVoucher();
-    EcfReply reportLine(const QString &text);  // opens the report when none is open
+    EcfReply reportLine(const QString &text); // opens the report when none is open
     EcfReply closeReport();
-    EcfReply withdrawal(double value);                      // sangria
-    EcfReply supply(double value, const QString &form);     // suprimento
+    EcfReply withdrawal(double value); // sangria
+    EcfReply supply(double value, const QString &form); // suprimento
     EcfReply readingX();
     EcfReply reductionZ();
     EcfReply fiscalMemoryReading(const QDate &from, const QDate &to);
@@ -230,8 +230,8 @@ private:
     double m_gt = 0;
 
     // the day
-    QDate m_movementDate;   // first document since the last Z (invalid: none)
-    QDate m_lastZMovement;  // movement day of the last Z
+    QDate m_movementDate; // first document since the last Z (invalid: none)
+    QDate m_lastZMovement; // movement day of the last Z
     QMap<QString, double> m_dayByTax;
     QMap<QString, double> m_dayByForm;
     double m_dayGross = 0;

@@ -36,12 +36,17 @@ int ElginDll::command(const char *name, const QStringList &args, const std::func
         m_lastCode = int(r.error);
         m_lastText = ecfErrorText(r.error);
         switch (r.error) {
-        case EcfError::None: return kOk;
-        case EcfError::NoAnswer: return kPort;
+        case EcfError::None:
+            return kOk;
+        case EcfError::NoAnswer:
+            return kPort;
         case EcfError::PaperOut:
-        case EcfError::Nak: return kStatus;
-        case EcfError::InvalidParameter: return kInvalidParameter;
-        default: return kRefused;
+        case EcfError::Nak:
+            return kStatus;
+        case EcfError::InvalidParameter:
+            return kInvalidParameter;
+        default:
+            return kRefused;
         }
     });
 }
@@ -60,11 +65,11 @@ int ElginDll::Elgin_AbreCupom(const QString &cpf)
     return command("AbreCupom", {cpf}, [&]() { return m_ecf.openCoupon(cpf); });
 }
 
-int ElginDll::Elgin_VendeItem(const QString &code, const QString &description, const QString &tax,
-                              const QString &unit, const QString &quantity, int priceDecimals,
-                              const QString &unitPrice, const QString &discountKind, const QString &discount)
+int ElginDll::Elgin_VendeItem(const QString &code, const QString &description, const QString &tax, const QString &unit,
+                              const QString &quantity, int priceDecimals, const QString &unitPrice,
+                              const QString &discountKind, const QString &discount)
 {
-    const QStringList args{code,     description,    tax,  unit, quantity, QString::number(priceDecimals),
+    const QStringList args{code,      description,  tax,     unit, quantity, QString::number(priceDecimals),
                            unitPrice, discountKind, discount};
     const auto q = fmt::parseBrazilian(quantity);
     const auto p = fmt::parseBrazilian(unitPrice);

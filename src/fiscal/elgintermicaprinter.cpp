@@ -15,11 +15,16 @@ ElginTermicaPrinter::ElginTermicaPrinter(FiscalModelId model, FiscalServices ser
 QString ElginTermicaPrinter::paymentForm(PaymentKind kind) const
 {
     switch (kind) {
-    case PaymentKind::Dinheiro: return QStringLiteral("-2");
-    case PaymentKind::Cheque: return QStringLiteral("00");
-    case PaymentKind::Cartao: return QStringLiteral("04");
-    case PaymentKind::Cliente: return QStringLiteral("03");
-    case PaymentKind::Ticket: return QStringLiteral("02");
+    case PaymentKind::Dinheiro:
+        return QStringLiteral("-2");
+    case PaymentKind::Cheque:
+        return QStringLiteral("00");
+    case PaymentKind::Cartao:
+        return QStringLiteral("04");
+    case PaymentKind::Cliente:
+        return QStringLiteral("03");
+    case PaymentKind::Ticket:
+        return QStringLiteral("02");
     }
     return QString();
 }
@@ -40,14 +45,14 @@ FiscalResult ElginTermicaPrinter::Mostrar_Retorno_Termica(int code)
     r.code = code;
     r.title = QStringLiteral("DemoFit32");
     switch (code) {
-    case ElginDll::kOk: return FiscalResult::done(0, code);
+    case ElginDll::kOk:
+        return FiscalResult::done(0, code);
     case ElginDll::kRefused: {
         int err = 0;
         QString buffer(100, QLatin1Char(' '));
         if (m_lib.Elgin_RetornoImpressora(err, buffer) == 1) {
-            r = FiscalResult::failure(QStringLiteral("Erro nº: ") + QString::number(err) + QStringLiteral(" - ")
-                                          + buffer.trimmed(),
-                                      code);
+            r = FiscalResult::failure(
+                QStringLiteral("Erro nº: ") + QString::number(err) + QStringLiteral(" - ") + buffer.trimmed(), code);
             r.title = QStringLiteral("DemoFit32 - Erro na comunicação.");
             return r;
         }
@@ -55,21 +60,24 @@ FiscalResult ElginTermicaPrinter::Mostrar_Retorno_Termica(int code)
         break;
     }
     case ElginDll::kStatus:
-        r = FiscalResult::trouble(QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ByVal ST1 e ST2)."), code);
+        r = FiscalResult::trouble(QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ByVal ST1 e ST2)."),
+                                  code);
         break;
     case ElginDll::kPort:
         r = FiscalResult::trouble(QStringLiteral("Erro ao abrir a porta de comunicação."), code);
         break;
     case ElginDll::kIniMissing:
         r = FiscalResult::failure(
-            QStringLiteral("O arquivo de inicialização Elgin.ini não foi encontrado no diretório de sistema do Windows."),
+            QStringLiteral(
+                "O arquivo de inicialização Elgin.ini não foi encontrado no diretório de sistema do Windows."),
             code);
         break;
     case ElginDll::kInvalidParameter:
         r = FiscalResult::failure(QStringLiteral("Parâmetro inválido na função."), code);
         break;
     default:
-        r = FiscalResult::failure(QStringLiteral("Ocorreu um erro desconhecido. Erro nº ") + QString::number(code), code);
+        r = FiscalResult::failure(QStringLiteral("Ocorreu um erro desconhecido. Erro nº ") + QString::number(code),
+                                  code);
         break;
     }
     r.title = QStringLiteral("DemoFit32");
@@ -93,8 +101,8 @@ FiscalResult ElginTermicaPrinter::Vende_Item(const FiscalItem &item, Phase)
     QString unit = fmt::field(item.unit).trimmed().left(2).toUpper();
     if (unit.isEmpty())
         unit = QStringLiteral("UN");
-    return check(m_lib.Elgin_VendeItem(fmt::field(item.code), fmt::field(item.description), translateTax(item.tax), unit,
-                                       fmt::plain(item.quantity, 3), 2, fmt::grouped(item.unitPrice, 2),
+    return check(m_lib.Elgin_VendeItem(fmt::field(item.code), fmt::field(item.description), translateTax(item.tax),
+                                       unit, fmt::plain(item.quantity, 3), 2, fmt::grouped(item.unitPrice, 2),
                                        QStringLiteral("$"), QStringLiteral("0,00")));
 }
 

@@ -13,15 +13,33 @@ int FiLibrary::command(const char *name, const QStringList &args, const std::fun
         m_st2 = 0;
         int code = kOk;
         switch (r.error) {
-        case EcfError::None: break;
-        case EcfError::NoAnswer: code = kCommError; break;
-        case EcfError::InvalidParameter: code = kInvalidParameter; break;
-        case EcfError::Nak: m_ack = 21; break;
-        case EcfError::PaperOut: m_st1 |= 128; break;
-        case EcfError::TaxNotProgrammed: m_st2 |= 16 | 1; break;
-        case EcfError::CancelNotAllowed: m_st2 |= 4 | 1; break;
-        case EcfError::CouponOpen: m_st1 |= 2; m_st2 |= 1; break;
-        default: m_st2 |= 1; break;
+        case EcfError::None:
+            break;
+        case EcfError::NoAnswer:
+            code = kCommError;
+            break;
+        case EcfError::InvalidParameter:
+            code = kInvalidParameter;
+            break;
+        case EcfError::Nak:
+            m_ack = 21;
+            break;
+        case EcfError::PaperOut:
+            m_st1 |= 128;
+            break;
+        case EcfError::TaxNotProgrammed:
+            m_st2 |= 16 | 1;
+            break;
+        case EcfError::CancelNotAllowed:
+            m_st2 |= 4 | 1;
+            break;
+        case EcfError::CouponOpen:
+            m_st1 |= 2;
+            m_st2 |= 1;
+            break;
+        default:
+            m_st2 |= 1;
+            break;
         }
         if (m_errorBitInSt2 && r.error != EcfError::None)
             m_st2 |= 128;

@@ -21,15 +21,23 @@ std::unique_ptr<FiscalPrinter> createFiscalPrinter(const QString &modelText, con
         return std::make_unique<NoFiscalPrinter>(id, services, config);
     switch (id.model) {
     case FiscalModel::Bematech:
-    case FiscalModel::BematechTermica: return std::make_unique<BematechPrinter>(id, services, config);
-    case FiscalModel::Daruma: return std::make_unique<DarumaPrinter>(id, services, config);
-    case FiscalModel::ElginTermica: return std::make_unique<ElginTermicaPrinter>(id, services, config);
+    case FiscalModel::BematechTermica:
+        return std::make_unique<BematechPrinter>(id, services, config);
+    case FiscalModel::Daruma:
+        return std::make_unique<DarumaPrinter>(id, services, config);
+    case FiscalModel::ElginTermica:
+        return std::make_unique<ElginTermicaPrinter>(id, services, config);
     case FiscalModel::Elgin:
-    case FiscalModel::Digiarte: return std::make_unique<Ecf32mPrinter>(id, services, config);
-    case FiscalModel::Schalter: return std::make_unique<SchalterPrinter>(id, services, config);
-    case FiscalModel::Sweda: return std::make_unique<SwedaPrinter>(id, services, config);
-    case FiscalModel::Corisco: return std::make_unique<CoriscoPrinter>(id, services, config);
-    case FiscalModel::None: break;
+    case FiscalModel::Digiarte:
+        return std::make_unique<Ecf32mPrinter>(id, services, config);
+    case FiscalModel::Schalter:
+        return std::make_unique<SchalterPrinter>(id, services, config);
+    case FiscalModel::Sweda:
+        return std::make_unique<SwedaPrinter>(id, services, config);
+    case FiscalModel::Corisco:
+        return std::make_unique<CoriscoPrinter>(id, services, config);
+    case FiscalModel::None:
+        break;
     }
     return std::make_unique<NoFiscalPrinter>(id, services, config);
 }

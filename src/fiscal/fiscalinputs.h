@@ -30,23 +30,23 @@ enum class PaymentKind { Dinheiro, Cheque, Cartao, Cliente, Ticket };
 
 // One item as the sale screen shows it (or as the work table holds it).
 struct FiscalItem {
-    QString code;          // product code as shown
-    QString description;   // product name
+    QString code; // product code as shown
+    QString description; // product name
     double quantity = 0;
     double unitPrice = 0;
-    QString tax;           // Taxa_Tributaria of the work table
-    QString unit;          // the product's Unidade
-    double total = 0;      // item total (Corisco cancels by product and total)
-    int item = 0;          // the work table's Item
+    QString tax; // Taxa_Tributaria of the work table
+    QString unit; // the product's Unidade
+    double total = 0; // item total (Corisco cancels by product and total)
+    int item = 0; // the work table's Item
 };
 
 // The configuration the operations use: Configuracoes_PDV columns, the
 // terminal's settings and the session. Flags hold "S" as true.
 struct FiscalConfig {
     QString impressaoTicket = QStringLiteral("1"); // "1" print during the sale, "0" at the end
-    bool gaveta = false;                            // Gaveta
-    QString modeloGaveta;                           // "Serial", "LPT1", "ECF"
-    QString rodapeFiscal;                           // Rodape_Fiscal
+    bool gaveta = false; // Gaveta
+    QString modeloGaveta; // "Serial", "LPT1", "ECF"
+    QString rodapeFiscal; // Rodape_Fiscal
     bool imprimirCodigoVenda = false;
     bool imprimirVendedorNF = false;
     bool imprimirNomeCupom = false;
@@ -57,12 +57,12 @@ struct FiscalConfig {
     bool crediarioVinculado = false;
     bool contraVale = false;
     bool termoCompromisso = false;
-    double jurosMensal = 0;       // Configuracoes_Vevizeruda.Juros (monthly %)
-    int portaCom = 1;             // Porta_Com (0 reads as 1)
-    int versaoImpressora = 0;     // Versao_Impressora (Sweda command set)
-    int terminal = 1;             // Numero_PDV
-    QString operatorName;         // logged-in operator's name (Schalter)
-    int viasTef = 2;              // Vias_TEF (0 or empty gives 2)
+    double jurosMensal = 0; // Configuracoes_Vevizeruda.Juros (monthly %)
+    int portaCom = 1; // Porta_Com (0 reads as 1)
+    int versaoImpressora = 0; // Versao_Impressora (Sweda command set)
+    int terminal = 1; // Numero_PDV
+    QString operatorName; // logged-in operator's name (Schalter)
+    int viasTef = 2; // Vias_TEF (0 or empty gives 2)
 
     bool printsDuringSale() const { return impressaoTicket.trimmed() == QLatin1String("1"); }
 
@@ -73,7 +73,7 @@ struct FiscalConfig {
 
 struct InstallmentRow {
     int number = 0;
-    QString dueText;      // "dd/mm/yyyy" as the credit-sale screen shows it
+    QString dueText; // "dd/mm/yyyy" as the credit-sale screen shows it
     double value = 0;
 };
 
@@ -91,19 +91,19 @@ struct FuelCustomer {
 // credit-sale, cheque and card windows, the customer identification and
 // the sale. Values are the screen's (money rounded to the cent).
 struct ClosingInput {
-    double total = 0;          // txtTotal: sale value
-    double vista = 0;          // txtVista: cash price
+    double total = 0; // txtTotal: sale value
+    double vista = 0; // txtVista: cash price
     bool vistaApplies = false; // txtVista's Tag is not "N"
-    double totalFinal = 0;     // txtTotal_Final: value to pay
-    double descontoR = 0;      // txtDescontoR
-    double acrescimoR = 0;     // txtAcrescimoR
-    double dinheiro = 0;       // txtDinheiro
-    double cheque = 0;         // txtCheque
-    double cartao = 0;         // txtCartao
-    double cliente = 0;        // txtCliente (store credit)
-    double ticket = 0;         // txtTicket
-    double totalRecebido = 0;  // txtTotal_Recebido
-    double troco = 0;          // txtTroco
+    double totalFinal = 0; // txtTotal_Final: value to pay
+    double descontoR = 0; // txtDescontoR
+    double acrescimoR = 0; // txtAcrescimoR
+    double dinheiro = 0; // txtDinheiro
+    double cheque = 0; // txtCheque
+    double cartao = 0; // txtCartao
+    double cliente = 0; // txtCliente (store credit)
+    double ticket = 0; // txtTicket
+    double totalRecebido = 0; // txtTotal_Recebido
+    double troco = 0; // txtTroco
 
     QList<data::ChequeCupom> cheques;
     QList<data::CartaoLinha> cards;
@@ -118,21 +118,18 @@ struct ClosingInput {
     QString typedCpf;
     QString typedAddress;
 
-    qint64 sellerCode = 0;     // the sale screen's seller, else the operator
+    qint64 sellerCode = 0; // the sale screen's seller, else the operator
     QString sellerName;
 
-    qint64 saleSequence = 0;   // Ultima_Venda + 1
-    bool comanda = false;      // a restaurant order is being closed
-    bool tefInUse = false;     // the card client is in use on this terminal
+    qint64 saleSequence = 0; // Ultima_Venda + 1
+    bool comanda = false; // a restaurant order is being closed
+    bool tefInUse = false; // the card client is in use on this terminal
 
     FuelCustomer fuel;
 
     // The sale code the recording will give the sale: the terminal digit
     // followed by the sequence ("1" and 245 give 1245).
-    QString saleCode(int terminal) const
-    {
-        return QString::number(terminal) + QString::number(saleSequence);
-    }
+    QString saleCode(int terminal) const { return QString::number(terminal) + QString::number(saleSequence); }
 };
 
 } // namespace pdv::fiscal

@@ -10,21 +10,21 @@ namespace pdv::fiscal {
 // lower-cased, a few compare the exact text ("Bematech" but not "bematech"),
 // so a FiscalModelId keeps both.
 enum class FiscalModel {
-    None,           // "<< Nenhuma >>", "Sigtron" and anything unknown: no driver
-    Bematech,       // BEMAFI32
-    BematechTermica,// BEMAFI32, MFD forms of some calls
-    Daruma,         // Daruma32 ("Daruma FS345")
-    ElginTermica,   // Elgin.dll
-    Elgin,          // ECF32M
-    Digiarte,       // ECF32M, an older name the closing and cancellations accept
-    Schalter,       // dll32phi
-    Sweda,          // command strings over the serial port
-    Corisco,        // the maker's own printer component
+    None, // "<< Nenhuma >>", "Sigtron" and anything unknown: no driver
+    Bematech, // BEMAFI32
+    BematechTermica, // BEMAFI32, MFD forms of some calls
+    Daruma, // Daruma32 ("Daruma FS345")
+    ElginTermica, // Elgin.dll
+    Elgin, // ECF32M
+    Digiarte, // ECF32M, an older name the closing and cancellations accept
+    Schalter, // dll32phi
+    Sweda, // command strings over the serial port
+    Corisco, // the maker's own printer component
 };
 
 struct FiscalModelId {
     FiscalModel model = FiscalModel::None;
-    QString text;   // the setting as stored
+    QString text; // the setting as stored
 
     QString lower() const { return text.trimmed().toLower(); }
     bool exactly(const QString &name) const { return text == name; }

@@ -48,44 +48,124 @@ FiscalPrinter::FiscalPrinter(FiscalModelId model, FiscalServices services, Fisca
 QString FiscalPrinter::paymentForm(PaymentKind kind) const
 {
     switch (kind) {
-    case PaymentKind::Dinheiro: return QStringLiteral("Dinheiro");
-    case PaymentKind::Cheque: return QStringLiteral("Cheque");
-    case PaymentKind::Cartao: return QStringLiteral("Cartão");
-    case PaymentKind::Cliente: return QStringLiteral("Cliente");
-    case PaymentKind::Ticket: return QStringLiteral("Ticket");
+    case PaymentKind::Dinheiro:
+        return QStringLiteral("Dinheiro");
+    case PaymentKind::Cheque:
+        return QStringLiteral("Cheque");
+    case PaymentKind::Cartao:
+        return QStringLiteral("Cartão");
+    case PaymentKind::Cliente:
+        return QStringLiteral("Cliente");
+    case PaymentKind::Ticket:
+        return QStringLiteral("Ticket");
     }
     return QString();
 }
 
-FiscalResult FiscalPrinter::Reseta_Impressora() { return none(); }
-FiscalResult FiscalPrinter::Flags_Fiscais() { return none(); }
-FiscalResult FiscalPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &) { return none(); }
-FiscalResult FiscalPrinter::Vende_Item(const FiscalItem &, Phase) { return none(); }
-FiscalResult FiscalPrinter::Cancela_Item(int, const FiscalItem &) { return none(); }
-FiscalResult FiscalPrinter::Cancela_Cupom(CancelScope) { return none(); }
-FiscalResult FiscalPrinter::Inicia_Fechamento(QChar, double) { return none(); }
-FiscalResult FiscalPrinter::Efetua_Pagamento(const QString &, double) { return none(); }
-FiscalResult FiscalPrinter::Fecha_Cupom(const QString &) { return none(); }
-FiscalResult FiscalPrinter::Numero_Cupom(int) { return none(); }
-FiscalResult FiscalPrinter::Abrir_Gaveta() { return none(); }
-FiscalResult FiscalPrinter::LeituraX() { return none(); }
-FiscalResult FiscalPrinter::ReducaoZ() { return none(); }
-FiscalResult FiscalPrinter::Sangria(double) { return none(); }
-FiscalResult FiscalPrinter::Suprimento(double) { return none(); }
-FiscalResult FiscalPrinter::Abre_Vinculado(const QString &, const QString &, const QString &) { return none(); }
-FiscalResult FiscalPrinter::Usa_Vinculado(const QString &) { return none(); }
-FiscalResult FiscalPrinter::Fecha_Vinculado() { return none(); }
-FiscalResult FiscalPrinter::Relatorio_Gerencial(const QString &) { return none(); }
-FiscalResult FiscalPrinter::Fecha_Relatorio_Gerencial() { return none(); }
-FiscalResult FiscalPrinter::Leitura_Memoria_Fiscal(const QDate &, const QDate &) { return none(); }
-FiscalResult FiscalPrinter::Imprime_Cheque(const QString &) { return none(); }
-FiscalResult FiscalPrinter::Imprimir_Gerencial(const QString &, bool) { return none(); }
+FiscalResult FiscalPrinter::Reseta_Impressora()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Flags_Fiscais()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Abertura_Cupom(Phase, const data::ClienteCupom &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Vende_Item(const FiscalItem &, Phase)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Cancela_Item(int, const FiscalItem &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Cancela_Cupom(CancelScope)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Inicia_Fechamento(QChar, double)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Efetua_Pagamento(const QString &, double)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Fecha_Cupom(const QString &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Numero_Cupom(int)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Abrir_Gaveta()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::LeituraX()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::ReducaoZ()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Sangria(double)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Suprimento(double)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Abre_Vinculado(const QString &, const QString &, const QString &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Usa_Vinculado(const QString &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Fecha_Vinculado()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Relatorio_Gerencial(const QString &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Fecha_Relatorio_Gerencial()
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Leitura_Memoria_Fiscal(const QDate &, const QDate &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Imprime_Cheque(const QString &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::Imprimir_Gerencial(const QString &, bool)
+{
+    return none();
+}
 FiscalResult FiscalPrinter::Imprimir_Vinculado(const QString &, const QString &, const QString &, const QString &)
 {
     return none();
 }
-FiscalResult FiscalPrinter::Contra_Vale(double, const ClosingInput &) { return none(); }
-FiscalResult FiscalPrinter::numeroCupomVenda() { return none(); }
+FiscalResult FiscalPrinter::Contra_Vale(double, const ClosingInput &)
+{
+    return none();
+}
+FiscalResult FiscalPrinter::numeroCupomVenda()
+{
+    return none();
+}
 
 FiscalResult FiscalPrinter::abrirCupomVenda()
 {
@@ -113,8 +193,9 @@ bool FiscalPrinter::askRetry() const
 {
     if (!m_services.prompter)
         return false;
-    return m_services.prompter->ask(Message{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?"),
-                                            kProductName, Icon::Question, Buttons::YesNo, Answer::No})
+    return m_services.prompter->ask(
+               Message{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?"), kProductName,
+                       Icon::Question, Buttons::YesNo, Answer::No})
         == Answer::Yes;
 }
 
@@ -171,8 +252,9 @@ FiscalResult FiscalPrinter::printDocument(const std::function<FiscalResult()> &o
 FiscalResult FiscalPrinter::printVoucher(const std::function<FiscalResult()> &open, const QStringList &lines,
                                          int pauseMs)
 {
-    return printDocument(open, lines, [this](const QString &l) { return Usa_Vinculado(l); },
-                         [this]() { return Fecha_Vinculado(); }, pauseMs);
+    return printDocument(
+        open, lines, [this](const QString &l) { return Usa_Vinculado(l); }, [this]() { return Fecha_Vinculado(); },
+        pauseMs);
 }
 
 FiscalResult FiscalPrinter::shownFailure(const QString &text) const

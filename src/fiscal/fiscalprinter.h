@@ -74,12 +74,12 @@ struct SerialLine {
 // What the printers need from the program around them. Non-owning: every
 // pointer must outlive the printer.
 struct FiscalServices {
-    EcfEmulator *ecf = nullptr;         // the printer the vendor stand-ins drive
+    EcfEmulator *ecf = nullptr; // the printer the vendor stand-ins drive
     Waiter *waiter = nullptr;
     Prompter *prompter = nullptr;
     const Clock *clock = nullptr;
-    data::Database *db = nullptr;       // work table, Produto, Cliente, Cartao_Dias
-    QString workTable;                  // "Temp_Venda_..." (checked before use)
+    data::Database *db = nullptr; // work table, Produto, Cliente, Cartao_Dias
+    QString workTable; // "Temp_Venda_..." (checked before use)
 
     // The device a serial port number stands for (Sweda): e.g.
     // TerminalSettings::serialDevice.

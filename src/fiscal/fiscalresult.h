@@ -34,7 +34,7 @@ struct FiscalResult {
     qint64 value = 0;
     bool deviceTrouble = false;
     bool shown = false;
-    QString title;   // the message box title the text goes with ("" = product name)
+    QString title; // the message box title the text goes with ("" = product name)
 
     bool ok() const { return outcome == Outcome::Done; }
     bool failed() const { return outcome == Outcome::Failed; }

@@ -40,8 +40,7 @@ FiscalConfig FiscalSession::configuracaoDe(const data::Configuracao &config, con
     return f;
 }
 
-FiscalPrinter &FiscalSession::configurar(const QString &modelText, const FiscalConfig &config,
-                                         const QString &workTable)
+FiscalPrinter &FiscalSession::configurar(const QString &modelText, const FiscalConfig &config, const QString &workTable)
 {
     if (m_current && m_current->modelId().text == modelText && m_services.workTable == workTable) {
         m_current->setConfig(config);

@@ -12,7 +12,7 @@ QString seller(const ClosingInput &in)
 QString address(const CustomerRecord &c)
 {
     return QStringLiteral("Endereco..: ") + c.street + QLatin1Char(' ') + c.district + QStringLiteral("  ") + c.city
-           + QLatin1Char('-') + c.state;
+        + QLatin1Char('-') + c.state;
 }
 
 QString document(const CustomerRecord &c)

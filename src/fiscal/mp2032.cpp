@@ -23,7 +23,7 @@ int Mp2032::IniciaPorta(const QString &port)
 int Mp2032::ComandoTX(const QByteArray &bytes, int length)
 {
     m_calls << QStringLiteral("ComandoTX(") + QString::fromLatin1(bytes.toHex()) + QLatin1Char(',')
-                   + QString::number(length) + QLatin1Char(')');
+            + QString::number(length) + QLatin1Char(')');
     if (!m_file || length < 0 || length > bytes.size())
         return 0;
     return m_file->write(bytes.left(length)) == length ? 1 : 0;

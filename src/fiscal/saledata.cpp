@@ -21,9 +21,9 @@ Result<QList<WorkItem>> readWorkItems(data::Database &db, const QString &workTab
     const QString sql = QStringLiteral("Select T.Item, T.Produto, T.Nome, T.Quantidade, T.Unitario, T.Total, "
                                        "T.Unidade, T.Taxa_Tributaria, P.Nome As Nome_Produto, "
                                        "P.Unidade As Unidade_Produto From ")
-                        + workTable
-                        + QStringLiteral(" T Left Join Produto P On P.Codigo = T.Produto "
-                                         "Where T.Cancelado = ? Order By T.Item Asc");
+        + workTable
+        + QStringLiteral(" T Left Join Produto P On P.Codigo = T.Produto "
+                         "Where T.Cancelado = ? Order By T.Item Asc");
     auto rows = db.select(sql, {QStringLiteral("N")});
     if (!rows)
         return rows.error();

@@ -19,28 +19,28 @@ namespace pdv::fiscal {
 
 // A row of the work table that is not cancelled, in Item order.
 struct WorkItem {
-    FiscalItem item;        // code = Produto, description = the work table's Nome
-    QString productName;    // Produto.Nome ("" when the product is gone)
-    QString productUnit;    // Produto.Unidade
+    FiscalItem item; // code = Produto, description = the work table's Nome
+    QString productName; // Produto.Nome ("" when the product is gone)
+    QString productUnit; // Produto.Unidade
 };
 
 struct CustomerRecord {
     qint64 code = 0;
     QString name;
     QString cpf;
-    QString tipo;       // "J" for a company
+    QString tipo; // "J" for a company
     QString rg;
-    QString street;     // Endereco
-    QString district;   // Bairro
-    QString city;       // Cidade.Cidade
-    QString state;      // Cidade.Estado
-    QString phone;      // Fone
+    QString street; // Endereco
+    QString district; // Bairro
+    QString city; // Cidade.Cidade
+    QString state; // Cidade.Estado
+    QString phone; // Fone
     bool company() const { return tipo.trimmed().toUpper() == QLatin1String("J"); }
 };
 
 struct CardRule {
-    double percent = 0;   // Porcentagem
-    double interest = 0;  // Juros
+    double percent = 0; // Porcentagem
+    double interest = 0; // Juros
 };
 
 Result<QList<WorkItem>> readWorkItems(data::Database &db, const QString &workTable);

@@ -13,11 +13,15 @@ SchalterPrinter::SchalterPrinter(FiscalModelId model, FiscalServices services, F
 QString SchalterPrinter::paymentForm(PaymentKind kind) const
 {
     switch (kind) {
-    case PaymentKind::Dinheiro: return QStringLiteral("01");
-    case PaymentKind::Cheque: return QStringLiteral("02");
-    case PaymentKind::Cartao: return QStringLiteral("03");
+    case PaymentKind::Dinheiro:
+        return QStringLiteral("01");
+    case PaymentKind::Cheque:
+        return QStringLiteral("02");
+    case PaymentKind::Cartao:
+        return QStringLiteral("03");
     case PaymentKind::Cliente:
-    case PaymentKind::Ticket: return QStringLiteral("04");
+    case PaymentKind::Ticket:
+        return QStringLiteral("04");
     }
     return QString();
 }
@@ -25,14 +29,17 @@ QString SchalterPrinter::paymentForm(PaymentKind kind) const
 FiscalResult SchalterPrinter::check(int code)
 {
     switch (code) {
-    case Dll32phi::kOk: return FiscalResult::done(0, code);
-    case Dll32phi::kNoAnswer: return FiscalResult::trouble(QStringLiteral("A impressora fiscal não responde."), code);
-    case Dll32phi::kPaperOut: return FiscalResult::trouble(QStringLiteral("Fim de papel na impressora fiscal."), code);
-    case Dll32phi::kInvalidParameter: return FiscalResult::failure(QStringLiteral("Parâmetro inválido no comando."), code);
+    case Dll32phi::kOk:
+        return FiscalResult::done(0, code);
+    case Dll32phi::kNoAnswer:
+        return FiscalResult::trouble(QStringLiteral("A impressora fiscal não responde."), code);
+    case Dll32phi::kPaperOut:
+        return FiscalResult::trouble(QStringLiteral("Fim de papel na impressora fiscal."), code);
+    case Dll32phi::kInvalidParameter:
+        return FiscalResult::failure(QStringLiteral("Parâmetro inválido no comando."), code);
     default:
-        return FiscalResult::failure(QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ")
-                                         + QString::number(code),
-                                     code);
+        return FiscalResult::failure(
+            QStringLiteral("Comando recusado pela impressora fiscal. Retorno = ") + QString::number(code), code);
     }
 }
 
@@ -53,10 +60,9 @@ FiscalResult SchalterPrinter::Vende_Item(const FiscalItem &item, Phase)
         return FiscalResult::failure(QStringLiteral("Código, quantidade ou preço fora do que a impressora aceita."));
     QString qty = fmt::digits(item.quantity, 3, 3);
     qty.insert(3, QLatin1Char(','));
-    return check(m_lib.ecfVendaItem3dVB(code.rightJustified(13, QLatin1Char('0')),
-                                        fmt::padRight(fmt::field(item.description).trimmed(), 62), qty,
-                                        fmt::digits(item.unitPrice, 7, 2), QStringLiteral("00"), QStringLiteral("UN"),
-                                        QStringLiteral("2")));
+    return check(m_lib.ecfVendaItem3dVB(
+        code.rightJustified(13, QLatin1Char('0')), fmt::padRight(fmt::field(item.description).trimmed(), 62), qty,
+        fmt::digits(item.unitPrice, 7, 2), QStringLiteral("00"), QStringLiteral("UN"), QStringLiteral("2")));
 }
 
 FiscalResult SchalterPrinter::Cancela_Item(int item, const FiscalItem &)

@@ -5,7 +5,9 @@
 
 namespace pdv::fiscal {
 
-Swecf::Swecf(DeviceResolver resolver, SerialLine line) : m_resolver(std::move(resolver)), m_line(line) {}
+Swecf::Swecf(DeviceResolver resolver, SerialLine line) : m_resolver(std::move(resolver)), m_line(line)
+{
+}
 
 Swecf::~Swecf() = default;
 
@@ -50,7 +52,8 @@ int Swecf::ECFRead(QString &buffer, int size)
     if (m_port) {
         QDeadlineTimer deadline(m_line.readTimeoutMs);
         while (!reply.contains('}') && reply.size() < size) {
-            if (m_port->bytesAvailable() == 0 && !m_port->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            if (m_port->bytesAvailable() == 0
+                && !m_port->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
                 break;
             reply += m_port->readAll();
             if (deadline.hasExpired())

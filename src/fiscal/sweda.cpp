@@ -27,7 +27,9 @@ bool fits(double value, int intDigits)
 
 } // namespace
 
-Sweda::Sweda(Swecf &lib, Waiter *waiter, Prompter *prompter) : m_lib(lib), m_waiter(waiter), m_prompter(prompter) {}
+Sweda::Sweda(Swecf &lib, Waiter *waiter, Prompter *prompter) : m_lib(lib), m_waiter(waiter), m_prompter(prompter)
+{
+}
 
 QString Sweda::Tirar_Virgula(const QString &text)
 {
@@ -143,8 +145,8 @@ FiscalResult Sweda::Venda(int port, qint64 code, double quantity, double unitPri
 {
     const QString message = QStringLiteral("Erro na Venda: ");
     const QString u = textField(unit).trimmed();
-    const bool thousandths = u == QLatin1String(">") || u == QLatin1String("]") || u == QLatin1String("|")
-                             || u == QLatin1String("~");
+    const bool thousandths =
+        u == QLatin1String(">") || u == QLatin1String("]") || u == QLatin1String("|") || u == QLatin1String("~");
     // The item total: quantity x price at five decimals, cut (not rounded)
     // to two.
     const QString fiveDecimals = fmt::plain(quantity * unitPrice, 5);
@@ -158,15 +160,14 @@ FiscalResult Sweda::Venda(int port, qint64 code, double quantity, double unitPri
         description = description.left(24 - int(u.size())) + u;
     const QString price = thousandths ? number(unitPrice, 5, 3) : number(unitPrice, 6, 2);
     const QString command = QStringLiteral(".01") + fmt::zeros(code, 13) + number(quantity, 4, 3) + QLatin1Char('0')
-                            + price + QLatin1Char('0') + number(total, 9, 2) + description
-                            + fTaxa_Tributaria(tax) + QLatin1Char('}');
+        + price + QLatin1Char('0') + number(total, 9, 2) + description + fTaxa_Tributaria(tax) + QLatin1Char('}');
     return exchange(port, command, 1, message, true, Show::Error);
 }
 
 FiscalResult Sweda::Cancela_Item(int port, int version, int item)
 {
-    const QString command = version > 3 ? QStringLiteral(".04") + fmt::zeros(item, 3) + QLatin1Char('}')
-                                        : QStringLiteral(".04}");
+    const QString command =
+        version > 3 ? QStringLiteral(".04") + fmt::zeros(item, 3) + QLatin1Char('}') : QStringLiteral(".04}");
     return exchange(port, command, 0, QStringLiteral("Erro no Cancelamento do Item: "), true);
 }
 
@@ -216,7 +217,7 @@ FiscalResult Sweda::Finaliza_Cupom(int port, int, double, qint64 saleNumber, con
             ++n;
             const QString value = i < values.size() ? textField(values.at(i)).trimmed() : QString();
             lines += QLatin1Char('0') + fmt::zeros(n, 2) + QStringLiteral("  ") + due + QStringLiteral("  ")
-                     + fmt::padLeft(value, 10) + QString(14, QLatin1Char(' '));
+                + fmt::padLeft(value, 10) + QString(14, QLatin1Char(' '));
         }
         lines += QStringLiteral("0Ass.: ") + QString(34, QLatin1Char(' '));
     }

@@ -42,8 +42,8 @@ public:
     // The discount on the subtotal (nothing is sent for 0 or less).
     FiscalResult Fecha_Cupom(double discount);
     FiscalResult Efetua_Pagamento(const QString &form, double value);
-    FiscalResult Finaliza_Cupom(int port, int version, double received, qint64 saleNumber,
-                                const QStringList &dueDates, const QStringList &values, const QString &customer);
+    FiscalResult Finaliza_Cupom(int port, int version, double received, qint64 saleNumber, const QStringList &dueDates,
+                                const QStringList &values, const QString &customer);
     FiscalResult LeituraX(int port);
     FiscalResult ReducaoZ(int port, const QDate &date);
     FiscalResult Abrir_Gaveta();
@@ -68,8 +68,8 @@ public:
 
 private:
     enum class Show { Plain, Error };
-    FiscalResult exchange(int port, const QString &command, int waitSeconds, const QString &message,
-                          bool appendReply, Show show = Show::Plain);
+    FiscalResult exchange(int port, const QString &command, int waitSeconds, const QString &message, bool appendReply,
+                          Show show = Show::Plain);
     FiscalResult refuse(const QString &message, Show show);
     void Tempo(int seconds);
 

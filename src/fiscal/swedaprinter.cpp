@@ -8,8 +8,7 @@ namespace pdv::fiscal {
 
 SwedaPrinter::SwedaPrinter(FiscalModelId model, FiscalServices services, FiscalConfig config)
     : FiscalPrinter(std::move(model), std::move(services), std::move(config)),
-      m_lib(m_services.serialDevice, m_services.serialLine),
-      m_driver(m_lib, m_services.waiter, m_services.prompter)
+      m_lib(m_services.serialDevice, m_services.serialLine), m_driver(m_lib, m_services.waiter, m_services.prompter)
 {
     m_driver.setPort(port());
 }
@@ -17,11 +16,15 @@ SwedaPrinter::SwedaPrinter(FiscalModelId model, FiscalServices services, FiscalC
 QString SwedaPrinter::paymentForm(PaymentKind kind) const
 {
     switch (kind) {
-    case PaymentKind::Dinheiro: return QStringLiteral("01");
-    case PaymentKind::Cheque: return QStringLiteral("02");
-    case PaymentKind::Cartao: return QStringLiteral("03");
+    case PaymentKind::Dinheiro:
+        return QStringLiteral("01");
+    case PaymentKind::Cheque:
+        return QStringLiteral("02");
+    case PaymentKind::Cartao:
+        return QStringLiteral("03");
     case PaymentKind::Cliente:
-    case PaymentKind::Ticket: return QStringLiteral("01");
+    case PaymentKind::Ticket:
+        return QStringLiteral("01");
     }
     return QString();
 }

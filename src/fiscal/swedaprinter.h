@@ -4,8 +4,8 @@
 // The driver shows its own messages; the results say what happened.
 
 #include "fiscal/fiscalprinter.h"
-#include "fiscal/sweda.h"
 #include "fiscal/swecf.h"
+#include "fiscal/sweda.h"
 
 namespace pdv::fiscal {
 

@@ -109,9 +109,8 @@ void Bemafi32Tela::alterar(QTreeWidgetItem *item)
     if (parametro.isEmpty())
         return; // a section
     shell::AppContext &ctx = contexto();
-    const std::optional<QString> valor = ctx.prompter->askText(fiscal::Bemafi32Panel::kPergunta,
-                                                               m_painel.tituloAlteracao(parametro),
-                                                               m_painel.valor(parametro));
+    const std::optional<QString> valor = ctx.prompter->askText(
+        fiscal::Bemafi32Panel::kPergunta, m_painel.tituloAlteracao(parametro), m_painel.valor(parametro));
     if (!valor)
         return;
     if (Status s = m_painel.alterar(parametro, *valor); !s) {

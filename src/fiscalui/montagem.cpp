@@ -9,11 +9,11 @@
 #include "platform/hostinfo.h"
 #include "platform/prompter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/menumodel.h"
 #include "shell/screenregistry.h"
-#include "shell/worktables.h"
+#include "shell/shellhooks.h"
+#include "shell/tabelastrabalho.h"
 
 #include <QGuiApplication>
 
@@ -145,12 +145,10 @@ void registrarEntradas(shell::ScreenRegistry &telas, const std::shared_ptr<Estad
     telas.registrarAcao(QStringLiteral("mnuReduzao"), comando(estado, &fiscal::FiscalMaintenance::reducaoZ));
     telas.registrarAcao(QStringLiteral("mnuUltimo"), comando(estado, &fiscal::FiscalMaintenance::cancelarUltimoCupom));
     telas.registrarAcao(QStringLiteral("mnuImp_Che"), comando(estado, &fiscal::FiscalMaintenance::imprimirCheque));
-    telas.registrarAcao(QStringLiteral("mnuL_MemFis"), [estado](AppContext &ctx) {
-        L_MemFis::abrirModal(ctx, garantida(ctx, *estado));
-    });
-    telas.registrarTela(QStringLiteral("mnuBemafi32"), [estado](AppContext &ctx) {
-        return Bemafi32Tela::abrir(ctx, garantida(ctx, *estado));
-    });
+    telas.registrarAcao(QStringLiteral("mnuL_MemFis"),
+                        [estado](AppContext &ctx) { L_MemFis::abrirModal(ctx, garantida(ctx, *estado)); });
+    telas.registrarTela(QStringLiteral("mnuBemafi32"),
+                        [estado](AppContext &ctx) { return Bemafi32Tela::abrir(ctx, garantida(ctx, *estado)); });
 }
 
 } // namespace

@@ -31,10 +31,9 @@ QString rtfParaTexto(const QString &rtf)
 {
     // Groups that hold no text of the page: font and colour tables, style
     // sheets, and every "{\*...}" destination.
-    static const QStringList semTexto = {QStringLiteral("fonttbl"), QStringLiteral("colortbl"),
-                                         QStringLiteral("stylesheet"), QStringLiteral("info"),
-                                         QStringLiteral("pict"), QStringLiteral("header"),
-                                         QStringLiteral("footer")};
+    static const QStringList semTexto = {
+        QStringLiteral("fonttbl"), QStringLiteral("colortbl"), QStringLiteral("stylesheet"), QStringLiteral("info"),
+        QStringLiteral("pict"),    QStringLiteral("header"),   QStringLiteral("footer")};
     QString out;
     int depth = 0;
     int skipFrom = -1; // depth at which a skipped group began
@@ -109,8 +108,8 @@ QString rtfParaTexto(const QString &rtf)
 
 Result<QString> carregarAjuda(const data::Database &db, const QString &tela)
 {
-    Result<data::Rows> rows = db.select(QStringLiteral("SELECT Texto FROM Help WHERE lower(Tela) = ?"),
-                                        {tela.toLower()});
+    Result<data::Rows> rows =
+        db.select(QStringLiteral("SELECT Texto FROM Help WHERE lower(Tela) = ?"), {tela.toLower()});
     if (!rows)
         return rows.error();
     if (!rows->next())
@@ -126,7 +125,9 @@ Status gravarAjuda(data::Database &db, const QString &tela, const QString &texto
         return t.beginStatus();
     if (Status s = db.exec(QStringLiteral("DELETE FROM Help WHERE lower(Tela) = ?"), {chave}); !s)
         return s;
-    if (Status s = db.exec(QStringLiteral("INSERT INTO Help (Tela, Texto) VALUES (?, ?)"), {chave, paraArmazenar(texto)}); !s)
+    if (Status s =
+            db.exec(QStringLiteral("INSERT INTO Help (Tela, Texto) VALUES (?, ?)"), {chave, paraArmazenar(texto)});
+        !s)
         return s;
     return t.commit();
 }

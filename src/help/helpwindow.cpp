@@ -28,8 +28,9 @@ struct Funcao {
     const char *dica;
 };
 constexpr Funcao kFuncoes[] = {
-    {"b", "N", "Negrito"}, {"i", "I", "Itálico"}, {"u", "S", "Sublinhado"},
-    {"l", "⇤", "Alinhar à esquerda"}, {"c", "↔", "Centralizar"}, {"r", "⇥", "Alinhar à direita"},
+    {"b", "N", "Negrito"},     {"i", "I", "Itálico"},
+    {"u", "S", "Sublinhado"},  {"l", "⇤", "Alinhar à esquerda"},
+    {"c", "↔", "Centralizar"}, {"r", "⇥", "Alinhar à direita"},
 };
 
 // What a whole selection has in common; unset where its parts differ.
@@ -270,8 +271,8 @@ void HelpWindow::aplicarFuncao(const QString &tag)
         mesclar(f);
     } else {
         const Qt::Alignment a = tag == QLatin1String("c") ? Qt::AlignHCenter
-                                : tag == QLatin1String("r") ? Qt::AlignRight
-                                                            : Qt::AlignLeft;
+            : tag == QLatin1String("r")                   ? Qt::AlignRight
+                                                          : Qt::AlignLeft;
         m_texto->setAlignment(a);
         m_texto->setFocus();
     }
@@ -312,7 +313,9 @@ void HelpWindow::acompanharSelecao()
         return;
     const qreal padrao = m_texto->document()->defaultFont().pointSizeF();
     auto tamanhoDe = [padrao](const QTextCharFormat &f) { return f.fontPointSize() > 0 ? f.fontPointSize() : padrao; };
-    auto corDe = [](const QTextCharFormat &f) { return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black); };
+    auto corDe = [](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black);
+    };
 
     const QTextCursor cursor = m_texto->textCursor();
     Comum comum;
@@ -386,8 +389,8 @@ void HelpWindow::acompanharSelecao()
     m_atualizandoBarra = false;
 }
 
-void HelpWindow::abrir(data::Database &db, Prompter &prompter, const QString &caption, const QString &name,
-                       bool edit, QWidget *parent)
+void HelpWindow::abrir(data::Database &db, Prompter &prompter, const QString &caption, const QString &name, bool edit,
+                       QWidget *parent)
 {
     HelpWindow w(db, prompter, parent);
     w.setNome_Completo_Tela(caption);

@@ -61,8 +61,8 @@ public:
     static QList<int> tamanhos();
 
     // Opens the window modally for a screen (Chamar_Ajuda).
-    static void abrir(data::Database &db, Prompter &prompter, const QString &caption, const QString &name,
-                      bool edit, QWidget *parent);
+    static void abrir(data::Database &db, Prompter &prompter, const QString &caption, const QString &name, bool edit,
+                      QWidget *parent);
 
 protected:
     void showEvent(QShowEvent *event) override;

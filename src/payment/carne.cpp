@@ -11,8 +11,10 @@ namespace pdv::payment {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-const QByteArray kOitoLinhasPorPolegada("\x1b" "0");
-const QByteArray kSeisLinhasPorPolegada("\x1b" "2");
+const QByteArray kOitoLinhasPorPolegada("\x1b"
+                                        "0");
+const QByteArray kSeisLinhasPorPolegada("\x1b"
+                                        "2");
 constexpr int kLinhasDeSaida = 18;
 
 QString sp(int n)
@@ -77,8 +79,7 @@ QList<LinhaCarne> linhasFolhaCarne(const FolhaCarne &f)
     texto(sp(15) + total + sp(4) + d1 + sp(4) + v1);
     texto(sp(15) + d0 + sp(4) + d2 + sp(4) + v2);
     vazias(1);
-    texto(sp(15) + ultimoVencimento(f.vencimentos) + sp(6) + d3.leftJustified(16) + v3.leftJustified(10)
-          + vencimento);
+    texto(sp(15) + ultimoVencimento(f.vencimentos) + sp(6) + d3.leftJustified(16) + v3.leftJustified(10) + vencimento);
     vazias(3);
     texto(sp(7) + QString::number(f.ordem).leftJustified(8) + vencimento + sp(15) + valor.leftJustified(18) + valor);
     vazias(2);
@@ -145,13 +146,11 @@ QList<FolhaCarne> folhasCarne(const CarneVenda &carne, const QDate &hoje, int en
     return folhas;
 }
 
-Status imprimirCarne(const data::TerminalSettings &settings, const CarneVenda &carne, const QDate &hoje,
-                     int entradas)
+Status imprimirCarne(const data::TerminalSettings &settings, const CarneVenda &carne, const QDate &hoje, int entradas)
 {
     if (carne.vazio())
         return success();
-    auto impressora =
-        documents::TextPrinter::open(settings, settings.Porta_Impressao(data::TerminalSettings::Booklet));
+    auto impressora = documents::TextPrinter::open(settings, settings.Porta_Impressao(data::TerminalSettings::Booklet));
     if (!impressora)
         return impressora.error();
     for (const FolhaCarne &f : folhasCarne(carne, hoje, entradas)) {
@@ -171,7 +170,7 @@ QString textoCarneFiscal(const CarneVenda &carne)
     t += crlf + QStringLiteral("Vencimentos");
     for (const ParcelaCrediario &p : carne.parcelas)
         t += crlf + QString::number(p.parcela) + QLatin1Char(' ') + p.vencimento.toString(kFormatoData)
-             + QLatin1Char(' ') + ui::Formatar_Numero(p.valor, 2).rightJustified(10);
+            + QLatin1Char(' ') + ui::Formatar_Numero(p.valor, 2).rightJustified(10);
     return t;
 }
 

@@ -44,18 +44,18 @@ inline const QString kImprimindoCarne = QStringLiteral("Imprimindo Carnê. Aguar
 
 // One page of the booklet (Imprimir_Folha_Carne), its arguments as texts.
 struct FolhaCarne {
-    QString venda;              // sale code
+    QString venda; // sale code
     qint64 cliente = 0;
     QString nome;
-    QStringList vencimentos;    // due dates "dd/mm/yyyy" of the installments, in order
-    QStringList valores;        // their values
-    QString hoje;               // "dd/mm/yyyy"
-    double total = 0;           // the credit total
-    int ordem = 0;              // this page's ordinal, from 1
+    QStringList vencimentos; // due dates "dd/mm/yyyy" of the installments, in order
+    QStringList valores; // their values
+    QString hoje; // "dd/mm/yyyy"
+    double total = 0; // the credit total
+    int ordem = 0; // this page's ordinal, from 1
     int paginas = 0;
-    QString vencimento;         // this installment's due date and value
+    QString vencimento; // this installment's due date and value
     QString valor;
-    bool ultima = false;        // the last page: 18 more empty lines bring the form out
+    bool ultima = false; // the last page: 18 more empty lines bring the form out
 };
 
 // A line of a page: a printer command sent as it is, then the text (CR LF

@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "data/terminalsettings.h"
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "platform/prompter.h"
 #include "shell/appcontext.h"
 #include "ui/keys.h"

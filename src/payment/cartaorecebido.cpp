@@ -9,9 +9,9 @@ namespace pdv::payment {
 namespace {
 
 struct ColunasModo {
-    QString recebido;   // key column of Cartao_Recebido
-    QString movimento;  // key column of Caixa_Movimentacao_PDV
-    QString tipo;       // Tipo of Caixa_Movimentacao_PDV
+    QString recebido; // key column of Cartao_Recebido
+    QString movimento; // key column of Caixa_Movimentacao_PDV
+    QString tipo; // Tipo of Caixa_Movimentacao_PDV
 };
 
 ColunasModo colunas(ModoCartao modo)
@@ -30,13 +30,14 @@ ColunasModo colunas(ModoCartao modo)
 struct DadosCartao {
     QString descricao;
     QString contaCorrente = QStringLiteral("1");
-    QString tipo;         // "C" credit, "D" debit
+    QString tipo; // "C" credit, "D" debit
     bool encontrado = false;
 };
 
 Result<DadosCartao> lerCartao(const data::Database &db, qint64 codigo)
 {
-    auto rows = db.select(QStringLiteral("SELECT Descricao, Conta_Corrente, Tipo FROM Cartao WHERE Codigo = ?"), {codigo});
+    auto rows =
+        db.select(QStringLiteral("SELECT Descricao, Conta_Corrente, Tipo FROM Cartao WHERE Codigo = ?"), {codigo});
     if (!rows)
         return rows.error();
     DadosCartao d;
@@ -85,17 +86,20 @@ Status Gravar_Cartao_Recebido(data::Database &db, data::Journal *journal, const 
         return success();
     const ColunasModo c = colunas(modo);
     const bool soJournal = ctx.roteador && journal;
-    const QString insRecebido = QStringLiteral("INSERT INTO Cartao_Recebido (Cartao, %1, Vencimento, Valor, Valor_Final) "
-                                               "VALUES (?, ?, ?, ?, ?)")
-                                    .arg(c.recebido);
-    const QString insMovimento = QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, %1, Valor, "
-                                                "Forma, Codigo_Cartao) VALUES (?, ?, ?, ?, ?, ?, 3, ?)")
-                                     .arg(c.movimento);
+    const QString insRecebido =
+        QStringLiteral("INSERT INTO Cartao_Recebido (Cartao, %1, Vencimento, Valor, Valor_Final) "
+                       "VALUES (?, ?, ?, ?, ?)")
+            .arg(c.recebido);
+    const QString insMovimento =
+        QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, %1, Valor, "
+                       "Forma, Codigo_Cartao) VALUES (?, ?, ?, ?, ?, ?, 3, ?)")
+            .arg(c.movimento);
 
     // The cash-book numbers run on from the next free one, one per receipt.
     qint64 documento = 0;
     if (ctx.lancamentoCartao) {
-        auto proximo = data::Proximo_Codigo(db, QStringLiteral("Numero_Documento"), QStringLiteral("Caixa_Movimentacao"));
+        auto proximo =
+            data::Proximo_Codigo(db, QStringLiteral("Numero_Documento"), QStringLiteral("Caixa_Movimentacao"));
         if (!proximo)
             return proximo.error();
         documento = proximo->toLongLong();
@@ -138,14 +142,14 @@ Status Gravar_Cartao_Recebido(data::Database &db, data::Journal *journal, const 
             l.valor = r.valorFinal;
             l.entradaSaida = QStringLiteral("E");
             l.descricao = QStringLiteral("CARTÃO: ") + dados.descricao;
-            l.docBancario = (!dados.encontrado || dados.tipo == QLatin1String("C")) ? QStringLiteral("3")
-                                                                                     : QStringLiteral("4");
+            l.docBancario =
+                (!dados.encontrado || dados.tipo == QLatin1String("C")) ? QStringLiteral("3") : QStringLiteral("4");
             if (Status s = cashregister::Lancar_Caixa_Movimentacao(db, journal, l, tesouraria); !s)
                 return s;
             ++documento;
         }
-        const QVariantList movimento{ctx.terminal, ctx.caixa, ctx.agora, c.tipo, chave, centavos(linha.valor),
-                                     linha.cartao};
+        const QVariantList movimento{ctx.terminal,          ctx.caixa,   ctx.agora, c.tipo, chave,
+                                     centavos(linha.valor), linha.cartao};
         if (Status s = db.exec(insMovimento, movimento); !s)
             return s;
         if (journal)

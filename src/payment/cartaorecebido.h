@@ -23,31 +23,30 @@ namespace pdv::payment {
 
 // Whose document the receipts belong to.
 enum class ModoCartao {
-    Venda = 0,        // Cartao_Recebido.Venda, Caixa_Movimentacao_PDV.Venda with Tipo 'V'
-    Recebimento = 1,  // .Recebimento, .Documento with 'R' (the receivable payment passes key 0)
-    Troca = 2,        // .Codigo_Troca, .Codigo_Troca with 'X'
+    Venda = 0, // Cartao_Recebido.Venda, Caixa_Movimentacao_PDV.Venda with Tipo 'V'
+    Recebimento = 1, // .Recebimento, .Documento with 'R' (the receivable payment passes key 0)
+    Troca = 2, // .Codigo_Troca, .Codigo_Troca with 'X'
 };
 
 struct ContextoCartao {
-    int terminal = 1;              // Numero_PDV
-    qint64 caixa = 0;              // the open register (Caixa_Aberto)
-    QDateTime agora;               // today (due dates) and the movement's time
-    bool roteador = false;         // router mode: receipts and cash book go to the journal only
+    int terminal = 1; // Numero_PDV
+    qint64 caixa = 0; // the open register (Caixa_Aberto)
+    QDateTime agora; // today (due dates) and the movement's time
+    bool roteador = false; // router mode: receipts and cash book go to the journal only
     bool lancamentoCartao = false; // Lancamento_Cartao "S": cash-book entries
-    qint64 operador = 0;           // the operator logged in
+    qint64 operador = 0; // the operator logged in
 };
 
 // One expected receipt of a card line, as it is written.
 struct RecebivelCartao {
     qint64 cartao = 0;
     QDate vencimento;
-    double valor = 0;        // the line's share with its interest
-    double valorFinal = 0;   // after the card company's share (Descontado)
+    double valor = 0; // the line's share with its interest
+    double valorFinal = 0; // after the card company's share (Descontado)
 };
 
 // The receipts a card line gives, from the card type's schedule.
-Result<QList<RecebivelCartao>> recebiveisCartao(const data::Database &db, const CartaoLinha &linha,
-                                                const QDate &hoje);
+Result<QList<RecebivelCartao>> recebiveisCartao(const data::Database &db, const CartaoLinha &linha, const QDate &hoje);
 
 // Gravar_Cartao_Recebido: for each card line, in order, its receipts
 // (Cartao_Recebido), their cash-book entries (Lancar_Caixa_Movimentacao,

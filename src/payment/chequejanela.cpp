@@ -2,8 +2,8 @@
 
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
-#include "payment/host.h"
 #include "payment/pagamentodados.h"
+#include "payment/paymenthost.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "search/searchkeys.h"
@@ -77,14 +77,19 @@ void ChequeJanela::montar()
     txtFone = ui::campo(this, QStringLiteral("txtFone"), 30);
     txtEndereco = ui::campo(this, QStringLiteral("txtEndereco"), 50);
 
-    const QList<std::pair<QString, QWidget *>> linhas = {
-        {QStringLiteral("Código"), txtCodigo},        {QStringLiteral("Bom Para"), txtVencimento},
-        {QStringLiteral("Tipo"), cboTipo},            {QStringLiteral("CPF / CNPJ"), txtCPF},
-        {QStringLiteral("Valor"), txtValor},          {QStringLiteral("Banco"), txtBanco},
-        {QStringLiteral("Agência"), txtAgencia},      {QStringLiteral("Conta"), txtConta},
-        {QStringLiteral("Nº Cheque"), txtCheque},     {QStringLiteral("Cliente (F2)"), txtCliente},
-        {QStringLiteral("Nome Titular"), txtNome},    {QStringLiteral("Fone Titular"), txtFone},
-        {QStringLiteral("Endereço Titular"), txtEndereco}};
+    const QList<std::pair<QString, QWidget *>> linhas = {{QStringLiteral("Código"), txtCodigo},
+                                                         {QStringLiteral("Bom Para"), txtVencimento},
+                                                         {QStringLiteral("Tipo"), cboTipo},
+                                                         {QStringLiteral("CPF / CNPJ"), txtCPF},
+                                                         {QStringLiteral("Valor"), txtValor},
+                                                         {QStringLiteral("Banco"), txtBanco},
+                                                         {QStringLiteral("Agência"), txtAgencia},
+                                                         {QStringLiteral("Conta"), txtConta},
+                                                         {QStringLiteral("Nº Cheque"), txtCheque},
+                                                         {QStringLiteral("Cliente (F2)"), txtCliente},
+                                                         {QStringLiteral("Nome Titular"), txtNome},
+                                                         {QStringLiteral("Fone Titular"), txtFone},
+                                                         {QStringLiteral("Endereço Titular"), txtEndereco}};
     int i = 0;
     for (const auto &[legenda, w] : linhas) {
         campos->addWidget(new QLabel(legenda, this), (i / 5) * 2, i % 5);
@@ -117,9 +122,9 @@ void ChequeJanela::montar()
     dicas->addWidget(new QLabel(QStringLiteral("ESC - Cancelar o Pagamento com Cheque"), this));
     dicas->addWidget(new QLabel(QStringLiteral("(F5) - Finalizar "), this));
 
-    for (QWidget *w : {static_cast<QWidget *>(txtCodigo), static_cast<QWidget *>(txtCPF),
-                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(txtCliente),
-                       static_cast<QWidget *>(txtEndereco), static_cast<QWidget *>(Sp)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtCodigo), static_cast<QWidget *>(txtCPF), static_cast<QWidget *>(txtValor),
+          static_cast<QWidget *>(txtCliente), static_cast<QWidget *>(txtEndereco), static_cast<QWidget *>(Sp)})
         w->installEventFilter(this);
     connect(cboTipo, qOverload<int>(&QComboBox::activated), this, [this](int) { mudarTipo(); });
 
@@ -361,7 +366,8 @@ void ChequeJanela::finalizar()
 
 void ChequeJanela::cancelar()
 {
-    for (QLineEdit *e : {txtCodigo, txtBanco, txtAgencia, txtConta, txtCheque, txtCliente, txtNome, txtFone, txtEndereco})
+    for (QLineEdit *e :
+         {txtCodigo, txtBanco, txtAgencia, txtConta, txtCheque, txtCliente, txtNome, txtFone, txtEndereco})
         e->clear();
     txtValor->setText(QStringLiteral("0,00"));
     m_lista.limpar();
@@ -425,7 +431,7 @@ bool ChequeJanela::eventFilter(QObject *watched, QEvent *event)
         sairCliente();
     } else if (watched == txtEndereco) {
         const bool paraTras = destino == txtCodigo || (destino && txtVencimento->isAncestorOf(destino))
-                              || destino == txtVencimento || antesNaOrdem(destino, txtEndereco);
+            || destino == txtVencimento || antesNaOrdem(destino, txtEndereco);
         if (!paraTras)
             gravarCheque();
     } else if (watched == Sp) {

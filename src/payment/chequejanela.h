@@ -93,7 +93,7 @@ private:
               *txtCheque = nullptr, *txtCliente = nullptr, *txtNome = nullptr, *txtFone = nullptr,
               *txtEndereco = nullptr;
     QTableWidget *Sp = nullptr;
-    QList<QWidget *> m_ordem;   // the entry fields in tab order
+    QList<QWidget *> m_ordem; // the entry fields in tab order
 };
 
 } // namespace pdv::payment

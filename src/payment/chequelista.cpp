@@ -82,8 +82,7 @@ void ChequeLista::renumerar()
         m_linhas[i].codigo = i + 1;
 }
 
-QList<ChequeLinha> ChequeLista::preparar(const QList<DiaPlano> &dias, const QDate &hoje, double restante,
-                                         bool mesmoDia)
+QList<ChequeLinha> ChequeLista::preparar(const QList<DiaPlano> &dias, const QDate &hoje, double restante, bool mesmoDia)
 {
     QList<int> prazos;
     for (const DiaPlano &d : dias)

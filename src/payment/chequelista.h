@@ -49,8 +49,7 @@ public:
     // asked), value Porcentagem % of `restante`, the rounding difference on
     // the last cheque so they add up to `restante`; CPF blank, bank, agency
     // and account 0, cheque number the row's number.
-    static QList<ChequeLinha> preparar(const QList<DiaPlano> &dias, const QDate &hoje, double restante,
-                                       bool mesmoDia);
+    static QList<ChequeLinha> preparar(const QList<DiaPlano> &dias, const QDate &hoje, double restante, bool mesmoDia);
 
 private:
     void renumerar();

@@ -54,7 +54,8 @@ ConfigPagamento ConfigPagamento::from(const data::Configuracao &c)
 
 void ConfigPagamento::lerRotulosVeiculo(const data::Database &db)
 {
-    auto linhas = db.select(QStringLiteral("SELECT Veiculo_Identificacao1, Veiculo_Identificacao2 FROM Configuracoes_Vevizeruda"));
+    auto linhas = db.select(
+        QStringLiteral("SELECT Veiculo_Identificacao1, Veiculo_Identificacao2 FROM Configuracoes_Vevizeruda"));
     if (!linhas || !linhas->next())
         return;
     if (const QString r = linhas->text(0).trimmed(); !r.isEmpty())

@@ -21,12 +21,12 @@ struct ClienteCrediario {
     QString nome;
     QString classe;
     QString informativo;
-    double credito = 0;          // Valor_Credito: stored credit (0 when not a number)
-    double saldoDevedor = 0;     // Saldo_Devedor kept on the row
-    bool inativo = false;        // Inativo "S"
-    bool bloqueado = false;      // Bloquear_Crediario "S", any case
-    bool temSenha = false;       // Senha neither Null nor empty
-    double descontoVenda = 0;    // Desconto_Venda (percent)
+    double credito = 0; // Valor_Credito: stored credit (0 when not a number)
+    double saldoDevedor = 0; // Saldo_Devedor kept on the row
+    bool inativo = false; // Inativo "S"
+    bool bloqueado = false; // Bloquear_Crediario "S", any case
+    bool temSenha = false; // Senha neither Null nor empty
+    double descontoVenda = 0; // Desconto_Venda (percent)
     double limiteCredito = 0;
     qint64 condicaoPagamento = 0; // the customer's usual plan
 };

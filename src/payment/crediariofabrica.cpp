@@ -3,7 +3,7 @@
 #include "data/sessao.h"
 #include "payment/carne.h"
 #include "payment/crediariojanela.h"
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/appcontext.h"

@@ -1,9 +1,9 @@
 #include "payment/crediariojanela.h"
 
 #include "data/sessao.h"
-#include "payment/crediariocredito.h"
-#include "payment/crediariosenha.h"
-#include "payment/host.h"
+#include "payment/creditocliente.h"
+#include "payment/paymenthost.h"
+#include "payment/senhacliente.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "reports/janelascliente.h"
@@ -87,8 +87,7 @@ void mostrarLista(QComboBox *c, const QList<ItemLista> &itens, int atual)
 } // namespace
 
 CrediarioJanela::CrediarioJanela(shell::AppContext &ctx, PaymentHost &host, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx),
-      m_modelo(ambienteDe(ctx), configDe(ctx), host, static_cast<VistaCrediario &>(*this))
+    : QDialog(parent), m_ctx(ctx), m_modelo(ambienteDe(ctx), configDe(ctx), host, static_cast<VistaCrediario &>(*this))
 {
     setObjectName(QStringLiteral("Cliente"));
     setWindowTitle(kTitulo);
@@ -120,9 +119,9 @@ void CrediarioJanela::montar()
     ui::Filtrar_Valor(txtValor_CDC);
     ui::Preparar_Campos(this);
     // Installed last, so the window sees "=" before the money filter drops it.
-    for (QWidget *w : {static_cast<QWidget *>(txtCliente), static_cast<QWidget *>(txtParcela),
-                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(txtParcela_CDC),
-                       static_cast<QWidget *>(txtValor_CDC)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtCliente), static_cast<QWidget *>(txtParcela), static_cast<QWidget *>(txtValor),
+          static_cast<QWidget *>(txtParcela_CDC), static_cast<QWidget *>(txtValor_CDC)})
         w->installEventFilter(this);
 
     // What is typed and chosen goes to the model (a field's text as it
@@ -137,7 +136,8 @@ void CrediarioJanela::montar()
             connect(e, &QLineEdit::textChanged, this, digitado);
     }
     for (ui::TextoData *d : {txtVencimento, txtVencimento_CDC}) {
-        const ControleCrediario c = d == txtVencimento ? ControleCrediario::Vencimento : ControleCrediario::VencimentoCdc;
+        const ControleCrediario c =
+            d == txtVencimento ? ControleCrediario::Vencimento : ControleCrediario::VencimentoCdc;
         connect(d, &ui::TextoData::changed, this, [this, c] {
             if (!m_exibicao.ativa())
                 m_modelo.digitado(c, textoDe(c));
@@ -232,9 +232,8 @@ void CrediarioJanela::montarTopo()
     topo->addWidget(txtID2, 3, 3);
     topo->addWidget(lblKm, 3, 4);
     topo->addWidget(txtKm, 3, 5);
-    for (QWidget *w : {static_cast<QWidget *>(lblID1), static_cast<QWidget *>(lblID2),
-                       static_cast<QWidget *>(lblKm), static_cast<QWidget *>(cboID1),
-                       static_cast<QWidget *>(txtID2), static_cast<QWidget *>(txtKm)})
+    for (QWidget *w : {static_cast<QWidget *>(lblID1), static_cast<QWidget *>(lblID2), static_cast<QWidget *>(lblKm),
+                       static_cast<QWidget *>(cboID1), static_cast<QWidget *>(txtID2), static_cast<QWidget *>(txtKm)})
         w->setVisible(m_modelo.config().pagamento.postoCombustivel);
 }
 
@@ -268,7 +267,8 @@ void CrediarioJanela::montarAbas()
     g0->addWidget(txtVencimento, 3, 1);
     g0->addWidget(txtValor, 3, 2);
     g0->addWidget(Sp, 4, 0, 1, 3);
-    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Clique duas vezes sobre uma parcela para excluí-la.")), 5, 0, 1, 3);
+    g0->addWidget(ui::rotulo(aba0, {}, QStringLiteral("Clique duas vezes sobre uma parcela para excluí-la.")), 5, 0, 1,
+                  3);
     SSTab1->addTab(aba0, QStringLiteral("Crediário"));
 
     auto *aba1 = new QWidget(SSTab1);
@@ -488,8 +488,8 @@ void CrediarioJanela::mostrarCampos()
     bool mesmosVeiculos = cboID1->count() == c.veiculos.size();
     for (int i = 0; mesmosVeiculos && i < cboID1->count(); ++i)
         mesmosVeiculos = cboID1->itemText(i) == c.veiculos[i].identificacao1
-                         && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo
-                         && cboID1->itemData(i, Qt::UserRole + 1).toString() == c.veiculos[i].identificacao2;
+            && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo
+            && cboID1->itemData(i, Qt::UserRole + 1).toString() == c.veiculos[i].identificacao2;
     if (!mesmosVeiculos) {
         cboID1->clear();
         for (const VeiculoCliente &v : c.veiculos) {
@@ -506,9 +506,9 @@ void CrediarioJanela::mostrarCampos()
     mostrarLista(cboEntrada, c.entradas, c.entradaAtual);
     mostrarLista(cboCDC, c.cdcs, c.cdcAtual);
     mostrarLista(cboDia, c.prazos, c.prazoAtual);
-    for (QWidget *w : {static_cast<QWidget *>(txtParcela), static_cast<QWidget *>(txtVencimento),
-                       static_cast<QWidget *>(txtValor), static_cast<QWidget *>(cboEntrada),
-                       static_cast<QWidget *>(cboForma_Pagamento)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtParcela), static_cast<QWidget *>(txtVencimento), static_cast<QWidget *>(txtValor),
+          static_cast<QWidget *>(cboEntrada), static_cast<QWidget *>(cboForma_Pagamento)})
         if (w->isEnabled() != c.personalizar)
             w->setEnabled(c.personalizar);
     if (SSTab1->currentIndex() != c.aba)

@@ -2,7 +2,7 @@
 
 #include "data/codes.h"
 #include "data/configuracao.h"
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "platform/prompter.h"
 #include "ui/datetext.h"
 #include "ui/fields.h"
@@ -25,7 +25,7 @@ ConfigCrediario ConfigCrediario::from(const data::Configuracao &c)
 QString CrediarioModelo::limiteUltrapassado(double limite)
 {
     return QStringLiteral("Cliente com Limite de Crédito ultrapassado. \r\nLimite Definido: R$ ")
-           + ui::Formatar_Numero(limite, 2);
+        + ui::Formatar_Numero(limite, 2);
 }
 
 QString CrediarioModelo::contasVencidas(int dias)
@@ -42,13 +42,13 @@ QString CrediarioModelo::semServidor(const QString &descricao)
 {
     return QStringLiteral("Não é possível determinar se o cliente possui débitos pois\r\n"
                           "não foi possível conectar-se ao servidor. (")
-           + descricao + QLatin1Char(')');
+        + descricao + QLatin1Char(')');
 }
 
 QString CrediarioModelo::creditoComoDesconto(const QString &credito)
 {
     return QStringLiteral("Este cliente possui crédito de R$ ") + credito
-           + QStringLiteral(". Deseja aplicar crédito como desconto na venda?");
+        + QStringLiteral(". Deseja aplicar crédito como desconto na venda?");
 }
 
 CrediarioModelo::CrediarioModelo(AmbienteCrediario ambiente, ConfigCrediario config, PaymentHost &host,
@@ -148,8 +148,8 @@ void CrediarioModelo::carregarListas()
     const data::Database &db = *m_amb.db;
     // Errors leave a list empty: the window still takes installments by hand.
     QList<ItemLista> cdcs{{kNaoUsarCdc, 0}};
-    if (auto lidos = data::Preencher_Lista(db, QStringLiteral("Descricao"), QStringLiteral("CDC"),
-                                           QStringLiteral("Codigo")))
+    if (auto lidos =
+            data::Preencher_Lista(db, QStringLiteral("Descricao"), QStringLiteral("CDC"), QStringLiteral("Codigo")))
         for (const data::ListItem &i : *lidos)
             cdcs << ItemLista{i.text, i.id.toLongLong()};
     mudar(m_c.cdcs, cdcs);
@@ -237,9 +237,8 @@ ResultadoCrediario CrediarioModelo::resultado() const
     const qint64 plano = planoEscolhido();
     r.plano = plano == kPlanoPersonalizar ? 0 : plano;
     r.parcelas = m_c.parcelas;
-    r.formaEntrada = m_c.entradaAtual < 0 || m_c.entradaAtual >= m_c.entradas.size()
-                         ? 0
-                         : m_c.entradas[m_c.entradaAtual].codigo;
+    r.formaEntrada =
+        m_c.entradaAtual < 0 || m_c.entradaAtual >= m_c.entradas.size() ? 0 : m_c.entradas[m_c.entradaAtual].codigo;
     if (m_c.cdcAtual > 0 && m_c.cdcAtual < m_c.cdcs.size()) {
         r.cdc = m_c.cdcs[m_c.cdcAtual].codigo;
         const int prazo = m_c.prazoAtual;

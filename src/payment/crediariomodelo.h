@@ -41,31 +41,31 @@ class PaymentHost;
 // The settings the window reads besides the payment screen's.
 struct ConfigCrediario {
     ConfigPagamento pagamento;
-    bool bloquearFormaPagamento = false;  // Bloquear_Forma_Pagamento "S": plans only, nothing typed
-    int descontoCliente = 0;              // Desconto_Cliente: 3 adds the customer's discount to the sale's
-    int diasVenda = 0;                    // Dias_Venda: days without purchases that need 600
-    QString roteador;                     // Roteador as read ("S", "N", or anything else)
+    bool bloquearFormaPagamento = false; // Bloquear_Forma_Pagamento "S": plans only, nothing typed
+    int descontoCliente = 0; // Desconto_Cliente: 3 adds the customer's discount to the sale's
+    int diasVenda = 0; // Dias_Venda: days without purchases that need 600
+    QString roteador; // Roteador as read ("S", "N", or anything else)
 
     static ConfigCrediario from(const data::Configuracao &config);
 };
 
 // The controls of the credit window the rules read, write or move to.
 enum class ControleCrediario {
-    Cliente,        // txtCliente
-    ID2,            // txtID2
-    Km,             // txtKm
-    Parcela,        // txtParcela
-    Vencimento,     // txtVencimento (its text)
-    Valor,          // txtValor
-    ParcelaCdc,     // txtParcela_CDC
-    VencimentoCdc,  // txtVencimento_CDC (its text)
-    ValorCdc,       // txtValor_CDC
+    Cliente, // txtCliente
+    ID2, // txtID2
+    Km, // txtKm
+    Parcela, // txtParcela
+    Vencimento, // txtVencimento (its text)
+    Valor, // txtValor
+    ParcelaCdc, // txtParcela_CDC
+    VencimentoCdc, // txtVencimento_CDC (its text)
+    ValorCdc, // txtValor_CDC
     // not text fields
-    Veiculo,        // cboID1
+    Veiculo, // cboID1
     FormaPagamento, // cboForma_Pagamento
-    Entrada,        // cboEntrada
-    Cdc,            // cboCDC
-    Prazo,          // cboDia
+    Entrada, // cboEntrada
+    Cdc, // cboCDC
+    Prazo, // cboDia
     Nenhum,
 };
 inline constexpr int kTextosCrediario = int(ControleCrediario::ValorCdc) + 1;
@@ -81,28 +81,28 @@ struct ItemLista {
 struct CamposCrediario {
     std::array<QString, kTextosCrediario> textos;
     QString nome, saldoDevedor, ultimaCompra, classe, informativo; // lblCliente...
-    QList<VeiculoCliente> veiculos;    // cboID1's list
+    QList<VeiculoCliente> veiculos; // cboID1's list
     int veiculoAtual = -1;
-    QString veiculoTexto;              // its edit text
-    int aba = 0;                       // SSTab1: 0 store credit, 1 CDC
-    QList<ItemLista> planos;           // cboForma_Pagamento
+    QString veiculoTexto; // its edit text
+    int aba = 0; // SSTab1: 0 store credit, 1 CDC
+    QList<ItemLista> planos; // cboForma_Pagamento
     int planoAtual = -1;
-    QList<ItemLista> entradas;         // cboEntrada
+    QList<ItemLista> entradas; // cboEntrada
     int entradaAtual = -1;
-    QList<ItemLista> cdcs;             // cboCDC
+    QList<ItemLista> cdcs; // cboCDC
     int cdcAtual = -1;
-    QList<ItemLista> prazos;           // cboDia (the term's text and count)
+    QList<ItemLista> prazos; // cboDia (the term's text and count)
     int prazoAtual = -1;
-    bool personalizar = true;          // the plan list and the typed installments take input
-    QList<ParcelaCrediario> parcelas;  // Sp
+    bool personalizar = true; // the plan list and the typed installments take input
+    QList<ParcelaCrediario> parcelas; // Sp
     QList<ParcelaCrediario> parcelasCdc; // Sp2
 };
 
 // How the focus moves.
 enum class ModoFoco {
-    Direto,    // now
+    Direto, // now
     Disponivel, // when the control is visible and enabled (Dar_Foco)
-    SeAtiva,   // the same, and only while the window is the active one
+    SeAtiva, // the same, and only while the window is the active one
 };
 
 // What the model asks of the window that shows it.
@@ -128,7 +128,7 @@ struct AmbienteCrediario {
     data::Database *db = nullptr;
     Prompter *prompter = nullptr;
     Clock *clock = nullptr;
-    data::DbConfig servidor;   // the back office, for the router mode's checks
+    data::DbConfig servidor; // the back office, for the router mode's checks
 };
 
 class CrediarioModelo {
@@ -157,13 +157,13 @@ public:
     // --- what the operator does ---
     void digitado(ControleCrediario controle, const QString &texto);
     void veiculoCorrente(int indice);
-    void listaCorrente(ControleCrediario lista, int indice);   // a list's current row (no rule)
+    void listaCorrente(ControleCrediario lista, int indice); // a list's current row (no rule)
     void entrouEm(ControleCrediario controle);
     // The window is shown: the first time its checks and plans run.
     void mostrado();
     // A key in the installment's value: true when it is not typed.
     bool teclaValor(int tecla, const QString &texto);
-    void editouVencimento();          // a key in the installment's due date
+    void editouVencimento(); // a key in the installment's due date
     void mudouAba(int aba);
     // Leaving a field; false when it has no leaving rule.
     bool sairDoCampo(ControleCrediario controle);
@@ -174,8 +174,8 @@ public:
     void escolherPrazo(int indice);
     void escolheuVeiculo(int indice);
     void excluirParcela(int linha);
-    void finalizar();   // F5
-    void cancelar();    // Esc
+    void finalizar(); // F5
+    void cancelar(); // Esc
     qint64 codigoCliente() const;
 
     static inline const QString kNaoCadastrado = QStringLiteral("Cliente não cadastrado!");
@@ -183,8 +183,7 @@ public:
     static inline const QString kBloqueado = QStringLiteral("Este cliente não pode comprar com Crediário!");
     static inline const QString kParcelaNaoRegistrada = QStringLiteral("Parcela não registrada !");
     static inline const QString kVencimentoCdc = QStringLiteral("Informe o Vencimento do CDC !");
-    static inline const QString kConfirmarAlteracao =
-        QStringLiteral("Deseja confirmar a alteração da parcela atual?");
+    static inline const QString kConfirmarAlteracao = QStringLiteral("Deseja confirmar a alteração da parcela atual?");
     static inline const QString kNenhumCliente = QStringLiteral("Nenhum Cliente Selecionado!");
     static inline const QString kNaoUsarCdc = QStringLiteral("<< NÃO USAR CDC >>");
     static QString limiteUltrapassado(double limite);
@@ -200,8 +199,7 @@ private:
     void clear(ControleCrediario c) { setText(c, QString()); }
     QDate data(ControleCrediario c) const;
     void setDate(ControleCrediario c, const QDate &d);
-    template <typename T>
-    void mudar(T &campo, const T &valor)
+    template <typename T> void mudar(T &campo, const T &valor)
     {
         if (trocar(campo, valor))
             m_vista.atualizar();
@@ -246,22 +244,22 @@ private:
     VistaCrediario &m_vista;
     CamposCrediario m_c;
 
-    QList<PrazoCdc> m_prazos;             // the terms behind cboDia, in its order
-    std::optional<QList<ParcelaCrediario>> m_importar;  // a quote's installments for the first activation
-    bool m_ativado = false;               // the first activation ran (cleared by Esc)
-    bool m_verificarAoMostrar = false;    // a customer handed over after the first activation
-    bool m_edicaoPendente = false;        // a key in the due date or value of an installment
-    bool m_creditoAplicado = false;       // the customer's stored credit went in as a discount
-    bool m_alterou = false;               // the customer code's changed mark
+    QList<PrazoCdc> m_prazos; // the terms behind cboDia, in its order
+    std::optional<QList<ParcelaCrediario>> m_importar; // a quote's installments for the first activation
+    bool m_ativado = false; // the first activation ran (cleared by Esc)
+    bool m_verificarAoMostrar = false; // a customer handed over after the first activation
+    bool m_edicaoPendente = false; // a key in the due date or value of an installment
+    bool m_creditoAplicado = false; // the customer's stored credit went in as a discount
+    bool m_alterou = false; // the customer code's changed mark
     bool m_verificando = false;
-    bool m_emSaida = false;               // a field's leaving rule is running
+    bool m_emSaida = false; // a field's leaving rule is running
     bool m_concluido = false;
-    bool m_acrescimoDoPlano = false;      // a plan's surcharge was written into the payment screen
-    double m_descontoCliente = 0;         // the customer's discount percentage (with the sale's, under rule 3)
+    bool m_acrescimoDoPlano = false; // a plan's surcharge was written into the payment screen
+    double m_descontoCliente = 0; // the customer's discount percentage (with the sale's, under rule 3)
     std::optional<double> m_descontoAntes; // the caller's percentage before a customer's discount went in
     double m_creditoUsado = 0;
     std::optional<qint64> m_planoDoCaller; // the plan the caller last asked for
-    QString m_clienteVerificado;          // the code whose checks ran to the end
+    QString m_clienteVerificado; // the code whose checks ran to the end
 };
 
 } // namespace pdv::payment

@@ -4,7 +4,7 @@
 #include "payment/crediariomodelo.h"
 
 #include "data/database.h"
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/permissions.h"

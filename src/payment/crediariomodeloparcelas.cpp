@@ -3,7 +3,7 @@
 
 #include "payment/crediariomodelo.h"
 
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "ui/fields.h"

@@ -16,8 +16,8 @@ double cent(double v)
 
 Result<std::optional<PlanoCrediario>> lerPlanoCrediario(const data::Database &db, qint64 codigo)
 {
-    auto linha = db.select(QStringLiteral("SELECT Tipo, Valor, Tipo_Dia FROM Forma_Pagamento WHERE Codigo = ?"),
-                           {codigo});
+    auto linha =
+        db.select(QStringLiteral("SELECT Tipo, Valor, Tipo_Dia FROM Forma_Pagamento WHERE Codigo = ?"), {codigo});
     if (!linha)
         return linha.error();
     if (!linha->next())
@@ -61,7 +61,7 @@ QList<ParcelaCrediario> parcelasDoPlano(const PlanoCrediario &plano, double fina
 QString PrazoCdc::texto() const
 {
     return QString::number(parcelas).leftJustified(4) + QStringLiteral("-    ")
-           + ui::Formatar_Numero(fator, 5).rightJustified(10);
+        + ui::Formatar_Numero(fator, 5).rightJustified(10);
 }
 
 Result<QList<PrazoCdc>> lerPrazosCdc(const data::Database &db, qint64 cdc)

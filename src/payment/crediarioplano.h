@@ -24,10 +24,10 @@ inline const QString kTextoPersonalizar = QStringLiteral("<<Personalizar>>");
 // A plan as the credit window uses it.
 struct PlanoCrediario {
     qint64 codigo = 0;
-    int tipo = 0;              // 1 surcharge on the sale, 3 interest per installment after the first
-    double valor = 0;          // the percentage of that adjustment
-    int tipoDia = 0;           // 0: Dias are days after today; other: month plan, Dias is the day
-    QList<DiaPlano> dias;      // in ascending Dias
+    int tipo = 0; // 1 surcharge on the sale, 3 interest per installment after the first
+    double valor = 0; // the percentage of that adjustment
+    int tipoDia = 0; // 0: Dias are days after today; other: month plan, Dias is the day
+    QList<DiaPlano> dias; // in ascending Dias
 
     bool mensal() const { return tipoDia != 0; }
     // The interest rate of every installment after a down payment (Tipo 3).
@@ -50,7 +50,7 @@ QList<ParcelaCrediario> parcelasDoPlano(const PlanoCrediario &plano, double fina
 // One term of a finance company (a CDC_Dia row): the number of monthly
 // installments and the factor each one is of the financed value.
 struct PrazoCdc {
-    int parcelas = 0;   // Dias
+    int parcelas = 0; // Dias
     double fator = 0;
 
     // How cboDia shows it: the count padded to 4, "-", 4 spaces and the

@@ -8,12 +8,12 @@ namespace pdv::payment {
 
 namespace {
 
-const char *const kUnidades[] = {"",        "Um",       "Dois",      "Três",      "Quatro",   "Cinco",   "Seis",
-                                 "Sete",    "Oito",     "Nove",      "Dez",       "Onze",     "Doze",    "Treze",
-                                 "Quatorze", "Quinze",  "Dezesseis", "Dezessete", "Dezoito",  "Dezenove"};
-const char *const kDezenas[] = {"", "", "Vinte", "Trinta", "Quarenta", "Cinquenta", "Sessenta", "Setenta",
-                                "Oitenta", "Noventa"};
-const char *const kCentenas[] = {"",           "Cento",      "Duzentos",  "Trezentos", "Quatrocentos",
+const char *const kUnidades[] = {"",         "Um",     "Dois",      "Três",      "Quatro",  "Cinco",   "Seis",
+                                 "Sete",     "Oito",   "Nove",      "Dez",       "Onze",    "Doze",    "Treze",
+                                 "Quatorze", "Quinze", "Dezesseis", "Dezessete", "Dezoito", "Dezenove"};
+const char *const kDezenas[] = {"",          "",         "Vinte",   "Trinta",  "Quarenta",
+                                "Cinquenta", "Sessenta", "Setenta", "Oitenta", "Noventa"};
+const char *const kCentenas[] = {"",           "Cento",      "Duzentos",   "Trezentos",  "Quatrocentos",
                                  "Quinhentos", "Seiscentos", "Setecentos", "Oitocentos", "Novecentos"};
 
 struct NomeGrupo {

@@ -69,10 +69,11 @@ Result<PrecosVista> precosAVista(const data::Database &db, const QString &tabela
 
 Result<std::optional<ClienteLido>> lerCliente(const data::Database &db, qint64 codigo)
 {
-    auto rows = db.select(QStringLiteral("SELECT Cl.Codigo, Cl.Nome, Cl.CPF, Cl.Endereco, Cl.Bairro, Cd.Cidade, Cl.Fone, "
-                                         "Cl.Contato_Cliente, Cl.Obs FROM Cliente Cl "
-                                         "LEFT JOIN Cidade Cd ON Cd.Codigo = Cl.Cidade WHERE Cl.Codigo = ?"),
-                          {codigo});
+    auto rows =
+        db.select(QStringLiteral("SELECT Cl.Codigo, Cl.Nome, Cl.CPF, Cl.Endereco, Cl.Bairro, Cd.Cidade, Cl.Fone, "
+                                 "Cl.Contato_Cliente, Cl.Obs FROM Cliente Cl "
+                                 "LEFT JOIN Cidade Cd ON Cd.Codigo = Cl.Cidade WHERE Cl.Codigo = ?"),
+                  {codigo});
     if (!rows)
         return rows.error();
     if (!rows->next())
@@ -94,8 +95,8 @@ Result<ClienteCupom> clienteDoDocumento(const data::Database &db, qint64 orcamen
                                         qint64 atendimento)
 {
     auto doDocumento = [&db](const QString &tabela, qint64 codigo) -> Result<ClienteCupom> {
-        auto rows = db.select(QStringLiteral("SELECT Codigo_Cliente, Nome_Cliente FROM %1 WHERE Codigo = ?").arg(tabela),
-                              {codigo});
+        auto rows = db.select(
+            QStringLiteral("SELECT Codigo_Cliente, Nome_Cliente FROM %1 WHERE Codigo = ?").arg(tabela), {codigo});
         if (!rows)
             return rows.error();
         ClienteCupom c;
@@ -130,7 +131,8 @@ Result<ClienteCupom> clienteDoDocumento(const data::Database &db, qint64 orcamen
 
 Result<AjusteOS> ajusteDaOS(const data::Database &db, qint64 ordemServico)
 {
-    auto rows = db.select(QStringLiteral("SELECT Desconto, DescontoP, Acrescimo FROM OS WHERE Codigo = ?"), {ordemServico});
+    auto rows =
+        db.select(QStringLiteral("SELECT Desconto, DescontoP, Acrescimo FROM OS WHERE Codigo = ?"), {ordemServico});
     if (!rows)
         return rows.error();
     AjusteOS a;
@@ -159,8 +161,9 @@ Result<CondicaoDocumento> condicaoOrcamento(const data::Database &db, qint64 orc
 
 Result<CondicaoDocumento> condicaoOS(const data::Database &db, qint64 ordemServico)
 {
-    auto rows = db.select(QStringLiteral("SELECT Acrescimo, Condicao_Pagamento, Codigo_Cliente FROM OS WHERE Codigo = ?"),
-                          {ordemServico});
+    auto rows =
+        db.select(QStringLiteral("SELECT Acrescimo, Condicao_Pagamento, Codigo_Cliente FROM OS WHERE Codigo = ?"),
+                  {ordemServico});
     if (!rows)
         return rows.error();
     CondicaoDocumento c;
@@ -189,7 +192,8 @@ Result<QList<ParcelaCrediario>> parcelasOrcamento(const data::Database &db, qint
 
 Result<qint64> donoDoAtendimento(const data::Database &db, qint64 atendimento)
 {
-    auto v = db.scalar(QStringLiteral("SELECT Cod_Proprietario FROM Animais_Atendimento WHERE Codigo = ?"), {atendimento});
+    auto v =
+        db.scalar(QStringLiteral("SELECT Cod_Proprietario FROM Animais_Atendimento WHERE Codigo = ?"), {atendimento});
     if (!v)
         return v.error();
     return data::integerOf(*v);
@@ -237,9 +241,10 @@ Result<qint64> gravarVeiculo(data::Database &db, qint64 cliente, const QString &
                                            QStringLiteral("Cliente"), cliente);
     if (!codigo)
         return codigo.error();
-    if (Status s = db.exec(QStringLiteral("INSERT INTO Cliente_Veiculo (Cliente, Codigo, Identificacao1, Identificacao2) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {cliente, *codigo, ui::Trocar_Apostrofo(id1), ui::Trocar_Apostrofo(id2)});
+    if (Status s =
+            db.exec(QStringLiteral("INSERT INTO Cliente_Veiculo (Cliente, Codigo, Identificacao1, Identificacao2) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {cliente, *codigo, ui::Trocar_Apostrofo(id1), ui::Trocar_Apostrofo(id2)});
         !s)
         return s.error();
     if (Status s = t.commit(); !s)

@@ -18,8 +18,7 @@ PagamentoModelo::PagamentoModelo(AmbientePagamento ambiente, EstadoVendaPagament
     m_c.rotuloVeiculo2 = m_cfg.rotuloVeiculo2;
     // The totals are only shown; the credit field only takes what the
     // credit window writes.
-    for (Controle c : {Controle::Total, Controle::Vista, Controle::TotalRecebido, Controle::Troco,
-                       Controle::Crediario})
+    for (Controle c : {Controle::Total, Controle::Vista, Controle::TotalRecebido, Controle::Troco, Controle::Crediario})
         m_c.textos[size_t(c)].somenteLeitura = true;
     m_c.textos[size_t(Controle::Vista)].tag = QStringLiteral("N");
 }
@@ -29,7 +28,7 @@ PagamentoModelo::~PagamentoModelo() = default;
 QString PagamentoModelo::parcelaInvalida(int parcela)
 {
     return QStringLiteral("Atenção, a parcela ") + QString::number(parcela)
-           + QStringLiteral(" do cliente está com o valor menor ou igual a zero!");
+        + QStringLiteral(" do cliente está com o valor menor ou igual a zero!");
 }
 
 // --- the controls' state ------------------------------------------------------

@@ -17,9 +17,9 @@
 // the screen makes the first two, the sale screen's factory the third.
 
 #include "payment/configpagamento.h"
-#include "payment/host.h"
 #include "payment/ladovenda.h"
 #include "payment/pagamentodados.h"
+#include "payment/paymenthost.h"
 #include "payment/paymentscreen.h"
 #include "payment/planos.h"
 #include "payment/reexibicao.h"
@@ -46,33 +46,33 @@ namespace pdv::payment {
 // fields come first (up to Km), in a fixed order; the five payment fields
 // follow Campo's order.
 enum class Controle {
-    Total,          // txtTotal
-    Vista,          // txtVista
-    DescontoR,      // txtDescontoR
-    DescontoP,      // txtDescontoP
-    DescVistaR,     // txtDescVista_R
-    DescVistaP,     // txtDescVista_P
-    AcrescimoR,     // txtAcrescimoR
-    AcrescimoP,     // txtAcrescimoP
-    Juros,          // txtJuros
-    SubTotalPrazo,  // txtSubTotal_Prazo
-    SubTotalVista,  // txtSubTotal_Vista
-    TotalFinal,     // txtTotal_Final
-    TotalRecebido,  // txtTotal_Recebido
-    Troco,          // txtTroco
-    Dinheiro,       // txtDinheiro
-    Cheque,         // txtCheque
-    Cartao,         // txtCartao
-    Ticket,         // txtTicket
-    Crediario,      // txtCliente
-    CodCliente,     // txtCodCliente (fuel station)
-    ID2,            // txtID2
-    Km,             // txtKm
+    Total, // txtTotal
+    Vista, // txtVista
+    DescontoR, // txtDescontoR
+    DescontoP, // txtDescontoP
+    DescVistaR, // txtDescVista_R
+    DescVistaP, // txtDescVista_P
+    AcrescimoR, // txtAcrescimoR
+    AcrescimoP, // txtAcrescimoP
+    Juros, // txtJuros
+    SubTotalPrazo, // txtSubTotal_Prazo
+    SubTotalVista, // txtSubTotal_Vista
+    TotalFinal, // txtTotal_Final
+    TotalRecebido, // txtTotal_Recebido
+    Troco, // txtTroco
+    Dinheiro, // txtDinheiro
+    Cheque, // txtCheque
+    Cartao, // txtCartao
+    Ticket, // txtTicket
+    Crediario, // txtCliente
+    CodCliente, // txtCodCliente (fuel station)
+    ID2, // txtID2
+    Km, // txtKm
     // not text fields
-    Veiculo,        // cboID1
-    Grade,          // Sp
-    Concluir,       // cmdConcluir
-    Nenhum,         // anything else
+    Veiculo, // cboID1
+    Grade, // Sp
+    Concluir, // cmdConcluir
+    Nenhum, // anything else
 };
 inline constexpr int kTextos = int(Controle::Km) + 1;
 
@@ -84,41 +84,41 @@ inline Controle controleDe(Campo campo)
 
 struct TextoPagamento {
     QString texto;
-    QString tag;             // the control's tag
+    QString tag; // the control's tag
     bool somenteLeitura = false;
 };
 
 // What the controls show.
 struct CamposPagamento {
     std::array<TextoPagamento, kTextos> textos;
-    bool vistaVisivel = true;          // txtVista, lblVista
+    bool vistaVisivel = true; // txtVista, lblVista
     QString legendaTotal = QStringLiteral("Valor da Venda"); // lblTotal
-    bool descontoRVisivel = true;      // txtDescontoR, lblDescontoR
-    bool descontoPVisivel = true;      // txtDescontoP, lblDescontoP
-    bool descVistaRVisivel = true;     // txtDescVista_R, lblDescVista_R
-    bool acrescimoVisivel = true;      // txtAcrescimoR/P and their captions
+    bool descontoRVisivel = true; // txtDescontoR, lblDescontoR
+    bool descontoPVisivel = true; // txtDescontoP, lblDescontoP
+    bool descVistaRVisivel = true; // txtDescVista_R, lblDescVista_R
+    bool acrescimoVisivel = true; // txtAcrescimoR/P and their captions
     std::array<bool, 5> formaVisivel{true, true, true, true, true}; // a payment field, caption, hint, "+"
     QString legendaCrediario = QStringLiteral("Crediário");
     bool dicaDesconto = true, dicaAcrescimo = true, dicaTroca = true, dicaFidelidade = true, dicaCliente = true,
          dicaAlternar = true;
-    bool gradeVisivel = true;          // Sp, lblSp
+    bool gradeVisivel = true; // Sp, lblSp
     QString itens = QStringLiteral("0"), volumes = QStringLiteral("0");
-    QString tipo;                      // lblTipo: the document letter
-    QString cliente;                   // lblCliente
-    bool clienteVisivel = true;        // lblDCliente, lblCliente
-    bool devolucaoVisivel = false;     // pctDevolucao
-    bool trocaVisivel = true;          // cmdTroca_Desconto
-    QString trocaTag;                  // its tag: the exchange taken as discount
-    bool botoesHabilitados = true;     // cmdConcluir, cmdVoltar
-    QString tef;                       // lblTEF
+    QString tipo; // lblTipo: the document letter
+    QString cliente; // lblCliente
+    bool clienteVisivel = true; // lblDCliente, lblCliente
+    bool devolucaoVisivel = false; // pctDevolucao
+    bool trocaVisivel = true; // cmdTroca_Desconto
+    QString trocaTag; // its tag: the exchange taken as discount
+    bool botoesHabilitados = true; // cmdConcluir, cmdVoltar
+    QString tef; // lblTEF
     bool tefVisivel = false;
     // fuel-station panel
-    bool postoVisivel = true;          // pctPosto
+    bool postoVisivel = true; // pctPosto
     QString postoNome, postoCpf, postoEndereco, postoBairro, postoCidade, postoFone, postoContato, postoObs;
     QString rotuloVeiculo1, rotuloVeiculo2; // lblID1, lblID2
-    QList<Veiculo> veiculos;           // cboID1's list (identificacao1 and codigo)
-    int veiculoAtual = -1;             // its current index
-    QString veiculoTexto;              // its edit text
+    QList<Veiculo> veiculos; // cboID1's list (identificacao1 and codigo)
+    int veiculoAtual = -1; // its current index
+    QString veiculoTexto; // its edit text
 };
 
 // What the model asks of the screen that shows it.
@@ -152,7 +152,7 @@ public:
 // may be left out (see ladovenda.h).
 struct AmbientePagamento : EntornoPagamento {
     data::Database *db = nullptr;
-    const data::Sessao *sessao = nullptr;  // the terminal and its configuration
+    const data::Sessao *sessao = nullptr; // the terminal and its configuration
     Prompter *prompter = nullptr;
     Clock *clock = nullptr;
 };
@@ -179,8 +179,8 @@ public:
     // --- what the operator does ---
     // A text typed (or pasted) into a field.
     void digitado(Controle controle, const QString &texto);
-    void digitouAcrescimoP();        // txtAcrescimoP edited by the operator
-    void editouValorFinal();         // txtTotal_Final edited by the operator
+    void digitouAcrescimoP(); // txtAcrescimoP edited by the operator
+    void editouValorFinal(); // txtTotal_Final edited by the operator
     void entrouEm(Controle controle);
     // Leaving a field: its rule; false when it refused (the focus stays).
     bool sair(Controle controle);
@@ -191,7 +191,7 @@ public:
     bool teclaDesconto();
     // "=" in a payment field.
     void igual(Campo campo);
-    void aplicarLinha(int linha);    // a plan row chosen
+    void aplicarLinha(int linha); // a plan row chosen
 
     void Total();
     void Total_Final();
@@ -272,10 +272,10 @@ public:
     static inline const QString kClienteNaoEncontrado = QStringLiteral("Cliente não encontrado !");
     static inline const QString kGravarVeiculo = QStringLiteral("Deseja gravar este veículo?");
     static inline const QString kFinalizando = QStringLiteral("Finalizando Cupom Fiscal. Aguarde ...");
-    static inline const QString kSemTef = QStringLiteral(
-        "O pagamento com cartão pelo TEF não está disponível neste terminal.");
-    static inline const QString kSemImpressoraFiscal = QStringLiteral(
-        "Nenhuma impressora fiscal está configurada: o cupom fiscal não pode ser fechado.");
+    static inline const QString kSemTef =
+        QStringLiteral("O pagamento com cartão pelo TEF não está disponível neste terminal.");
+    static inline const QString kSemImpressoraFiscal =
+        QStringLiteral("Nenhuma impressora fiscal está configurada: o cupom fiscal não pode ser fechado.");
     static QString parcelaInvalida(int parcela);
 
 private:
@@ -289,8 +289,7 @@ private:
     void setTag(Controle c, const QString &tag);
     bool somenteLeitura(Controle c) const { return m_c.textos[size_t(c)].somenteLeitura; }
     void setSomenteLeitura(Controle c, bool s);
-    template <typename T>
-    void mudar(T &campo, const T &valor)
+    template <typename T> void mudar(T &campo, const T &valor)
     {
         if (trocar(campo, valor))
             m_vista.atualizar();
@@ -352,17 +351,17 @@ private:
     bool m_ativouCliente = false;
     ClienteCupom m_clienteCupom;
     std::optional<Fidelidade> m_fidelidade;
-    qint64 m_troca = 0;                 // the exchange taken as discount
-    double m_pctDescontoExato = -1;     // the percentage a typed discount value stands for
-    double m_pctAcrescimoExato = -1;    // the same for the surcharge
-    bool m_descontoPDigitado = false;   // the operator changed the discount percentage
-    QString m_valorFinalAnterior;       // txtTotal_Final when it got the focus
+    qint64 m_troca = 0; // the exchange taken as discount
+    double m_pctDescontoExato = -1; // the percentage a typed discount value stands for
+    double m_pctAcrescimoExato = -1; // the same for the surcharge
+    bool m_descontoPDigitado = false; // the operator changed the discount percentage
+    QString m_valorFinalAnterior; // txtTotal_Final when it got the focus
     bool m_valorFinalEditado = false;
-    bool m_ocupado = false;             // the card client or the fiscal printer is working
+    bool m_ocupado = false; // the card client or the fiscal printer is working
     bool m_encerrado = false;
-    bool m_emSaida = false;             // a leaving rule is running
+    bool m_emSaida = false; // a leaving rule is running
     bool m_ativado = false;
-    qint64 m_planoCheques = -1;         // the plan the cheque list was last prepared for
+    qint64 m_planoCheques = -1; // the plan the cheque list was last prepared for
     std::optional<PrecosVista> m_precosSubstituidos;
     std::optional<Resultado_Pagamento> m_resultado;
     std::unique_ptr<JanelaCheques> m_cheque;

@@ -486,8 +486,8 @@ void PagamentoModelo::definirClientePosto(qint64 cliente, qint64 veiculo, const 
 void PagamentoModelo::Mostrar_Formas(const QString &excecao)
 {
     for (Campo c : kCampos) {
-        const bool mostrar = m_cfg.mostrar[int(c)] == QLatin1String("S")
-                             || colunaMostrar(c).compare(excecao, Qt::CaseInsensitive) == 0;
+        const bool mostrar =
+            m_cfg.mostrar[int(c)] == QLatin1String("S") || colunaMostrar(c).compare(excecao, Qt::CaseInsensitive) == 0;
         mudar(m_c.formaVisivel[size_t(c)], mostrar);
     }
 }

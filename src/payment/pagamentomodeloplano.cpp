@@ -33,7 +33,7 @@ void PagamentoModelo::preencherGrade()
 bool PagamentoModelo::linhaAVistaUnico(int linha) const
 {
     return linha >= 0 && linha < m_grade.linhas.size()
-           && m_grade.linhas[linha].celulas.value(kColParcelas) == kAVistaUnico;
+        && m_grade.linhas[linha].celulas.value(kColParcelas) == kAVistaUnico;
 }
 
 void PagamentoModelo::aplicarLinha(int linha)

@@ -195,8 +195,8 @@ void PagamentoModelo::F11_Crediario()
         return;
     const int linha = m_linhaAplicada;
     const qint64 planoGrade = (linha >= 0 && linha < m_grade.linhas.size() && !m_grade.linhas[linha].cabecalho)
-                                  ? m_grade.linhas[linha].codigo
-                                  : 1;
+        ? m_grade.linhas[linha].codigo
+        : 1;
     clear(Controle::Juros);
     const bool carregada = m_crediario != nullptr;
     if (!carregada || m_descontoPDigitado)

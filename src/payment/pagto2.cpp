@@ -3,18 +3,18 @@
 #include "data/sessao.h"
 #include "payment/cartaojanela.h"
 #include "payment/chequejanela.h"
+#include "platform/prompter.h"
 #include "search/searchkeys.h"
 #include "shell/appcontext.h"
-#include "platform/prompter.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/widgetbuilders.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,10 +137,11 @@ void Pagto2::montarTela()
     // The five payment fields, each with its caption, key hint and "+".
     auto *formas = new QGridLayout;
     raiz->addLayout(formas);
-    const QList<std::pair<Campo, QString>> legendas = {
-        {Campo::Dinheiro, QStringLiteral("Dinheiro")}, {Campo::Cheque, QStringLiteral("Cheque(s)")},
-        {Campo::Cartao, QStringLiteral("Cartão")},     {Campo::Ticket, QStringLiteral("Ticket")},
-        {Campo::Crediario, QStringLiteral("Crediário")}};
+    const QList<std::pair<Campo, QString>> legendas = {{Campo::Dinheiro, QStringLiteral("Dinheiro")},
+                                                       {Campo::Cheque, QStringLiteral("Cheque(s)")},
+                                                       {Campo::Cartao, QStringLiteral("Cartão")},
+                                                       {Campo::Ticket, QStringLiteral("Ticket")},
+                                                       {Campo::Crediario, QStringLiteral("Crediário")}};
     const QStringList teclas = {QStringLiteral("F6"), QStringLiteral("F7"), QStringLiteral("F9"), QStringLiteral("F10"),
                                 QStringLiteral("F11")};
     int col = 0;
@@ -187,7 +188,9 @@ void Pagto2::montarTela()
     pctDevolucao->setVisible(false);
     contagem->addWidget(pctDevolucao);
 
-    lblSp = ui::rotulo(this, QStringLiteral("lblSp"), QStringLiteral("Formas de Pagamento (Pressione SETA PARA CIMA ou SETA PARA BAIXO para escolher a forma)"));
+    lblSp = ui::rotulo(
+        this, QStringLiteral("lblSp"),
+        QStringLiteral("Formas de Pagamento (Pressione SETA PARA CIMA ou SETA PARA BAIXO para escolher a forma)"));
     raiz->addWidget(lblSp);
     Sp = new QTableWidget(this);
     Sp->setObjectName(QStringLiteral("Sp"));
@@ -289,11 +292,15 @@ void Pagto2::montarTela()
     raiz->addLayout(dicas);
     lblHintDesconto = ui::rotulo(this, QStringLiteral("lblDica_Desconto"), QStringLiteral("F8 - Desconto"));
     lblHintAcrescimo = ui::rotulo(this, QStringLiteral("lblDica_Acrescimo"), QStringLiteral("Ctrl + F8 - Acréscimo"));
-    lblHintTroca = ui::rotulo(this, QStringLiteral("lblDica_Troca"), QStringLiteral("CTRL+T - Obter desconto da troca"));
-    lblHintFidelidade = ui::rotulo(this, QStringLiteral("lblDica_Fidelidade"), QStringLiteral("F3 - Utilizar Pontos de Fidelidade"));
-    lblHintCliente = ui::rotulo(this, QStringLiteral("lblDica_Cliente"), QStringLiteral("F4 - Informar Cliente para o Cupom"));
+    lblHintTroca =
+        ui::rotulo(this, QStringLiteral("lblDica_Troca"), QStringLiteral("CTRL+T - Obter desconto da troca"));
+    lblHintFidelidade =
+        ui::rotulo(this, QStringLiteral("lblDica_Fidelidade"), QStringLiteral("F3 - Utilizar Pontos de Fidelidade"));
+    lblHintCliente =
+        ui::rotulo(this, QStringLiteral("lblDica_Cliente"), QStringLiteral("F4 - Informar Cliente para o Cupom"));
     lblHintAlternar = ui::rotulo(this, QStringLiteral("lblDica_Alternar"), QStringLiteral("SHIFT+ F6 - Alternar"));
-    for (QLabel *l : {lblHintDesconto, lblHintAcrescimo, lblHintTroca, lblHintFidelidade, lblHintCliente, lblHintAlternar})
+    for (QLabel *l :
+         {lblHintDesconto, lblHintAcrescimo, lblHintTroca, lblHintFidelidade, lblHintCliente, lblHintAlternar})
         dicas->addWidget(l);
 
     auto *botoes = new QHBoxLayout;
@@ -545,7 +552,7 @@ void Pagto2::mostrarCampos()
     bool mesmaLista = cboID1->count() == c.veiculos.size();
     for (int i = 0; mesmaLista && i < cboID1->count(); ++i)
         mesmaLista = cboID1->itemText(i) == c.veiculos[i].identificacao1
-                     && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo;
+            && cboID1->itemData(i).toLongLong() == c.veiculos[i].codigo;
     if (!mesmaLista) {
         cboID1->clear();
         for (const Veiculo &ve : c.veiculos)

@@ -166,11 +166,11 @@ private:
     QLabel *lblDescVista_R = nullptr, *lblAcrescimoR = nullptr, *lblAcrescimoP = nullptr, *lblCrediario = nullptr;
     QLabel *lblItens = nullptr, *lblVolumes = nullptr, *lblTEF = nullptr, *lblDCliente = nullptr, *lblCliente = nullptr;
     QLabel *lblTipo = nullptr, *lblSp = nullptr, *pctDevolucao = nullptr;
-    QLabel *lblHintDesconto = nullptr, *lblHintAcrescimo = nullptr, *lblHintTroca = nullptr, *lblHintFidelidade = nullptr,
-           *lblHintCliente = nullptr, *lblHintAlternar = nullptr;
+    QLabel *lblHintDesconto = nullptr, *lblHintAcrescimo = nullptr, *lblHintTroca = nullptr,
+           *lblHintFidelidade = nullptr, *lblHintCliente = nullptr, *lblHintAlternar = nullptr;
     QTableWidget *Sp = nullptr;
     QPushButton *cmdConcluir = nullptr, *cmdVoltar = nullptr, *cmdTroca_Desconto = nullptr;
-    QHash<int, QList<QWidget *>> m_formas;   // Campo -> field, caption, hint, "+"
+    QHash<int, QList<QWidget *>> m_formas; // Campo -> field, caption, hint, "+"
     // fuel-station panel
     QFrame *pctPosto = nullptr;
     QLineEdit *txtCodCliente = nullptr, *txtID2 = nullptr, *txtKm = nullptr;
@@ -181,7 +181,7 @@ private:
 
     // showing
     Reexibicao m_exibicao;
-    int m_linhaPintada = -1;            // the grid row painted as chosen
+    int m_linhaPintada = -1; // the grid row painted as chosen
     QPointer<QWidget> m_focoDesejado;
 };
 

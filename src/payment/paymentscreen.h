@@ -37,11 +37,11 @@ namespace pdv::payment {
 
 // Kept for the whole sale; the sale screen resets it when a new sale starts.
 struct EstadoVendaPagamento {
-    qint64 plano = 0;                    // the payment plan chosen (Forma_Pagamento.Codigo)
-    double descontoLembrado = 0;         // the discount value before the credit window
-    bool senhaDescontoPendente = false;  // a discount still needs 505 in this sale
+    qint64 plano = 0; // the payment plan chosen (Forma_Pagamento.Codigo)
+    double descontoLembrado = 0; // the discount value before the credit window
+    bool senhaDescontoPendente = false; // a discount still needs 505 in this sale
     QString textoCrediarioVinculado;
-    std::optional<Campo> teclaRapida;    // the pending quick-payment key (Alt+F6...)
+    std::optional<Campo> teclaRapida; // the pending quick-payment key (Alt+F6...)
 
     // A new sale: the discount password is pending when discounts need it.
     void novaVenda(const data::Configuracao &config);
@@ -49,20 +49,20 @@ struct EstadoVendaPagamento {
 
 // What the sale screen hands over when it opens the payment.
 struct EntradaPagamento {
-    double totalVenda = 0;               // the sale total shown
-    QString tabelaVenda;                 // the sale's work table
+    double totalVenda = 0; // the sale total shown
+    QString tabelaVenda; // the sale's work table
     QString tipoImpressao = QStringLiteral("X"); // "F", "M", "MF" or "X"
-    bool vendaRapida = false;            // the quick-payment hint is shown on the sale screen
-    QString descontoR;                   // a discount brought from a quote (value)
-    QString descontoP;                   // ... (percentage)
-    qint64 orcamento = 0;                // the quote, service order and pet-care attendance being sold
+    bool vendaRapida = false; // the quick-payment hint is shown on the sale screen
+    QString descontoR; // a discount brought from a quote (value)
+    QString descontoP; // ... (percentage)
+    qint64 orcamento = 0; // the quote, service order and pet-care attendance being sold
     qint64 ordemServico = 0;
     qint64 atendimento = 0;
-    ClienteCupom clienteDiferenciado;    // chosen in the differentiated-sale window
-    qint64 clientePredefinido = 0;       // preset by the sale (credit window)
-    qint64 vendedor = 0;                 // seller on the sale screen (else the operator)
+    ClienteCupom clienteDiferenciado; // chosen in the differentiated-sale window
+    qint64 clientePredefinido = 0; // preset by the sale (credit window)
+    qint64 vendedor = 0; // seller on the sale screen (else the operator)
     QString nomeVendedor;
-    bool comanda = false;                // a restaurant order is being closed
+    bool comanda = false; // a restaurant order is being closed
 };
 
 // The services and the windows around the payment screen. Only `ctx` is

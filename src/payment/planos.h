@@ -15,16 +15,16 @@
 namespace pdv::payment {
 
 struct DiaPlano {
-    int dias = 0;            // after the sale; 0 = the down payment ("Entrada")
-    double porcentagem = 0;  // share of the total
+    int dias = 0; // after the sale; 0 = the down payment ("Entrada")
+    double porcentagem = 0; // share of the total
 };
 
 struct Plano {
     qint64 codigo = 0;
     QString descricao;
-    int tipo = 0;            // 0 none, 1 surcharge, 2 discount, 3 interest per installment
-    double valor = 0;        // the percentage of that adjustment
-    QList<DiaPlano> dias;    // in ascending Dias
+    int tipo = 0; // 0 none, 1 surcharge, 2 discount, 3 interest per installment
+    double valor = 0; // the percentage of that adjustment
+    QList<DiaPlano> dias; // in ascending Dias
 
     // A single immediate payment: the first row is 0 days and 100 %.
     bool avistaUnico() const;
@@ -53,14 +53,14 @@ inline constexpr int kColAcrescimo = 4;
 inline constexpr int kColEntrada = 5;
 
 struct LinhaGrade {
-    qint64 codigo = 0;       // 0 on a category heading
+    qint64 codigo = 0; // 0 on a category heading
     bool cabecalho = false;
-    QStringList celulas;     // one text per column ("" = empty cell)
+    QStringList celulas; // one text per column ("" = empty cell)
 };
 
 struct GradePlanos {
     QStringList titulos;
-    QList<int> larguras;     // twips
+    QList<int> larguras; // twips
     QList<LinhaGrade> linhas;
     int modelo = 1;
 
@@ -69,10 +69,10 @@ struct GradePlanos {
 };
 
 struct OpcoesGrade {
-    int modelo = 1;              // ModeloImp: 1 per-installment columns, 2 value per installment and total
+    int modelo = 1; // ModeloImp: 1 per-installment columns, 2 value per installment and total
     double totalVenda = 0;
-    bool modoVista = false;      // the cash-price mode: no category headings
-    double descontoAVista = 0;   // Desconto_A_Vista
+    bool modoVista = false; // the cash-price mode: no category headings
+    double descontoAVista = 0; // Desconto_A_Vista
 };
 
 // Preencher_Pgto (model 1) and Preencher_Pgto2 (model 2).

@@ -10,8 +10,7 @@
 namespace pdv::payment {
 
 // Sets `campo` to `valor`; true when that was a change.
-template <typename T>
-bool trocar(T &campo, const T &valor)
+template <typename T> bool trocar(T &campo, const T &valor)
 {
     if (campo == valor)
         return false;
@@ -23,8 +22,7 @@ class Reexibicao {
 public:
     // Runs `mostrar` now; asked again while it runs, runs it once more
     // right after instead, until a run asks for none.
-    template <typename F>
-    void pedir(F &&mostrar)
+    template <typename F> void pedir(F &&mostrar)
     {
         if (m_ativa) {
             m_deNovo = true;

@@ -5,9 +5,9 @@
 // rounded to the cent), so the sale row, its ledger rows, its cheques, card
 // receipts and receivables are built from this alone.
 
-#include "payment/campos.h"
 #include "data/clientecupom.h"
 #include "data/linhaspagamento.h"
+#include "payment/campos.h"
 
 #include <QDate>
 #include <QList>
@@ -19,15 +19,15 @@ namespace pdv::payment {
 
 // One cheque of the cheque window's list (columns 0 to 11 of its grid).
 struct ChequeLinha {
-    int codigo = 0;          // 1, 2, ... its place in the list
-    QDate vencimento;        // "Bom Para"
+    int codigo = 0; // 1, 2, ... its place in the list
+    QDate vencimento; // "Bom Para"
     double valor = 0;
-    QString cpf;             // as the masked field shows it ("123.456.789-09", "___.___.___-__")
-    qint64 banco = 0;        // whole numbers: "001" is 1, "12345-6" is 12345
+    QString cpf; // as the masked field shows it ("123.456.789-09", "___.___.___-__")
+    qint64 banco = 0; // whole numbers: "001" is 1, "12345-6" is 12345
     qint64 agencia = 0;
     qint64 conta = 0;
     qint64 cheque = 0;
-    qint64 cliente = 0;      // holder's customer code; 0 = none (written as Null)
+    qint64 cliente = 0; // holder's customer code; 0 = none (written as Null)
     QString nome;
     QString fone;
     QString endereco;
@@ -50,15 +50,15 @@ struct ParcelaCrediario {
 
 // What the credit sale window leaves after F5.
 struct ResultadoCrediario {
-    qint64 cliente = 0;                    // txtCliente of the window
-    QString nomeCliente;                   // lblCliente
-    QList<ParcelaCrediario> parcelas;      // Sp, store credit
-    qint64 plano = 0;                      // cboForma_Pagamento: the plan chosen, 0 = none
-    qint64 formaEntrada = 0;               // cboEntrada: form of a down payment
-    qint64 cdc = 0;                        // cboCDC: 0 = no CDC
-    qint64 cdcDias = 0;                    // cboDia: the chosen term
-    QList<ParcelaCrediario> parcelasCdc;   // Sp2
-    double creditoUsado = 0;               // the customer's stored credit taken as discount
+    qint64 cliente = 0; // txtCliente of the window
+    QString nomeCliente; // lblCliente
+    QList<ParcelaCrediario> parcelas; // Sp, store credit
+    qint64 plano = 0; // cboForma_Pagamento: the plan chosen, 0 = none
+    qint64 formaEntrada = 0; // cboEntrada: form of a down payment
+    qint64 cdc = 0; // cboCDC: 0 = no CDC
+    qint64 cdcDias = 0; // cboDia: the chosen term
+    QList<ParcelaCrediario> parcelasCdc; // Sp2
+    double creditoUsado = 0; // the customer's stored credit taken as discount
 
     bool usaCdc() const { return cdc > 0; }
 };
@@ -75,26 +75,26 @@ struct Fidelidade {
 };
 
 struct Resultado_Pagamento {
-    double total = 0;             // txtTotal: the sale total (the term price in the cash-price mode)
-    double vista = 0;             // txtVista: the cash price
-    bool vistaAplicada = false;   // txtVista's tag "S"
-    double desconto = 0;          // txtDescontoR (the cash discount when the cash price applies)
-    double acrescimo = 0;         // txtAcrescimoR, a credit sale's interest included
-    double aPagar = 0;            // txtTotal_Final
+    double total = 0; // txtTotal: the sale total (the term price in the cash-price mode)
+    double vista = 0; // txtVista: the cash price
+    bool vistaAplicada = false; // txtVista's tag "S"
+    double desconto = 0; // txtDescontoR (the cash discount when the cash price applies)
+    double acrescimo = 0; // txtAcrescimoR, a credit sale's interest included
+    double aPagar = 0; // txtTotal_Final
     double dinheiro = 0;
     double cheques = 0;
     double cartoes = 0;
     double tickets = 0;
     double crediario = 0;
-    double troco = 0;             // txtTroco
+    double troco = 0; // txtTroco
     int itens = 0;
     double volumes = 0;
-    qint64 plano = 0;             // Forma_Pagamento.Codigo of the chosen row, 0 = none
-    qint64 troca = 0;             // exchange imported as discount, 0 = none
-    qint64 veiculo = 0;           // Cliente_Veiculo.Codigo (fuel station), 0 = none
+    qint64 plano = 0; // Forma_Pagamento.Codigo of the chosen row, 0 = none
+    qint64 troca = 0; // exchange imported as discount, 0 = none
+    qint64 veiculo = 0; // Cliente_Veiculo.Codigo (fuel station), 0 = none
     double km = 0;
-    QString tipoImpressao;        // "F", "M", "X" after the changes made here
-    bool cartaoPeloTef = false;   // the cards were charged through the card client
+    QString tipoImpressao; // "F", "M", "X" after the changes made here
+    bool cartaoPeloTef = false; // the cards were charged through the card client
 
     QList<ChequeLinha> listaCheques;
     QList<CartaoLinha> listaCartoes;
@@ -113,7 +113,10 @@ struct Resultado_Pagamento {
     // Venda.Cliente: the credit sale's customer, else the coupon's, else 0.
     qint64 clienteVenda() const;
     // Venda.Cupom_Fiscal.
-    QString cupomFiscal() const { return tipoImpressao == QLatin1String("F") ? QStringLiteral("S") : QStringLiteral("N"); }
+    QString cupomFiscal() const
+    {
+        return tipoImpressao == QLatin1String("F") ? QStringLiteral("S") : QStringLiteral("N");
+    }
     // Valor_Cheque_Vista / Valor_Cheque_Prazo: with cheque control the cheques
     // due on `hoje` and the others; without it the whole amount counts as due today.
     double chequesAVista(const QDate &hoje, bool controlarCheque) const;

@@ -34,8 +34,7 @@ public:
     virtual ~Prompter() = default;
     virtual Answer ask(const Message &message) = 0;
     // A one-line input box; nullopt when cancelled.
-    virtual std::optional<QString> askText(const QString &prompt, const QString &title,
-                                           const QString &initial) = 0;
+    virtual std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) = 0;
 
     void inform(const QString &text, const QString &title = kProductName)
     {
@@ -49,8 +48,7 @@ public:
     {
         ask(Message{text, title, Icon::Critical, Buttons::Ok, Answer::Ok});
     }
-    bool confirm(const QString &text, const QString &title = kProductName,
-                 Icon icon = Icon::Question)
+    bool confirm(const QString &text, const QString &title = kProductName, Icon icon = Icon::Question)
     {
         return ask(Message{text, title, icon, Buttons::YesNo, Answer::No}) == Answer::Yes;
     }

@@ -33,8 +33,7 @@ struct Error {
 
 // Expected failures travel as values: a Result holds either a T or an Error.
 // No exception crosses a service boundary.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::move(value)) {}
     Result(Error error) : m_state(std::move(error)) {}
@@ -59,8 +58,7 @@ private:
     std::variant<T, Error> m_state;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : m_error(std::move(error)), m_failed(true) {}
@@ -77,6 +75,9 @@ private:
 
 using Status = Result<void>;
 
-inline Status success() { return {}; }
+inline Status success()
+{
+    return {};
+}
 
 } // namespace pdv

@@ -79,10 +79,10 @@ Result<std::optional<CadastroCliente>> lerCadastroCliente(const data::Database &
     c.rotulos.insert(QStringLiteral("lblDataAdm"), dataTexto(*r, QStringLiteral("Data_Admissao")));
     c.rotulos.insert(QStringLiteral("lblRenda"), dinheiro(*r, QStringLiteral("Renda")));
     c.rotulos.insert(QStringLiteral("LBLLimiteCredito"), dinheiro(*r, QStringLiteral("Limite_Credito")));
-    c.rotulos.insert(QStringLiteral("lblInativo"), r->text(QStringLiteral("Inativo")).trimmed().toUpper()
-                                                           == QLatin1String("S")
-                                                       ? QStringLiteral("Sim")
-                                                       : QStringLiteral("Não"));
+    c.rotulos.insert(QStringLiteral("lblInativo"),
+                     r->text(QStringLiteral("Inativo")).trimmed().toUpper() == QLatin1String("S")
+                         ? QStringLiteral("Sim")
+                         : QStringLiteral("Não"));
     return std::optional<CadastroCliente>(c);
 }
 

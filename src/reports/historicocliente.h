@@ -16,20 +16,20 @@ namespace pdv::reports {
 
 // How a receivable stands, as the window's legend explains its colours.
 enum class SituacaoConta {
-    Aberta,         // open, not yet due: black
-    Atrasada,       // open and overdue, or paid after its due date: green
-    PagaEmDia,      // paid on or before its due date: blue
-    Impagavel,      // marked unpayable (Impagavel "S"), whatever its dates: red
+    Aberta, // open, not yet due: black
+    Atrasada, // open and overdue, or paid after its due date: green
+    PagaEmDia, // paid on or before its due date: blue
+    Impagavel, // marked unpayable (Impagavel "S"), whatever its dates: red
 };
 
 struct ContaHistorico {
-    qint64 codigo = 0;                 // Contas_Receber.Codigo (the "Venda" column)
-    std::optional<qint64> parcela;     // Null stays empty
+    qint64 codigo = 0; // Contas_Receber.Codigo (the "Venda" column)
+    std::optional<qint64> parcela; // Null stays empty
     QDate emissao;
     QDate vencimento;
-    QDate baixa;                       // invalid while open
+    QDate baixa; // invalid while open
     std::optional<double> valor;
-    bool baixada = false;              // Baixa "S" or a payment date
+    bool baixada = false; // Baixa "S" or a payment date
     bool impagavel = false;
 
     // Paid after its due date (the paid-late mark).
@@ -38,7 +38,7 @@ struct ContaHistorico {
 };
 
 struct HistoricoCliente {
-    QString nome;                      // "" for an unknown customer
+    QString nome; // "" for an unknown customer
     QList<ContaHistorico> contas;
 };
 

@@ -107,7 +107,8 @@ void R_C_Clie::mostrar(const CadastroCliente &cadastro, const QString &foto)
 void R_C_Clie::keyPressEvent(QKeyEvent *event)
 {
     // Enter closes the record too.
-    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         reject();
         return;
     }

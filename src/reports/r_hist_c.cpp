@@ -95,8 +95,8 @@ R_Hist_C::R_Hist_C(const HistoricoCliente &historico, const QDate &hoje, QWidget
                               SituacaoConta::Atrasada, moldura));
     dentro->addWidget(legenda(QStringLiteral("Em azul: Contas pagas normalmente"), SituacaoConta::PagaEmDia, moldura));
     dentro->addWidget(legenda(QStringLiteral("Em vermelho: Contas impagáveis"), SituacaoConta::Impagavel, moldura));
-    dentro->addWidget(legenda(QStringLiteral("Em preto: Contas pendentes (não vencidas)"), SituacaoConta::Aberta,
-                              moldura));
+    dentro->addWidget(
+        legenda(QStringLiteral("Em preto: Contas pendentes (não vencidas)"), SituacaoConta::Aberta, moldura));
 
     auto *cmdImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));

@@ -97,8 +97,8 @@ Status Nova_Venda(data::Database &db, data::Sessao &sessao)
 
 Result<QString> Ultima_Venda(const data::Database &db, int terminal)
 {
-    auto v = db.scalar(QStringLiteral("SELECT MAX(Ultima_Venda) FROM Configuracoes_PDV WHERE Numero_PDV = ?"),
-                       {terminal});
+    auto v =
+        db.scalar(QStringLiteral("SELECT MAX(Ultima_Venda) FROM Configuracoes_PDV WHERE Numero_PDV = ?"), {terminal});
     if (!v)
         return v.error();
     return QString::number(terminal) + QString::number(data::integerOf(*v));
@@ -114,7 +114,8 @@ Result<QString> String_Pagamentos(const data::Database &db, double valor, double
     };
     QList<Plano> planos;
     {
-        auto r = db.select(QStringLiteral("SELECT Codigo, Descricao, Tipo, Valor FROM Forma_Pagamento ORDER BY Codigo"));
+        auto r =
+            db.select(QStringLiteral("SELECT Codigo, Descricao, Tipo, Valor FROM Forma_Pagamento ORDER BY Codigo"));
         if (!r)
             return r.error();
         while (r->next())
@@ -143,7 +144,7 @@ Result<QString> String_Pagamentos(const data::Database &db, double valor, double
         // division by nothing.
         const int divisor = parcelas > 0 ? parcelas : 1;
         linhas << p.descricao.left(25).leftJustified(25) + QStringLiteral("   R$ ")
-                      + cashregister::dinheiro(v / divisor);
+                + cashregister::dinheiro(v / divisor);
     }
     return linhas.join(QStringLiteral("\r\n"));
 }

@@ -60,9 +60,9 @@ Result<qint64> ClienteCupomService::gravarEm(data::Database &db, const DadosClie
     if (!tx.active())
         return tx.beginStatus().error();
     if (!novo) {
-        Status s = db.exec(
-            QStringLiteral("UPDATE Cliente SET CPF = ?, Nome = ?, Endereco = ?, Fone = ? WHERE Codigo = ?"),
-            {cpf, nome, endereco, fone, codigo});
+        Status s =
+            db.exec(QStringLiteral("UPDATE Cliente SET CPF = ?, Nome = ?, Endereco = ?, Fone = ? WHERE Codigo = ?"),
+                    {cpf, nome, endereco, fone, codigo});
         if (!s)
             return s.error();
     } else {
@@ -122,10 +122,11 @@ ClienteCupomService::Gravacao ClienteCupomService::gravar(const DadosClienteCupo
 
 Result<std::optional<ClienteDiferenciado>> buscarClienteDiferenciado(const data::Database &db, qint64 codigo)
 {
-    Result<data::Rows> rows = db.select(
-        QStringLiteral("SELECT Codigo, Nome, Endereco, Fone, Inativo, Saldo_Devedor, Limite_Credito, Vender_Preco_Custo "
-                       "FROM Cliente WHERE Codigo = ?"),
-        {codigo});
+    Result<data::Rows> rows =
+        db.select(QStringLiteral(
+                      "SELECT Codigo, Nome, Endereco, Fone, Inativo, Saldo_Devedor, Limite_Credito, Vender_Preco_Custo "
+                      "FROM Cliente WHERE Codigo = ?"),
+                  {codigo});
     if (!rows)
         return rows.error();
     if (!rows->next())
@@ -147,8 +148,9 @@ Result<double> debitoClienteDiferenciado(const data::Database &db, const Cliente
 {
     if (roteador.trimmed().toUpper() != QLatin1String("N"))
         return cliente.saldoDevedor;
-    Result<QVariant> sum = db.scalar(
-        QStringLiteral("SELECT Sum(Valor) FROM Contas_Receber WHERE Codigo_Cliente = ? AND Baixa = 'N'"), {cliente.codigo});
+    Result<QVariant> sum =
+        db.scalar(QStringLiteral("SELECT Sum(Valor) FROM Contas_Receber WHERE Codigo_Cliente = ? AND Baixa = 'N'"),
+                  {cliente.codigo});
     if (!sum)
         return sum.error();
     return data::numberOf(*sum);

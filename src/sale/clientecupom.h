@@ -17,13 +17,16 @@ namespace pdv::sale {
 // What the coupon customer window holds.
 struct DadosClienteCupom {
     qint64 codigo = 0;
-    QString cpf;      // CPF or CNPJ as typed (punctuated once validated)
+    QString cpf; // CPF or CNPJ as typed (punctuated once validated)
     bool cnpj = false; // the CNPJ option (Tipo 'J'); CPF otherwise
     QString nome;
     QString endereco;
     QString fone;
 
-    bool vazio() const { return codigo == 0 && cpf.isEmpty() && nome.isEmpty() && endereco.isEmpty() && fone.isEmpty(); }
+    bool vazio() const
+    {
+        return codigo == 0 && cpf.isEmpty() && nome.isEmpty() && endereco.isEmpty() && fone.isEmpty();
+    }
 };
 
 // A customer record as the coupon window shows it.
@@ -76,7 +79,7 @@ struct ClienteDiferenciado {
     QString endereco;
     QString fone;
     bool inativo = false;
-    double saldoDevedor = 0;  // the record's own column
+    double saldoDevedor = 0; // the record's own column
     double limiteCredito = 0;
     bool venderPrecoCusto = false;
 };

@@ -7,11 +7,11 @@
 #include "fiscal/drawer.h"
 #include "platform/prompter.h"
 #include "platform/waiter.h"
-#include "sale/clientecupomdialog.h"
-#include "sale/clientediferenciadodialog.h"
 #include "sale/comandosregras.h"
 #include "sale/comandostela.h"
 #include "sale/comandosultimavenda.h"
+#include "sale/v_difere.h"
+#include "sale/vencli.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
 #include "shell/permissions.h"
@@ -46,7 +46,8 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
     // screen's key table.
     using Metodo = bool (ComandosTela::*)(Venda &);
     auto por = [&c, &tela](int tecla, Qt::KeyboardModifiers mods, Metodo m, bool reservar = true) {
-        c.adicionar(tecla, mods, [tela, m](Venda &v) { return ((*tela).*m)(v); }, reservar);
+        c.adicionar(
+            tecla, mods, [tela, m](Venda &v) { return ((*tela).*m)(v); }, reservar);
     };
     for (int tecla : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11}) {
         c.adicionar(
@@ -59,7 +60,8 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
             },
             true);
     }
-    c.adicionar(Qt::Key_F5, Qt::NoModifier, [tela](Venda &v) { return tela->finalizar(v); }, true);
+    c.adicionar(
+        Qt::Key_F5, Qt::NoModifier, [tela](Venda &v) { return tela->finalizar(v); }, true);
     por(Qt::Key_F6, Qt::NoModifier, &ComandosTela::alternarDocumento);
     por(Qt::Key_F7, Qt::NoModifier, &ComandosTela::abrirGaveta);
     por(Qt::Key_F8, Qt::NoModifier, &ComandosTela::cancelarItem);
@@ -160,7 +162,8 @@ bool ComandosTela::vendaDiferenciada(Venda &v)
     data::Sessao &sessao = *m_ctx.sessao;
     const search::SearchEnvironment ambiente{m_ctx.db, &sessao.config, m_ctx.servidor, sessao.terminal};
     shell::AppContext &ctx = m_ctx;
-    V_Difere janela(ambiente, *ctx.prompter, [&ctx](int op) { return ctx.Verificar_Autorizacao(op); }, &v);
+    V_Difere janela(
+        ambiente, *ctx.prompter, [&ctx](int op) { return ctx.Verificar_Autorizacao(op); }, &v);
     // A customer marked for it sells at cost even if the window is then
     // cancelled (until the next new sale).
     QObject::connect(&janela, &V_Difere::precoCustoAlterado, &v,
@@ -170,8 +173,8 @@ bool ComandosTela::vendaDiferenciada(Venda &v)
         v.focarProduto();
         return true;
     }
-    m_clienteDiferenciado = payment::ClienteCupom{janela.codigoCliente(), janela.nomeCliente(), QString(),
-                                                  janela.endereco()};
+    m_clienteDiferenciado =
+        payment::ClienteCupom{janela.codigoCliente(), janela.nomeCliente(), QString(), janela.endereco()};
     v.entrada().cliente = janela.codigoCliente();
     v.entrada().exigirPrecoDigitado();
     sessao.clientePredefinido = janela.codigoCliente();

@@ -21,7 +21,7 @@
 
 #include "fiscal/fiscalresult.h"
 #include "payment/paymentscreen.h"
-#include "sale/vendacomandos.h"
+#include "sale/comandosvenda.h"
 
 #include <functional>
 #include <optional>
@@ -42,8 +42,8 @@ struct ServicosComandos {
     // The payment screen. Empty: payment::PaymentScreen::run. Tests may
     // put a scripted payment here.
     std::function<std::optional<payment::Resultado_Pagamento>(const payment::ServicosPagamento &,
-                                                               payment::EstadoVendaPagamento &,
-                                                               const payment::EntradaPagamento &, QWidget *parent)>
+                                                              payment::EstadoVendaPagamento &,
+                                                              const payment::EntradaPagamento &, QWidget *parent)>
         pagar;
 
     // The credit sale window. Empty: payment::fabricaCrediario(ctx).

@@ -4,8 +4,8 @@
 #include "data/sessao.h"
 #include "documents/cupomtexto.h"
 #include "platform/clock.h"
-#include "sale/clientecupomdialog.h"
 #include "sale/comandostela.h"
+#include "sale/vencli.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
 #include "ui/fields.h"
@@ -36,10 +36,7 @@ void LadoVendaTela::refazerCabecalhoCliente(const payment::ClienteCupom &cliente
     // The heading ends with its column titles, which do not depend on the
     // consumer: the old heading is everything up to the same last line.
     const documents::CupomConfig cfg = documents::CupomConfig::from(ctx.sessao->config, *ctx.settings);
-    const QStringList novo =
-        documents::Montar_Cabecalho_Cupom(cfg, cliente,
-                                          ctx.clock->now())
-            .linhas;
+    const QStringList novo = documents::Montar_Cabecalho_Cupom(cfg, cliente, ctx.clock->now()).linhas;
     QStringList &cupom = e.campos().cupom;
     if (novo.isEmpty())
         return;
@@ -87,7 +84,9 @@ payment::ClienteCupom ClienteCupomTela::informar(const payment::ClienteCupom &at
 
 // --- the card client ------------------------------------------------------------
 
-TefDaVenda::TefDaVenda(shell::AppContext &ctx) : m_ctx(ctx) {}
+TefDaVenda::TefDaVenda(shell::AppContext &ctx) : m_ctx(ctx)
+{
+}
 
 TefDaVenda::~TefDaVenda() = default;
 

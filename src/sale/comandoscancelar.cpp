@@ -30,10 +30,9 @@ bool ComandosTela::cancelarVenda(Venda &v)
         return true;
 
     const QString mesa = v.mesa();
-    const QString pergunta =
-        config.sim(QStringLiteral("Usar_Mesa")) && !mesa.isEmpty()
-            ? QStringLiteral("Essa operação cancelará o consumo da MESA ") + mesa + QStringLiteral(". Deseja continuar?")
-            : kDesejaCancelar;
+    const QString pergunta = config.sim(QStringLiteral("Usar_Mesa")) && !mesa.isEmpty()
+        ? QStringLiteral("Essa operação cancelará o consumo da MESA ") + mesa + QStringLiteral(". Deseja continuar?")
+        : kDesejaCancelar;
     if (p.ask(Message{pergunta, kProductName, Icon::Question, Buttons::YesNo, Answer::No, Answer::No}) != Answer::Yes) {
         v.focarProduto();
         return true;

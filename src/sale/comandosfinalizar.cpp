@@ -2,18 +2,18 @@
 // recording, the steps after it and the new sale. A paid sale whose
 // recording failed stays on screen until F5 records it.
 
-#include "card/settleflows.h"
 #include "card/cardservice.h"
+#include "card/settleflows.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
 #include "fiscal/fiscalprinter.h"
 #include "payment/crediariofabrica.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "sale/clientecupomdialog.h"
 #include "sale/comandos.h"
 #include "sale/comandosadaptadores.h"
 #include "sale/comandostela.h"
+#include "sale/vencli.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
 #include "ui/fields.h"
@@ -78,9 +78,9 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
     sp.crediario = m_servicos.crediario ? m_servicos.crediario : payment::fabricaCrediario(m_ctx);
     sp.tef = m_ctx.cartoes ? &tef : nullptr;
 
-    std::optional<payment::Resultado_Pagamento> r =
-        m_servicos.pagar ? m_servicos.pagar(sp, m_estadoPagamento, entrada, &v)
-                         : payment::PaymentScreen::run(sp, m_estadoPagamento, entrada, &v);
+    std::optional<payment::Resultado_Pagamento> r = m_servicos.pagar
+        ? m_servicos.pagar(sp, m_estadoPagamento, entrada, &v)
+        : payment::PaymentScreen::run(sp, m_estadoPagamento, entrada, &v);
     if (r) {
         if (!r->tipoImpressao.isEmpty() && r->tipoImpressao != v.tipoDocumento())
             v.setTipoDocumento(r->tipoImpressao);
@@ -172,8 +172,9 @@ bool ComandosTela::gravarPendente(Venda &v)
         // The database's own error number helps the technician on the phone.
         const QString numero = g.error().code != 0 ? QStringLiteral(" (erro %1)").arg(g.error().code) : QString();
         const QString texto = QStringLiteral("A venda não foi gravada:\n") + g.message() + numero
-                              + QStringLiteral("\n\n") + kTentarGravar;
-        if (p.ask(Message{texto, kProductName, Icon::Critical, Buttons::YesNo, Answer::No, Answer::Yes}) != Answer::Yes) {
+            + QStringLiteral("\n\n") + kTentarGravar;
+        if (p.ask(Message{texto, kProductName, Icon::Critical, Buttons::YesNo, Answer::No, Answer::Yes})
+            != Answer::Yes) {
             travarEntrada(v, true);
             return false;
         }
@@ -194,7 +195,8 @@ void ComandosTela::aposGravar(Venda &v, Pendente &pendente, const VendaGravada &
         etapas << EtapaAposGravar{QStringLiteral("Gaveta"), [this](const VendaGravada &) -> Status {
                                       const fiscal::FiscalResult r = gaveta();
                                       if (r.failed())
-                                          return Error::of(r.text.isEmpty() ? QStringLiteral("A gaveta não abriu.") : r.text);
+                                          return Error::of(r.text.isEmpty() ? QStringLiteral("A gaveta não abriu.")
+                                                                            : r.text);
                                       return success();
                                   }};
     etapas << EtapaAposGravar{QStringLiteral("Recibo"), [this, &v, &pendente](const VendaGravada &g) -> Status {

@@ -60,7 +60,8 @@ void ComandosTela::Cancelar_Item(Venda &v, int item)
 
     const QString documento = v.tipoDocumento();
     const bool ticket = config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("1");
-    const bool remover = config.valor(QStringLiteral("Remover_Item_Cancelado")).trimmed().toUpper() != QLatin1String("N");
+    const bool remover =
+        config.valor(QStringLiteral("Remover_Item_Cancelado")).trimmed().toUpper() != QLatin1String("N");
 
     // The printer first: an item it would not cancel stays in the sale, so
     // the coupon and the sale never disagree.

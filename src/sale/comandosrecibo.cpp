@@ -97,7 +97,7 @@ QString ComandosTela::imprimirRecibo(Venda &v, const Pendente &p, const VendaGra
             QStringList linhas;
             if (resumida) {
                 linhas << QStringLiteral(" DATA: ") + quando.toString(QStringLiteral("dd/MM/yyyy"))
-                              + QStringLiteral("    HORA: ") + quando.toString(QStringLiteral("HH:mm:ss"))
+                        + QStringLiteral("    HORA: ") + quando.toString(QStringLiteral("HH:mm:ss"))
                        << QStringLiteral("2ª VIA RESUMIDA") << fim.linhas;
             } else {
                 linhas = cupom;

@@ -1,8 +1,8 @@
 #include "sale/comandosultimavenda.h"
 
 #include "data/journal.h"
-#include "platform/waiter.h"
 #include "fiscal/capabilities.h"
+#include "platform/waiter.h"
 #include "ui/fields.h"
 
 namespace pdv::sale {
@@ -126,7 +126,7 @@ QString rodape(const UltimaVenda &v, ReprintFooter estilo, const data::Configura
         l << QStringLiteral("Venda.....: ") + codigo6(v.codigo);
         if (c.sim(QStringLiteral("Imprimir_Vendedor_NF")))
             l << QStringLiteral("Vendedor..: ") + QString::number(v.vendedor) + QLatin1Char('-')
-                     + v.vendedorAbreviacao.toUpper();
+                    + v.vendedorAbreviacao.toUpper();
         break;
     case ReprintFooter::CustomerDetails:
         if (c.sim(QStringLiteral("Imprimir_Codigo_Venda")))
@@ -135,11 +135,11 @@ QString rodape(const UltimaVenda &v, ReprintFooter estilo, const data::Configura
             l << QStringLiteral("Cliente...: ") + QString::number(v.codigoCliente) + QLatin1Char('-') + v.nome;
             if (!v.cpf.trimmed().isEmpty())
                 l << (v.tipo.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("CNPJ......: ")
-                                                                        : QStringLiteral("CPF.......: "))
-                             + v.cpf;
+                                                                       : QStringLiteral("CPF.......: "))
+                        + v.cpf;
             if (c.sim(QStringLiteral("Imprimir_Endereco_Cupom")))
                 l << QStringLiteral("Endereco..: ") + v.endereco + QLatin1Char(' ') + v.bairro + QStringLiteral("  ")
-                         + v.cidade + QLatin1Char('-') + v.estado + QLatin1Char(' ');
+                        + v.cidade + QLatin1Char('-') + v.estado + QLatin1Char(' ');
             if (c.sim(QStringLiteral("Imprimir_Telefone_Cupom")))
                 l << QStringLiteral("Telefone..: ") + v.fone;
         } else if (!v.nomeCupom.trimmed().isEmpty()) {
@@ -269,8 +269,9 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
                                QStringLiteral("SELECT Valor FROM Cartao_Recebido WHERE Venda = ?"));
             if (ok && v.ticket > 0)
                 pagamentos << std::pair{fiscal::PaymentKind::Ticket, v.ticket};
-            ok = ok && porLinha(fiscal::PaymentKind::Cliente, v.cliente,
-                                QStringLiteral("SELECT Valor FROM Venda_Pagamento WHERE Venda = ? ORDER BY Parcela"));
+            ok = ok
+                && porLinha(fiscal::PaymentKind::Cliente, v.cliente,
+                            QStringLiteral("SELECT Valor FROM Venda_Pagamento WHERE Venda = ? ORDER BY Parcela"));
             if (!ok) {
                 p.Cancela_Cupom(fiscal::CancelScope::DuringSale);
                 out.estado = CupomUltimaVenda::Estado::Falhou;

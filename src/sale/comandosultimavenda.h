@@ -23,11 +23,11 @@ namespace pdv::sale {
 
 struct CupomUltimaVenda {
     enum class Estado {
-        SemVenda,      // the terminal has no sale
-        JaFiscal,      // the last sale is already on a fiscal coupon
-        SemSuporte,    // the printer model does not print it
-        Impresso,      // printed and marked fiscal
-        Falhou         // the printer refused (nothing marked); `erro` says why
+        SemVenda, // the terminal has no sale
+        JaFiscal, // the last sale is already on a fiscal coupon
+        SemSuporte, // the printer model does not print it
+        Impresso, // printed and marked fiscal
+        Falhou // the printer refused (nothing marked); `erro` says why
     };
     Estado estado = Estado::SemVenda;
     qint64 venda = 0;

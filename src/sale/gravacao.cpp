@@ -12,8 +12,8 @@ namespace {
 
 // Venda first, then the others in one fixed order, so two recordings (or a
 // recording and another writer) never wait on each other in a circle.
-const QStringList kTravas = {QStringLiteral("Venda"), QStringLiteral("Caixa_Movimentacao"),
-                             QStringLiteral("Cheques"), QStringLiteral("Contas_Receber")};
+const QStringList kTravas = {QStringLiteral("Venda"), QStringLiteral("Caixa_Movimentacao"), QStringLiteral("Cheques"),
+                             QStringLiteral("Contas_Receber")};
 
 // The database keeps whole seconds; the sale's time is compared later.
 QDateTime semMilissegundos(const QDateTime &t)
@@ -48,14 +48,14 @@ Status gravarNaTransacao(detail::Gravacao &g)
     // The order of the recording; items and stock are left out in the
     // simple mode.
     const Passo passos[] = {
-        &detail::Gravacao::numeroDaVenda,     &detail::Gravacao::caixaAberto,
-        &detail::Gravacao::Finalizar_Troca,   &detail::Gravacao::pontosFidelidade,
-        &detail::Gravacao::inserirVenda,      &detail::Gravacao::gravarFidelidade,
-        &detail::Gravacao::gravarCrediario,   &detail::Gravacao::gravarAbastecimentos,
-        &detail::Gravacao::gravarItens,       &detail::Gravacao::gravarProdutosAtendimento,
-        &detail::Gravacao::gravarCheques,     &detail::Gravacao::gravarCartoes,
-        &detail::Gravacao::gravarDinheiro,    &detail::Gravacao::gravarVinculos,
-        &detail::Gravacao::gravarMovimentos,  &detail::Gravacao::gravarCreditoCliente,
+        &detail::Gravacao::numeroDaVenda,    &detail::Gravacao::caixaAberto,
+        &detail::Gravacao::Finalizar_Troca,  &detail::Gravacao::pontosFidelidade,
+        &detail::Gravacao::inserirVenda,     &detail::Gravacao::gravarFidelidade,
+        &detail::Gravacao::gravarCrediario,  &detail::Gravacao::gravarAbastecimentos,
+        &detail::Gravacao::gravarItens,      &detail::Gravacao::gravarProdutosAtendimento,
+        &detail::Gravacao::gravarCheques,    &detail::Gravacao::gravarCartoes,
+        &detail::Gravacao::gravarDinheiro,   &detail::Gravacao::gravarVinculos,
+        &detail::Gravacao::gravarMovimentos, &detail::Gravacao::gravarCreditoCliente,
     };
     for (Passo p : passos) {
         if (g.cfg().modoSimples

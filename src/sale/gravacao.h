@@ -61,19 +61,19 @@ namespace pdv::sale {
 // is marked sold and the litres stored for it leave its pump's tank; the
 // sale's item of its fuel product carries the pump.
 struct AbastecimentoVendido {
-    qint64 bomba = 0;      // Posto_Bomba_Abastecimento.Bomba
-    QDateTime data;        // its Data (date and time), matched exactly
-    qint64 produto = 0;    // the fuel product rung up for it (Venda_Item.Bomba)
+    qint64 bomba = 0; // Posto_Bomba_Abastecimento.Bomba
+    QDateTime data; // its Data (date and time), matched exactly
+    qint64 produto = 0; // the fuel product rung up for it (Venda_Item.Bomba)
 };
 
 // A recorded sale: what the screens show and print afterwards.
 struct VendaGravada {
-    qint64 codigo = 0;          // Venda.Codigo: terminal digit + sequence (3 and 100 -> 3100)
-    qint64 sequencia = 0;       // stored in Configuracoes_PDV.Ultima_Venda
-    qint64 caixa = 0;           // the open register it was booked on (0: none was open)
-    QDateTime data;             // Venda.Data
-    double pontos = 0;          // loyalty points earned (Qtde_Ponto)
-    double valorPontos = 0;     // Valor_Ponto
+    qint64 codigo = 0; // Venda.Codigo: terminal digit + sequence (3 and 100 -> 3100)
+    qint64 sequencia = 0; // stored in Configuracoes_PDV.Ultima_Venda
+    qint64 caixa = 0; // the open register it was booked on (0: none was open)
+    QDateTime data; // Venda.Data
+    double pontos = 0; // loyalty points earned (Qtde_Ponto)
+    double valorPontos = 0; // Valor_Ponto
     double valorContraVale = 0; // the credit voucher printed for this sale
     // Router mode: the journal text and the file it went to. The file is
     // written only after the commit; when that failed the sale is still
@@ -88,20 +88,20 @@ struct VendaGravada {
 
 // Everything the recording reads, gathered by the finish command.
 struct VendaParaGravar {
-    int terminal = 1;                         // Numero_PDV, 1 to 9
-    qint64 operador = 0;                      // Venda.Operador
-    qint64 vendedor = 0;                      // the sale's seller (the operator when none typed)
-    QString tabelaVenda;                      // the sale's work table
+    int terminal = 1; // Numero_PDV, 1 to 9
+    qint64 operador = 0; // Venda.Operador
+    qint64 vendedor = 0; // the sale's seller (the operator when none typed)
+    QString tabelaVenda; // the sale's work table
     QString tipoDocumento = QStringLiteral("X"); // "F", "M" or "X"
-    std::optional<qint64> cupomFiscal;        // Codigo_Cupom_Fiscal (Bematech models), else Null
-    bool precoCusto = false;                  // the sale was priced at cost (Venda_Preco_Custo)
-    payment::Resultado_Pagamento pagamento;   // totals, forms, cheques, cards, credit, customer, loyalty, exchange
+    std::optional<qint64> cupomFiscal; // Codigo_Cupom_Fiscal (Bematech models), else Null
+    bool precoCusto = false; // the sale was priced at cost (Venda_Preco_Custo)
+    payment::Resultado_Pagamento pagamento; // totals, forms, cheques, cards, credit, customer, loyalty, exchange
 
     // Documents and customers the sale settles.
-    qint64 orcamento = 0;                     // imported quote
-    qint64 ordemServico = 0;                  // imported service order
-    qint64 clienteDelivery = 0;               // delivery or table customer (also the coupon customer)
-    qint64 numeroEntrega = 0;                 // the delivery number (Numero_Entrega)
+    qint64 orcamento = 0; // imported quote
+    qint64 ordemServico = 0; // imported service order
+    qint64 clienteDelivery = 0; // delivery or table customer (also the coupon customer)
+    qint64 numeroEntrega = 0; // the delivery number (Numero_Entrega)
     QList<AbastecimentoVendido> abastecimentos;
     // Pet-care attendances come from the work table's Atendimento column.
 
@@ -122,19 +122,19 @@ struct VendaParaGravar {
 // The settings the recording follows, from the terminal's configuration row
 // and settings file.
 struct ConfigGravacao {
-    bool controlarCheque = false;   // Controlar_Cheque not "N": cheques split by due date
-    bool gravarCheques = false;     // Controlar_Cheque "S": one Cheques row per cheque
-    bool modoSimples = false;       // Finalizar_Modo_Simples "S": no items, no stock
-    bool contraVale = false;        // Contra_Vale "S"
-    bool contraTicket = false;      // Contra_Ticket "S"
-    bool usarTef = false;           // the card client is in use (settings Usar_TEF)
-    bool cartaoTef = false;         // Cartao_TEF "S"
-    bool lancamentoCartao = false;  // Lancamento_Cartao "S"
-    bool roteador = false;          // Roteador "S": the journal is written
-    bool multiCaixa = false;        // Multi_Caixa "S"
-    bool postoCombustivel = false;  // Modo_Funcionamento 4
-    qint64 numeroCaixa = 0;         // Numero_Caixa (Venda.Caixa_Interno)
-    QString pastaVendas;            // PathVendas: where the journal goes
+    bool controlarCheque = false; // Controlar_Cheque not "N": cheques split by due date
+    bool gravarCheques = false; // Controlar_Cheque "S": one Cheques row per cheque
+    bool modoSimples = false; // Finalizar_Modo_Simples "S": no items, no stock
+    bool contraVale = false; // Contra_Vale "S"
+    bool contraTicket = false; // Contra_Ticket "S"
+    bool usarTef = false; // the card client is in use (settings Usar_TEF)
+    bool cartaoTef = false; // Cartao_TEF "S"
+    bool lancamentoCartao = false; // Lancamento_Cartao "S"
+    bool roteador = false; // Roteador "S": the journal is written
+    bool multiCaixa = false; // Multi_Caixa "S"
+    bool postoCombustivel = false; // Modo_Funcionamento 4
+    qint64 numeroCaixa = 0; // Numero_Caixa (Venda.Caixa_Interno)
+    QString pastaVendas; // PathVendas: where the journal goes
 
     static ConfigGravacao from(const data::Configuracao &config, const data::TerminalSettings &settings);
 };
@@ -183,18 +183,18 @@ struct CancelamentoVenda {
     int terminal = 1;
     qint64 operador = 0;
     bool multiCaixa = false;
-    double total = 0;                 // the sale total shown
+    double total = 0; // the sale total shown
     QString tipoDocumento = QStringLiteral("X");
-    bool impressaoTicket = false;     // Impressao_Ticket "1": printed as the sale went on
-    bool temMesa = false;             // a held table or order was recalled (no coupon was opened)
-    QString modeloFiscal;             // Impressora_Fiscal, lower-cased
-    QByteArray condensado;            // Condensado_Matricial
-    int saltos = 0;                   // Saltos
+    bool impressaoTicket = false; // Impressao_Ticket "1": printed as the sale went on
+    bool temMesa = false; // a held table or order was recalled (no coupon was opened)
+    QString modeloFiscal; // Impressora_Fiscal, lower-cased
+    QByteArray condensado; // Condensado_Matricial
+    int saltos = 0; // Saltos
 };
 
 struct ServicosCancelamento {
-    fiscal::FiscalPrinter *fiscal = nullptr;            // may be null (no fiscal document)
-    const data::TerminalSettings *settings = nullptr;   // the sale's text printer port
+    fiscal::FiscalPrinter *fiscal = nullptr; // may be null (no fiscal document)
+    const data::TerminalSettings *settings = nullptr; // the sale's text printer port
     Waiter *waiter = nullptr;
     const Clock *clock = nullptr;
 };

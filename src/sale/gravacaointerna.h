@@ -36,29 +36,28 @@ public:
     // Runs the statement and, in router mode, journals it.
     Status executar(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos = {});
     // Router mode: journaled only (the back-office writes it); otherwise run.
-    Status executarOuJournal(const QString &sql, const QVariantList &valores,
-                             const data::Journal::Holes &buracos = {});
+    Status executarOuJournal(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos = {});
 
     // One line of the register's ledger (Caixa_Movimentacao_PDV) of this
     // sale; nothing for a value of 0.
     Status movimento(const QString &tipo, double valor, int forma, std::optional<qint64> codigoCartao = {});
 
     // The steps, in the order they run.
-    Status numeroDaVenda();              // Configuracoes_PDV of this terminal
+    Status numeroDaVenda(); // Configuracoes_PDV of this terminal
     Status caixaAberto();
     Status Finalizar_Troca();
-    Status pontosFidelidade();           // points earned (before the sale row)
+    Status pontosFidelidade(); // points earned (before the sale row)
     Status inserirVenda();
     Status gravarFidelidade();
-    Status gravarCrediario();            // receivables and installments
+    Status gravarCrediario(); // receivables and installments
     Status gravarAbastecimentos();
-    Status gravarItens();                // Venda_Item, Kardex, Estoque, attendances
+    Status gravarItens(); // Venda_Item, Kardex, Estoque, attendances
     Status gravarProdutosAtendimento();
     Status gravarCheques();
     Status gravarCartoes();
-    Status gravarDinheiro();             // the cash taken
-    Status gravarVinculos();             // quote and service order
-    Status gravarMovimentos();           // cheques, card, credit, ticket, change
+    Status gravarDinheiro(); // the cash taken
+    Status gravarVinculos(); // quote and service order
+    Status gravarMovimentos(); // cheques, card, credit, ticket, change
     Status gravarCreditoCliente();
 
     // The credit voucher printed for this sale (its change), 0 when none.
@@ -79,8 +78,8 @@ private:
     QDateTime m_agora;
     std::unique_ptr<data::Journal> m_journal;
     VendaGravada m_gravada;
-    double m_entradas = 0;                  // down payments of the store credit
-    QHash<qint64, double> m_estoque;        // Estoque.Qtde as this recording left it
+    double m_entradas = 0; // down payments of the store credit
+    QHash<qint64, double> m_estoque; // Estoque.Qtde as this recording left it
     QSet<qint64> m_estoqueLido;
 };
 

@@ -30,8 +30,9 @@ struct Componente {
     double qtde = 0;
 };
 
-const QString kKardex = QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
-                                       " VALUES (?, ?, ?, ?, 'S', ?, '2', 'Venda')");
+const QString kKardex =
+    QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
+                   " VALUES (?, ?, ?, ?, 'S', ?, '2', 'Venda')");
 constexpr int kPosicaoAnterior = 2;
 const QString kEstoque = QStringLiteral("UPDATE Estoque SET Qtde = Qtde - ? WHERE Produto = ? AND Deposito = 1");
 
@@ -39,8 +40,8 @@ const QString kEstoque = QStringLiteral("UPDATE Estoque SET Qtde = Qtde - ? WHER
 
 Status Gravacao::carregarEstoque(const QString &filtroProdutos)
 {
-    auto r = m_db.select(QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Deposito = 1 AND Produto IN (%1)")
-                             .arg(filtroProdutos));
+    auto r = m_db.select(
+        QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Deposito = 1 AND Produto IN (%1)").arg(filtroProdutos));
     if (!r)
         return r.error();
     while (r->next()) {
@@ -95,12 +96,13 @@ Status Gravacao::gravarItens()
     // the same: the miscellaneous item 999999, text imports, products the
     // back-office deleted. Their cost stays the one rung up.
     auto linhas = m_db.select(
-        QStringLiteral("SELECT T.Produto, T.Quantidade, T.Unitario, T.Total,"
-                       " COALESCE((SELECT MAX(P.Preco_Custo) FROM Produto P WHERE P.Codigo = T.Produto), T.Preco_Custo),"
-                       " T.Comissao, T.Atendimento, T.Vendedor, T.Lista_Preco,"
-                       " (SELECT MAX(P.Preco_Produto) FROM Produto P WHERE P.Codigo = T.Produto),"
-                       " T.Fator, T.Observacao, T.Preco_Desconto"
-                       " FROM %1 T WHERE T.Cancelado = 'N' ORDER BY T.Item")
+        QStringLiteral(
+            "SELECT T.Produto, T.Quantidade, T.Unitario, T.Total,"
+            " COALESCE((SELECT MAX(P.Preco_Custo) FROM Produto P WHERE P.Codigo = T.Produto), T.Preco_Custo),"
+            " T.Comissao, T.Atendimento, T.Vendedor, T.Lista_Preco,"
+            " (SELECT MAX(P.Preco_Produto) FROM Produto P WHERE P.Codigo = T.Produto),"
+            " T.Fator, T.Observacao, T.Preco_Desconto"
+            " FROM %1 T WHERE T.Cancelado = 'N' ORDER BY T.Item")
             .arg(t));
     if (!linhas)
         return linhas.error();
@@ -137,8 +139,9 @@ Status Gravacao::gravarItens()
         while (f->next())
             formulas[f->integer(0)] << Componente{f->integer(1), f->number(2)};
     }
-    if (Status s = carregarEstoque(vivos + QStringLiteral(" UNION SELECT Materia FROM Produto_Formula WHERE Produto IN (")
-                                   + vivos + QLatin1Char(')'));
+    if (Status s =
+            carregarEstoque(vivos + QStringLiteral(" UNION SELECT Materia FROM Produto_Formula WHERE Produto IN (")
+                            + vivos + QLatin1Char(')'));
         !s)
         return s;
     for (const Item &i : itens) {
@@ -180,11 +183,12 @@ Status Gravacao::gravarItens()
                              i.fator,
                              ui::Trocar_Apostrofo(i.observacao),
                              i.precoDesconto};
-        if (Status s = executar(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario,"
-                                               " Valor_Total, Valor_Custo, Comissao, Cancelado, Atendimento, Vendedor,"
-                                               " Bomba, Lista_Preco, Valor_Venda, Fator, Observacao, Preco_Desconto)"
-                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                v);
+        if (Status s =
+                executar(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario,"
+                                        " Valor_Total, Valor_Custo, Comissao, Cancelado, Atendimento, Vendedor,"
+                                        " Bomba, Lista_Preco, Valor_Venda, Fator, Observacao, Preco_Desconto)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         v);
             !s)
             return s;
         if (i.atendimento > 0 && !atendimentos.contains(i.atendimento))
@@ -216,8 +220,9 @@ Status Gravacao::gravarItens()
 // sale that settled them.
 Status Gravacao::gravarProdutosAtendimento()
 {
-    auto lista = m_db.select(QStringLiteral("SELECT DISTINCT Atendimento FROM %1 WHERE Cancelado = 'N' AND Atendimento > 0")
-                                 .arg(m_venda.tabelaVenda));
+    auto lista =
+        m_db.select(QStringLiteral("SELECT DISTINCT Atendimento FROM %1 WHERE Cancelado = 'N' AND Atendimento > 0")
+                        .arg(m_venda.tabelaVenda));
     if (!lista)
         return lista.error();
     QList<qint64> atendimentos;

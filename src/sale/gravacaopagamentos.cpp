@@ -33,10 +33,10 @@ namespace {
 // writes it when it replays the journal (the code's place carries chr 15).
 Status gravarReceber(Gravacao &g, const Receber &r)
 {
-    const QString sql = QStringLiteral(
-        "INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Numero_Documento, Parcela, Conta_Contabil,"
-        " Data_Emissao, Data_Vencimento, Valor, Baixa, Operador, Doc_Merc, Conta_Corrente, Data_Baixa,"
-        " Valor_Recebido, Caixa, PDV) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 2, '1', ?, ?, ?, ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Numero_Documento, Parcela, Conta_Contabil,"
+                       " Data_Emissao, Data_Vencimento, Valor, Baixa, Operador, Doc_Merc, Conta_Corrente, Data_Baixa,"
+                       " Valor_Recebido, Caixa, PDV) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 2, '1', ?, ?, ?, ?)");
     qint64 codigo = 0;
     if (!g.roteador()) {
         auto proximo = data::Proximo_Codigo(g.db(), QStringLiteral("Codigo"), QStringLiteral("Contas_Receber"));
@@ -103,8 +103,8 @@ Status Gravacao::gravarCrediario()
     double descontado = 0;
     QString descricao;
     {
-        auto cdc = m_db.select(QStringLiteral("SELECT Dias_Debito, Descontado, Descricao FROM CDC WHERE Codigo = ?"),
-                               {c.cdc});
+        auto cdc =
+            m_db.select(QStringLiteral("SELECT Dias_Debito, Descontado, Descricao FROM CDC WHERE Codigo = ?"), {c.cdc});
         if (!cdc)
             return cdc.error();
         if (cdc->next()) {
@@ -115,8 +115,8 @@ Status Gravacao::gravarCrediario()
     }
     double fator = 0;
     {
-        auto termo = m_db.select(QStringLiteral("SELECT Fator FROM CDC_Dia WHERE CDC = ? AND Dias = ?"),
-                                 {c.cdc, c.cdcDias});
+        auto termo =
+            m_db.select(QStringLiteral("SELECT Fator FROM CDC_Dia WHERE CDC = ? AND Dias = ?"), {c.cdc, c.cdcDias});
         if (!termo)
             return termo.error();
         if (termo->next())
@@ -180,13 +180,19 @@ Status Gravacao::gravarCheques()
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
     const QString motivo = QStringLiteral(" RECEBIDO NA VENDA Nº ") + QString::number(codigo());
     for (const payment::ChequeLinha &ch : p.listaCheques) {
-        const QVariantList v{codigo(),  payment::centavos(ch.valor),
-                             ch.vencimento, ch.pessoa(),
-                             ch.cpf,    ch.banco,
-                             ch.agencia, ch.conta,
-                             ch.cheque, hoje(),
+        const QVariantList v{codigo(),
+                             payment::centavos(ch.valor),
+                             ch.vencimento,
+                             ch.pessoa(),
+                             ch.cpf,
+                             ch.banco,
+                             ch.agencia,
+                             ch.conta,
+                             ch.cheque,
+                             hoje(),
                              ch.cliente > 0 ? QVariant(ch.cliente) : QVariant(),
-                             ch.nome,   ch.fone,
+                             ch.nome,
+                             ch.fone,
                              ch.endereco};
         if (roteador()) {
             journal()->add(colunas, v);

@@ -40,8 +40,7 @@ Status Gravacao::executar(const QString &sql, const QVariantList &valores, const
     return success();
 }
 
-Status Gravacao::executarOuJournal(const QString &sql, const QVariantList &valores,
-                                   const data::Journal::Holes &buracos)
+Status Gravacao::executarOuJournal(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos)
 {
     if (m_journal) {
         m_journal->add(sql, valores, buracos);
@@ -58,9 +57,10 @@ Status Gravacao::movimento(const QString &tipo, double valor, int forma, std::op
     QVariantList v{m_venda.terminal, caixa(), m_agora, tipo, codigo(), valor, forma};
     if (codigoCartao) {
         v << *codigoCartao;
-        return executar(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma,"
-                                       " Codigo_Cartao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        v);
+        return executar(
+            QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma,"
+                           " Codigo_Cartao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            v);
     }
     return executar(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -104,11 +104,11 @@ Status Gravacao::numeroDaVenda()
         ++sequencia;
     }
 
-    const Status gravado =
-        linhas > 0 ? m_db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = ?"),
-                               {sequencia, terminal})
-                   : m_db.exec(QStringLiteral("INSERT INTO Configuracoes_PDV (Numero_PDV, Ultima_Venda) VALUES (?, ?)"),
-                               {terminal, sequencia});
+    const Status gravado = linhas > 0
+        ? m_db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = ?"),
+                    {sequencia, terminal})
+        : m_db.exec(QStringLiteral("INSERT INTO Configuracoes_PDV (Numero_PDV, Ultima_Venda) VALUES (?, ?)"),
+                    {terminal, sequencia});
     if (!gravado)
         return gravado;
     m_gravada.sequencia = sequencia;
@@ -141,7 +141,8 @@ Status Gravacao::pontosFidelidade()
 {
     if (clienteCupom() <= 0)
         return success();
-    auto config = m_db.select(QStringLiteral("SELECT Tipo_Ponto, Qtde_1Ponto, Valor_Real_Ponto FROM Configuracao_Ponto"));
+    auto config =
+        m_db.select(QStringLiteral("SELECT Tipo_Ponto, Qtde_1Ponto, Valor_Real_Ponto FROM Configuracao_Ponto"));
     if (!config)
         return config.error();
     if (!config->next())

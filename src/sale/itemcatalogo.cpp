@@ -13,9 +13,8 @@ const QString kColunas = QStringLiteral(
     "P.Taxa_Tributaria, P.Codigo_Barra, P.Inativo, P.Balanca, P.Pesado_Caixa, P.Informar_Preco, "
     "P.Combustivel, P.Tamanho, P.Observacao, C.Nome AS Desc_Cor");
 const QString kDeProduto = QStringLiteral(" FROM Produto P LEFT JOIN Cores C ON C.Codigo = P.Cor");
-const QString kDeBarraExtra =
-    QStringLiteral(" FROM Produto_Barra PB INNER JOIN Produto P ON P.Codigo = PB.Produto"
-                   " LEFT JOIN Cores C ON C.Codigo = P.Cor");
+const QString kDeBarraExtra = QStringLiteral(" FROM Produto_Barra PB INNER JOIN Produto P ON P.Codigo = PB.Produto"
+                                             " LEFT JOIN Cores C ON C.Codigo = P.Cor");
 
 QString ramo(int prioridade, const QString &de, const QString &onde)
 {
@@ -115,11 +114,11 @@ Result<std::optional<Produto>> ItemCatalogo::porCodigo(qint64 codigo) const
 
 Result<QList<LinhaPreco>> ItemCatalogo::listasPreco(qint64 produto) const
 {
-    Result<data::Rows> r = m_db.select(
-        QStringLiteral("SELECT PP.Lista_Preco, LP.Descricao, PP.Valor FROM Produto_Preco PP"
-                       " INNER JOIN Lista_Preco LP ON LP.Codigo = PP.Lista_Preco WHERE PP.Produto = ?"
-                       " ORDER BY PP.Lista_Preco"),
-        {produto});
+    Result<data::Rows> r =
+        m_db.select(QStringLiteral("SELECT PP.Lista_Preco, LP.Descricao, PP.Valor FROM Produto_Preco PP"
+                                   " INNER JOIN Lista_Preco LP ON LP.Codigo = PP.Lista_Preco WHERE PP.Produto = ?"
+                                   " ORDER BY PP.Lista_Preco"),
+                    {produto});
     if (!r)
         return r.error();
     QList<LinhaPreco> out;
@@ -145,12 +144,12 @@ Result<std::optional<Estoque>> ItemCatalogo::estoque(qint64 produto, const QStri
         return Error::of(QStringLiteral("Nome de tabela de trabalho inválido"));
     // The sale's live rows are summed apart from the stock row, so rows that
     // were all cancelled still leave the stock row to compare with.
-    Result<data::Rows> r = m_db.select(
-        QStringLiteral("SELECT E.Qtde, (SELECT SUM(V.Quantidade) FROM %1 V WHERE V.Produto = E.Produto"
-                       " AND (V.Cancelado = 'N' OR V.Cancelado IS NULL)) AS qVenda"
-                       " FROM Estoque E WHERE E.Produto = ? AND E.Deposito = 1")
-            .arg(tabelaVenda),
-        {produto});
+    Result<data::Rows> r =
+        m_db.select(QStringLiteral("SELECT E.Qtde, (SELECT SUM(V.Quantidade) FROM %1 V WHERE V.Produto = E.Produto"
+                                   " AND (V.Cancelado = 'N' OR V.Cancelado IS NULL)) AS qVenda"
+                                   " FROM Estoque E WHERE E.Produto = ? AND E.Deposito = 1")
+                        .arg(tabelaVenda),
+                    {produto});
     if (!r)
         return r.error();
     if (!r->next())

@@ -27,11 +27,11 @@ struct Produto {
     QString taxa;
     QString codigoBarra;
     bool inativo = false;
-    bool balanca = false;      // weighed goods (1 or "S")
-    bool pesadoCaixa = false;  // weighed at the checkout
+    bool balanca = false; // weighed goods (1 or "S")
+    bool pesadoCaixa = false; // weighed at the checkout
     bool informarPreco = false;
     bool combustivel = false;
-    QString cor;               // colour name
+    QString cor; // colour name
     QString tamanho;
     QString observacao;
 

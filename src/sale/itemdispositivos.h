@@ -14,10 +14,10 @@ namespace pdv::sale {
 // One reading of the checkout scale.
 struct LeituraBalanca {
     bool ok = false;
-    double quantidade = 0;  // kg, when ok
-    QString mensagem;       // the message box text of a failed reading
-    QString titulo;         // its title ("" = the product name)
-    QString nome;           // what the product name line shows ("" = unchanged)
+    double quantidade = 0; // kg, when ok
+    QString mensagem; // the message box text of a failed reading
+    QString titulo; // its title ("" = the product name)
+    QString nome; // what the product name line shows ("" = unchanged)
 };
 
 class Balanca {

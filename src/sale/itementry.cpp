@@ -375,8 +375,7 @@ void EntradaItem::assumirProduto(const Produto &prod)
         ? QString()
         : QStringLiteral("Cor: ") + prod.cor + QLatin1Char('\n') + QStringLiteral("Tam: ") + prod.tamanho;
     m_c.observacao = prod.observacao;
-    m_c.observacaoVisivel =
-        m_cfg.usarObservacao && (!prod.observacao.trimmed().isEmpty() || m_cfg.observacaoSempre);
+    m_c.observacaoVisivel = m_cfg.usarObservacao && (!prod.observacao.trimmed().isEmpty() || m_cfg.observacaoSempre);
 }
 
 bool EntradaItem::conferirCombustivel(Passo &p, const Produto &prod)
@@ -461,8 +460,9 @@ Passo EntradaItem::lookupNormal(const QString &texto)
     if (prod.precoPorcentagem > 0) {
         preco = ui::Arredondar(m_total * prod.precoPorcentagem / 100.0, 2);
         if (preco == 0) {
-            p.avisos << aviso(QStringLiteral("Este produto não pode ser inserido com o Total de Venda igual a ZERO !!!"),
-                              Icon::Warning);
+            p.avisos << aviso(
+                QStringLiteral("Este produto não pode ser inserido com o Total de Venda igual a ZERO !!!"),
+                Icon::Warning);
             limparCampos();
             p.foco = Campo::Produto;
             return p;
@@ -834,8 +834,8 @@ Passo EntradaItem::adicionarProduto()
         m_s.sessao->vendaEmAndamento = true;
 
     const bool trunc = truncar();
-    const double total = (m_etiqueta && m_etiquetaComPreco) ? m_valorEtiqueta
-                                                             : totalItem(q, v, trunc, m_cfg.casasValor);
+    const double total =
+        (m_etiqueta && m_etiquetaComPreco) ? m_valorEtiqueta : totalItem(q, v, trunc, m_cfg.casasValor);
     const QString taxa = taxaParaModelo(m_cfg.modeloFiscal, m_taxa);
     double fator = ui::Valor_Numerico(m_c.fator);
     if (fator == 0)

@@ -22,7 +22,7 @@
 #include "sale/itemcatalogo.h"
 #include "sale/itemconfig.h"
 #include "sale/itemdispositivos.h"
-#include "sale/vendatabela.h"
+#include "sale/tabelavenda.h"
 
 #include <QList>
 #include <QString>
@@ -51,54 +51,54 @@ struct Aviso {
 
 // What an action asks of the screen.
 struct Passo {
-    QList<Aviso> avisos;          // shown in order
-    Campo foco = Campo::Nenhum;   // Nenhum: the focus stays where it is
-    bool adicionado = false;      // an item went into the sale
-    bool finalizar = false;       // act as F5 (finish the sale)
-    bool caixaFechado = false;    // the register was closed: close every screen
+    QList<Aviso> avisos; // shown in order
+    Campo foco = Campo::Nenhum; // Nenhum: the focus stays where it is
+    bool adicionado = false; // an item went into the sale
+    bool finalizar = false; // act as F5 (finish the sale)
+    bool caixaFechado = false; // the register was closed: close every screen
 };
 
 // What the fields show.
 struct CamposVenda {
-    QString vendedor, vendedorNome;          // txtVendedor, lblVendedor
-    QString produto;                         // txtProduto
-    QString nome;                            // lblProduto
-    QString cor;                             // lblCor
-    QString quantidade;                      // lblQtde
-    QString unitario;                        // txtUnitario
-    QString subtotal;                        // lblSubtotal
-    QString total;                           // lblTotal
-    QString legendaTotal;                    // the caption over the total
-    QString itens;                           // lblItens
-    QString fator;                           // txtFator
-    QString observacao;                      // txtObservacao
+    QString vendedor, vendedorNome; // txtVendedor, lblVendedor
+    QString produto; // txtProduto
+    QString nome; // lblProduto
+    QString cor; // lblCor
+    QString quantidade; // lblQtde
+    QString unitario; // txtUnitario
+    QString subtotal; // lblSubtotal
+    QString total; // lblTotal
+    QString legendaTotal; // the caption over the total
+    QString itens; // lblItens
+    QString fator; // txtFator
+    QString observacao; // txtObservacao
     bool unitarioTravado = false;
-    bool fatorVisivel = false;               // frmFator
-    bool observacaoVisivel = false;          // frmObs
-    bool bloqueadoVisivel = false;           // lblBloqueado
+    bool fatorVisivel = false; // frmFator
+    bool observacaoVisivel = false; // frmObs
+    bool bloqueadoVisivel = false; // lblBloqueado
     bool trocoVisivel = false;
-    QList<LinhaPreco> listaPreco;            // lstPreco (first line: the normal price)
+    QList<LinhaPreco> listaPreco; // lstPreco (first line: the normal price)
     QStringList listaPrecoTextos;
     bool listaPrecoMarcada = false;
-    QStringList cupom;                       // lstCupom
+    QStringList cupom; // lstCupom
 };
 
 // What a key typed in the product field does.
 struct TeclaProduto {
-    bool consumida = false;       // the key is not typed
-    QString substituta;           // typed instead (Ponto_em_Virgula)
-    bool abrirBusca = false;      // open the product search with textoBusca
+    bool consumida = false; // the key is not typed
+    QString substituta; // typed instead (Ponto_em_Virgula)
+    bool abrirBusca = false; // open the product search with textoBusca
     QString textoBusca;
 };
 
 struct EntradaServicos {
     data::Database *db = nullptr;
-    data::Sessao *sessao = nullptr;               // work table, document, truncation
-    fiscal::FiscalPrinter *fiscal = nullptr;      // none: no fiscal document
-    TextoCupom *textoCupom = nullptr;             // the coupon lines (required)
+    data::Sessao *sessao = nullptr; // work table, document, truncation
+    fiscal::FiscalPrinter *fiscal = nullptr; // none: no fiscal document
+    TextoCupom *textoCupom = nullptr; // the coupon lines (required)
     // Prints lines on the sale's text printer (the ticket); empty: none.
     std::function<Status(const QStringList &linhas)> imprimirTicket;
-    Balanca *balanca = nullptr;                   // the checkout scale; none: no scale
+    Balanca *balanca = nullptr; // the checkout scale; none: no scale
     Waiter *waiter = nullptr;
     // Caixa_Aberto: the terminal's register is still open.
     std::function<bool()> caixaAberto;
@@ -127,11 +127,11 @@ public:
     Passo sairQuantidade();
     Passo sairFator();
     Passo sairObservacao();
-    Passo codigoObservacao(const QString &codigo);  // txtCodPro
-    Passo entrarUnitario();                         // opens a marked price list
+    Passo codigoObservacao(const QString &codigo); // txtCodPro
+    Passo entrarUnitario(); // opens a marked price list
     Passo sairUnitario();
-    Passo sairSubtotal();                           // typed total
-    Passo escolherPreco(int linha);                 // lstPreco; -1 = Escape
+    Passo sairSubtotal(); // typed total
+    Passo escolherPreco(int linha); // lstPreco; -1 = Escape
     // Recomputes the item total after the quantity or the unit price changed.
     void atualizarSubtotal();
 
@@ -167,14 +167,14 @@ public:
     qint64 produtoAtual() const { return m_produto; }
 
     // Set by the other steps of the sale.
-    qint64 cliente = 0;               // the customer chosen for the sale (0: none)
-    QString mesa;                     // the held table/order recalled
-    qint64 atendimento = 0;           // pet-care attendance being sold
-    bool precoCusto = false;          // the differentiated sale prices at cost
-    double descontoPercentual = 0;    // a percentage discount on the total shown
-    qint64 vendedorPadrao = 0;        // the operator's code
-    QString vendedorPadraoNome;       // the operator's abbreviation
-    data::ClienteCupom consumidor;          // the coupon heading's customer
+    qint64 cliente = 0; // the customer chosen for the sale (0: none)
+    QString mesa; // the held table/order recalled
+    qint64 atendimento = 0; // pet-care attendance being sold
+    bool precoCusto = false; // the differentiated sale prices at cost
+    double descontoPercentual = 0; // a percentage discount on the total shown
+    qint64 vendedorPadrao = 0; // the operator's code
+    QString vendedorPadraoNome; // the operator's abbreviation
+    data::ClienteCupom consumidor; // the coupon heading's customer
 
     void bloquear();
     void desbloquear();
@@ -209,18 +209,18 @@ private:
     CamposVenda m_c;
 
     // The item being entered.
-    qint64 m_produto = 0;       // the product field's tag
+    qint64 m_produto = 0; // the product field's tag
     bool m_temProduto = false;
     double m_custo = 0;
     QString m_taxa;
     QString m_unidade;
-    QString m_nomeBase;          // the name before a factor suffix
+    QString m_nomeBase; // the name before a factor suffix
     bool m_precoDigitado = false; // Temp_Unitario
     bool m_etiqueta = false;
     bool m_etiquetaComPreco = false;
     double m_valorEtiqueta = 0;
     qint64 m_listaEscolhida = 999999;
-    std::deque<Campo> m_roteiro;  // the fields still to pass before the item goes in
+    std::deque<Campo> m_roteiro; // the fields still to pass before the item goes in
     bool m_diversos = false;
     bool m_informarValor = false; // current Informar_Valor (Home forces it)
 

@@ -36,8 +36,8 @@ double precoComFator(double unitario, double fator, int casasValor);
 struct EtiquetaBalanca {
     QString codigoBusca;
     bool precoNoCodigo = true;
-    double valor = 0;  // price in the code
-    double peso = 0;   // weight in the code, kg
+    double valor = 0; // price in the code
+    double peso = 0; // weight in the code, kg
 };
 std::optional<EtiquetaBalanca> lerEtiqueta(const QString &codigo, int modeloEan13);
 

@@ -66,9 +66,8 @@ Result<std::optional<ProdutoPreco>> PrecosService::Procurar_Produto(const QStrin
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::optional<ProdutoPreco>();
-    Result<std::optional<ProdutoPreco>> found =
-        procurar(QStringLiteral("P.Codigo = ? OR P.Codigo_Barra = ? OR PB.Codigo_Barra = ?"),
-                 {codigoDigitado(t), t, t}, true);
+    Result<std::optional<ProdutoPreco>> found = procurar(
+        QStringLiteral("P.Codigo = ? OR P.Codigo_Barra = ? OR PB.Codigo_Barra = ?"), {codigoDigitado(t), t, t}, true);
     if (!found || found->has_value())
         return found;
 
@@ -118,11 +117,11 @@ Result<QList<TamanhoArtigo>> PrecosService::mesmoArtigo(const ProdutoPreco &prod
     QList<TamanhoArtigo> out;
     if (produto.codigoBarra.size() <= 10)
         return out;
-    Result<data::Rows> rows = m_db.select(
-        QStringLiteral("SELECT P.Codigo, P.Nome, P.Codigo_Barra, E.Qtde FROM Produto P "
-                       "LEFT JOIN Estoque E ON E.Produto = P.Codigo "
-                       "WHERE substr(P.Codigo_Barra, 2, 11) = ? AND P.Codigo <> ? ORDER BY P.Codigo_Barra"),
-        {produto.codigoBarra.mid(1, 11), produto.codigo});
+    Result<data::Rows> rows =
+        m_db.select(QStringLiteral("SELECT P.Codigo, P.Nome, P.Codigo_Barra, E.Qtde FROM Produto P "
+                                   "LEFT JOIN Estoque E ON E.Produto = P.Codigo "
+                                   "WHERE substr(P.Codigo_Barra, 2, 11) = ? AND P.Codigo <> ? ORDER BY P.Codigo_Barra"),
+                    {produto.codigoBarra.mid(1, 11), produto.codigo});
     if (!rows)
         return rows.error();
     QStringList digitos;

@@ -21,7 +21,7 @@ struct ProdutoPreco {
     QString codigoBarra;
     double precoProduto = 0;
     double precoDesconto = 0; // the promotional price; 0 when none
-    double quantidade = 0;    // units per package
+    double quantidade = 0; // units per package
     QString referencia;
     QString tamanho;
     QString cor;

@@ -2,17 +2,17 @@
 
 #include "data/terminalsettings.h"
 #include "documents/textprinter.h"
-#include "sale/scaletoledo.h"
-#include "sale/scalefilizola.h"
-#include "sale/scanner.h"
-#include "search/searchrequest.h"
-#include "search/p_procur.h"
-#include "sale/cupomrecibo.h"
+#include "sale/balancafilizola.h"
+#include "sale/balancatoledo.h"
+#include "sale/leitorcodigo.h"
+#include "sale/textocupomrecibo.h"
 #include "sale/vendacupom.h"
-#include "shell/hooks.h"
+#include "search/p_procur.h"
+#include "search/searchrequest.h"
 #include "shell/mainwindow.h"
 #include "shell/menumodel.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/widgetbuilders.h"
@@ -43,8 +43,7 @@ const QString kTituloAviso = QStringLiteral("Aviso");
 bool enter(const QKeyEvent *e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab)
-        && m == Qt::NoModifier;
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab) && m == Qt::NoModifier;
 }
 
 QString observacaoParaTela(QString t)
@@ -62,11 +61,11 @@ QString observacaoDaTela(QString t)
 // the screen opens).
 void relerCodigoEspecifico(data::Database &db, int terminal, ItemConfig &cfg)
 {
-    Result<data::Rows> r = db.select(
-        QStringLiteral("SELECT Cod_Barras_Especifico, Cod_Barras_Especifico_Tamanho,"
-                       " Cod_Barras_Especifico_Inicio_Codigo, Cod_Barras_Especifico_Tam_Cod_Interno"
-                       " FROM Configuracoes_PDV WHERE Numero_PDV = ?"),
-        {terminal});
+    Result<data::Rows> r =
+        db.select(QStringLiteral("SELECT Cod_Barras_Especifico, Cod_Barras_Especifico_Tamanho,"
+                                 " Cod_Barras_Especifico_Inicio_Codigo, Cod_Barras_Especifico_Tam_Cod_Interno"
+                                 " FROM Configuracoes_PDV WHERE Numero_PDV = ?"),
+                  {terminal});
     if (!r || !r->next())
         return;
     cfg.codBarrasEspecifico = r->text(0).trimmed().toUpper() == QLatin1String("S");
@@ -88,8 +87,8 @@ Venda::Venda(shell::AppContext &ctx, VendaServicos servicos, QWidget *parent)
     if (!texto && ctx.settings) {
         // The receipt builder of the printed documents: the on-screen coupon
         // is the receipt the text printer prints.
-        auto recibo = std::make_unique<TextoCupomRecibo>(documents::CupomConfig::from(sessao.config, *ctx.settings),
-                                                         *ctx.clock);
+        auto recibo =
+            std::make_unique<TextoCupomRecibo>(documents::CupomConfig::from(sessao.config, *ctx.settings), *ctx.clock);
         m_recibo = recibo.get();
         m_textoPadrao = std::move(recibo);
         texto = m_textoPadrao.get();
@@ -288,7 +287,7 @@ void Venda::montar()
     grade->addWidget(lblItens, 8, 6);
 
     lblBloqueado = ui::rotulo(principal, QStringLiteral("lblBloqueado"),
-                          QStringLiteral("Venda Bloqueada. Pressione \"N\" para Desbloquear"));
+                              QStringLiteral("Venda Bloqueada. Pressione \"N\" para Desbloquear"));
     lblBloqueado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lblBloqueado->hide();
     grade->addWidget(lblBloqueado, 8, 0, 1, 4);
@@ -324,7 +323,8 @@ void Venda::montar()
         {"lblAtalhoPet", QStringLiteral("Shift + F7 - Informar um Atendimento do Pet "),
          config.sim(QStringLiteral("Informar_Atendimento_PET"))},
         {"lblAtalhoRapida",
-         QStringLiteral("ALT+F6 (Dinheiro)   ALT+F7 (Cheque)   ALT+F9 (Cartão)   ALT+F10 (Ticket)   ALT+F11 (Crediário)"),
+         QStringLiteral(
+             "ALT+F6 (Dinheiro)   ALT+F7 (Cheque)   ALT+F9 (Cartão)   ALT+F10 (Ticket)   ALT+F11 (Crediário)"),
          config.sim(QStringLiteral("Venda_Rapida"))},
     };
     auto *legenda = new QVBoxLayout();
@@ -716,7 +716,7 @@ bool Venda::teclaCampo(QKeyEvent *event)
                 codigo = m_servicos.procurarVendedor(this);
             } else {
                 search::SearchEnvironment env{contexto().db, &contexto().sessao->config, contexto().servidor,
-                                      contexto().sessao->terminal};
+                                              contexto().sessao->terminal};
                 search::P_Procur janela(env, search::sellerSearch(), *contexto().prompter, this);
                 janela.exec();
                 codigo = janela.Procura_Resultado();
@@ -777,8 +777,8 @@ bool Venda::teclaProduto(QKeyEvent *event)
     lerCampos();
     // What is typed counts from the cursor on: a selected text is replaced.
     if (txtProduto->hasSelectedText())
-        m_entrada->campos().produto = txtProduto->text().remove(txtProduto->selectionStart(),
-                                                                 txtProduto->selectedText().size());
+        m_entrada->campos().produto =
+            txtProduto->text().remove(txtProduto->selectionStart(), txtProduto->selectedText().size());
     const TeclaProduto t = m_entrada->teclaProduto(texto.at(0));
     if (t.abrirBusca) {
         procurarProduto(t.textoBusca);
@@ -850,8 +850,8 @@ void Venda::processarLeituras()
 
 // --- the menu entry --------------------------------------------------------
 
-std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas,
-                                        shell::ShellHooks &hooks, std::function<void(ComandosVenda &)> comandos)
+std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
+                                        std::function<void(ComandosVenda &)> comandos)
 {
     (void)ctx;
     auto leitor = std::make_shared<LeitorSerial>();

@@ -15,8 +15,8 @@
 // Command keys (finish, cancel an item or the sale, hold, import...) are
 // added through ComandosVenda (vendacomandos.h) in VendaServicos::comandos.
 
+#include "sale/comandosvenda.h"
 #include "sale/itementry.h"
-#include "sale/vendacomandos.h"
 #include "shell/tela.h"
 
 #include <QQueue>
@@ -54,9 +54,9 @@ struct VendaServicos {
     fiscal::FiscalPrinter *fiscal = nullptr;
     TextoCupom *textoCupom = nullptr;
     std::function<Status(const QStringList &linhas)> imprimirTicket;
-    LeitorCodigo *leitor = nullptr;      // the serial scanner (Conexao_Leitor "S")
-    Balanca *balanca = nullptr;          // overrides the scale of the settings
-    PcScale *filizola = nullptr;         // the Filizola library (default: its emulator)
+    LeitorCodigo *leitor = nullptr; // the serial scanner (Conexao_Leitor "S")
+    Balanca *balanca = nullptr; // overrides the scale of the settings
+    PcScale *filizola = nullptr; // the Filizola library (default: its emulator)
     // The product search started by a typed letter (or F2): the chosen code,
     // "" when none. Empty: the search window of the product search.
     std::function<QString(QWidget *pai, const QString &inicial)> procurarProduto;
@@ -178,8 +178,7 @@ private:
 // lives as long as the hooks, and gives each sale screen the application's
 // fiscal printer (ctx.fiscal) and that scanner. `comandos` adds the command
 // keys of the other steps.
-std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas,
-                                        shell::ShellHooks &hooks,
+std::shared_ptr<LeitorSerial> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
                                         std::function<void(ComandosVenda &)> comandos = {});
 
 // Registers "mnuVenda" (F3): opens the sale screen when this terminal's

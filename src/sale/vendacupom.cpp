@@ -69,8 +69,9 @@ QStringList TextoCupomPadrao::cabecalho(const data::ClienteCupom &cliente)
             out << centralizar(ui::semControle(l).left(w), w);
     }
     const QDateTime agora = m_clock.now();
-    out << QStringLiteral("Data:") + agora.toString(QStringLiteral("dd/MM/yyyy")) + QString(qMax(0, w - 28), QLatin1Char(' '))
-            + QStringLiteral("Hora:") + agora.toString(QStringLiteral("HH:mm:ss"));
+    out << QStringLiteral("Data:") + agora.toString(QStringLiteral("dd/MM/yyyy"))
+            + QString(qMax(0, w - 28), QLatin1Char(' ')) + QStringLiteral("Hora:")
+            + agora.toString(QStringLiteral("HH:mm:ss"));
     if (!cliente.cpf.trimmed().isEmpty())
         out << QStringLiteral("CPF/CNPJ do consumidor: ") + cliente.cpf;
     if (!cliente.nome.trimmed().isEmpty())

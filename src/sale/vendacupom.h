@@ -17,13 +17,13 @@ class Clock;
 namespace pdv::sale {
 
 struct LayoutCupom {
-    int colunas = 42;                 // Colunas_Cupom
+    int colunas = 42; // Colunas_Cupom
     int casasQtde = 3;
     int casasValor = 2;
-    bool precoAPrazo = false;         // Usar_Preco_APrazo
-    double descontoAVista = 0;        // Desconto_A_Vista
-    bool imprimirObservacao = false;  // Imprimir_Observacao
-    QString arquivoCabecalho;         // PathBanco + "imp_cabe.cfg" (any case)
+    bool precoAPrazo = false; // Usar_Preco_APrazo
+    double descontoAVista = 0; // Desconto_A_Vista
+    bool imprimirObservacao = false; // Imprimir_Observacao
+    QString arquivoCabecalho; // PathBanco + "imp_cabe.cfg" (any case)
 };
 
 class TextoCupomPadrao final : public TextoCupom {

@@ -102,7 +102,8 @@ P_Procur::P_Procur(SearchEnvironment env, SearchRequest request, Prompter &promp
     layout->addWidget(m_grade, 1);
     layout->addLayout(rodape);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_nome), static_cast<QWidget *>(m_nome2), static_cast<QWidget *>(m_grade)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_nome), static_cast<QWidget *>(m_nome2), static_cast<QWidget *>(m_grade)})
         w->installEventFilter(this);
     ui::Selecionar_Texto(m_nome);
     ui::Selecionar_Texto(m_nome2);
@@ -121,7 +122,8 @@ void P_Procur::montarGrade()
     for (int j = 0; j < n; ++j) {
         const SearchColumn &c = m_request.columns.at(j);
         int width = c.width / kTwipsPerPixel;
-        if (c.title.trimmed().compare(QLatin1String("estoque"), Qt::CaseInsensitive) == 0 && m_service.hidesStockColumn())
+        if (c.title.trimmed().compare(QLatin1String("estoque"), Qt::CaseInsensitive) == 0
+            && m_service.hidesStockColumn())
             width = 0;
         m_grade->setColumnWidth(j, width);
         m_grade->setColumnHidden(j, width == 0);

@@ -15,8 +15,8 @@ class CodeFieldFilter final : public QObject {
 public:
     CodeFieldFilter(QLineEdit *field, SearchEnvironment env, Prompter &prompter, RequestFactory request, bool produto,
                     CodeFieldOptions opcoes)
-        : QObject(field), m_field(field), m_env(std::move(env)), m_prompter(prompter),
-          m_request(std::move(request)), m_produto(produto), m_opcoes(std::move(opcoes))
+        : QObject(field), m_field(field), m_env(std::move(env)), m_prompter(prompter), m_request(std::move(request)),
+          m_produto(produto), m_opcoes(std::move(opcoes))
     {
         field->installEventFilter(this);
     }
@@ -91,8 +91,7 @@ QObject *instalarPesquisa(QLineEdit *field, const SearchEnvironment &env, Prompt
 QObject *Pesquisar_Cliente(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter, CodeFieldOptions opcoes)
 {
     return instalarPesquisa(
-        field, env, prompter, [] { return std::optional<SearchRequest>(customerSearch()); }, false,
-        std::move(opcoes));
+        field, env, prompter, [] { return std::optional<SearchRequest>(customerSearch()); }, false, std::move(opcoes));
 }
 
 QObject *Pesquisar_Produto(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter, CodeFieldOptions opcoes)

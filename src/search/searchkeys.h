@@ -45,8 +45,8 @@ using RequestFactory = std::function<std::optional<SearchRequest>()>;
 
 // Installs the keys on the field; the returned object (a child of the
 // field) is the key filter.
-QObject *instalarPesquisa(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter,
-                          RequestFactory request, bool produto, CodeFieldOptions opcoes = {});
+QObject *instalarPesquisa(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter, RequestFactory request,
+                          bool produto, CodeFieldOptions opcoes = {});
 
 // Customer code fields.
 QObject *Pesquisar_Cliente(QLineEdit *field, const SearchEnvironment &env, Prompter &prompter,

@@ -46,7 +46,8 @@ const Join kJoins[] = {
 
 bool readsStock(const data::Configuracao &config)
 {
-    return value(config, "Ler_Estoque_Vevizeruda") == QLatin1String("S") || value(config, "Roteador") == QLatin1String("N");
+    return value(config, "Ler_Estoque_Vevizeruda") == QLatin1String("S")
+        || value(config, "Roteador") == QLatin1String("N");
 }
 
 SearchRequest customerSearch()
@@ -54,7 +55,7 @@ SearchRequest customerSearch()
     SearchRequest r;
     r.kind = SearchKind::Customer;
     r.columns = {
-        {QStringLiteral("Código"), 700},    {QStringLiteral("Nome"), 3900},   {QStringLiteral("Fantasia"), 3000},
+        {QStringLiteral("Código"), 700},    {QStringLiteral("Nome"), 3900},     {QStringLiteral("Fantasia"), 3000},
         {QStringLiteral("Convênio"), 2000}, {QStringLiteral("Endereco"), 3500}, {QStringLiteral("Bairro"), 1900},
         {QStringLiteral("Cidade"), 2500},   {QStringLiteral("Telefone"), 3000},
     };

@@ -20,10 +20,10 @@ namespace pdv::search {
 
 // How a column's values are written in the grid.
 enum class SearchFormat {
-    Text,     // " " + the value, as the grid always showed it
-    Money,    // Casas_Decimais_Valor decimals
+    Text, // " " + the value, as the grid always showed it
+    Money, // Casas_Decimais_Valor decimals
     Quantity, // Casas_Decimais_Qtde decimals, only where the stock is read (else empty)
-    Date,     // dd/mm/yyyy
+    Date, // dd/mm/yyyy
 };
 
 struct SearchColumn {

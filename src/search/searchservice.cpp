@@ -39,7 +39,7 @@ bool SearchService::containsSearch() const
 bool SearchService::hidesStockColumn() const
 {
     return flag(m_env.config, "Exibir_Estoque_Consulta") == QLatin1String("N")
-           && flag(m_env.config, "Roteador") == QLatin1String("S");
+        && flag(m_env.config, "Roteador") == QLatin1String("S");
 }
 
 SearchService::Statement SearchService::statement(const SearchRequest &request, const QString &text,

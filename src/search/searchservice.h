@@ -17,18 +17,18 @@ namespace pdv::search {
 
 // Where a search runs and what it reads its settings from.
 struct SearchEnvironment {
-    data::Database *db = nullptr;         // the terminal's connection
+    data::Database *db = nullptr; // the terminal's connection
     data::Configuracao *config = nullptr; // the session's configuration (may be switched off, see below)
-    data::DbConfig servidor;              // the back-office database
-    int terminal = 1;                     // this terminal's row of Configuracoes_PDV
+    data::DbConfig servidor; // the back-office database
+    int terminal = 1; // this terminal's row of Configuracoes_PDV
 };
 
 struct SearchOutcome {
     enum Kind { Found, NotFound, TooShort, Failed };
     Kind kind = NotFound;
     QList<QStringList> rows; // as the grid shows them
-    QString error;           // Failed: the driver's text
-    int errorCode = 0;       // Failed: the driver's number
+    QString error; // Failed: the driver's text
+    int errorCode = 0; // Failed: the driver's number
     // The back-office database could not be opened: this terminal stopped
     // reading its stock (for this run and in its configuration row) and the
     // search ran on the terminal's database.

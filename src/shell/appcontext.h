@@ -39,18 +39,18 @@ struct ShellHooks;
 // (src/app/pdv_main.cpp); tests fill what they use with fakes. Nothing here
 // is owned: the pointers live as long as the run.
 struct AppContext {
-    data::Database *db = nullptr;                // the terminal's one connection
-    data::TerminalSettings *settings = nullptr;  // the settings file (registry keys)
-    data::Sessao *sessao = nullptr;              // operator, terminal, configuration, sale state
-    Prompter *prompter = nullptr;                // every message box and question
-    Clock *clock = nullptr;                      // today and now
-    Waiter *waiter = nullptr;                    // every pause
-    HostInfo *host = nullptr;                    // the computer's name
-    data::DbConfig servidor;                     // the back-office database (router mode reads)
-    ShellHooks *hooks = nullptr;                 // device and start-up steps of other folders
-    SupervisorPrompt *supervisor = nullptr;      // the supervisor dialog (I_Senha)
-    ScreenRegistry *telas = nullptr;             // what each menu entry opens
-    MainWindow *janela = nullptr;                // the main window, once it exists
+    data::Database *db = nullptr; // the terminal's one connection
+    data::TerminalSettings *settings = nullptr; // the settings file (registry keys)
+    data::Sessao *sessao = nullptr; // operator, terminal, configuration, sale state
+    Prompter *prompter = nullptr; // every message box and question
+    Clock *clock = nullptr; // today and now
+    Waiter *waiter = nullptr; // every pause
+    HostInfo *host = nullptr; // the computer's name
+    data::DbConfig servidor; // the back-office database (router mode reads)
+    ShellHooks *hooks = nullptr; // device and start-up steps of other folders
+    SupervisorPrompt *supervisor = nullptr; // the supervisor dialog (I_Senha)
+    ScreenRegistry *telas = nullptr; // what each menu entry opens
+    MainWindow *janela = nullptr; // the main window, once it exists
 
     // The fiscal printer of the configured model: the one instance the
     // sale, payment, cash register and card receipts print on. Set by the

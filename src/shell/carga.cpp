@@ -7,10 +7,10 @@
 #include "fiscal/capabilities.h"
 #include "platform/hostinfo.h"
 #include "platform/prompter.h"
-#include "shell/hooks.h"
 #include "shell/menumodel.h"
 #include "shell/permissions.h"
-#include "shell/worktables.h"
+#include "shell/shellhooks.h"
+#include "shell/tabelastrabalho.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,7 +193,8 @@ ResultadoCarga carregarJanelaPrincipal(AppContext &ctx, MenuModel &menus)
         r.imagemFundo = fundo;
 
     if (s.config.Roteador()
-        && settings.value(QStringLiteral("N_Banco_Servidor")).trimmed() == settings.value(QStringLiteral("N_Banco")).trimmed())
+        && settings.value(QStringLiteral("N_Banco_Servidor")).trimmed()
+            == settings.value(QStringLiteral("N_Banco")).trimmed())
         ctx.prompter->inform(kRoteadorBancosIguais);
     return r;
 }

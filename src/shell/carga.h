@@ -16,9 +16,9 @@ namespace pdv::shell {
 
 // What the main window's load leaves for the window itself.
 struct ResultadoCarga {
-    bool continuar = true;        // false: the program must end (card client not running)
-    QString imagemFundo;          // "mdi.jpg" of PathBanco when there is one
-    QStringList passosIgnorados;  // steps that failed and were passed over, for the log
+    bool continuar = true; // false: the program must end (card client not running)
+    QString imagemFundo; // "mdi.jpg" of PathBanco when there is one
+    QStringList passosIgnorados; // steps that failed and were passed over, for the log
 };
 
 // The main window's load, in its order: fiscal folder, coupon width, menu

@@ -13,11 +13,11 @@ namespace pdv::shell {
 // ("chkGaveta", "txtNumero_PDV", "cboImpressora_Fiscal").
 struct CampoConfig {
     enum class Tipo {
-        Flag,   // check box: "S" / "N"
-        Texto,  // one line of text
-        Memo,   // several lines of text
+        Flag, // check box: "S" / "N"
+        Texto, // one line of text
+        Memo, // several lines of text
         Numero, // a number typed the Brazilian way
-        Lista,  // a fixed list; the stored value is the item's data
+        Lista, // a fixed list; the stored value is the item's data
     };
 
     QString coluna;
@@ -25,7 +25,7 @@ struct CampoConfig {
     Tipo tipo = Tipo::Flag;
     QString aba;
     QList<QPair<QString, QVariant>> itens; // Lista: caption -> stored value
-    int tamanho = 0;                        // Texto: most characters
+    int tamanho = 0; // Texto: most characters
 
     QString nomeControle() const;
 };

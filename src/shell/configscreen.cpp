@@ -9,8 +9,8 @@
 #include "platform/prompter.h"
 #include "shell/carga.h"
 #include "shell/configfields.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
+#include "shell/shellhooks.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 
@@ -39,9 +39,12 @@ struct Porta {
     const char *legenda;
 };
 constexpr Porta kPortas[] = {
-    {"venda", "Porta da Venda"},           {"reimpressao", "Porta da Reimpressão"},
-    {"troca", "Porta da Troca"},           {"recebimento", "Porta do Recebimento"},
-    {"caixa", "Porta do Caixa"},           {"carne", "Porta do Carnê"},
+    {"venda", "Porta da Venda"},
+    {"reimpressao", "Porta da Reimpressão"},
+    {"troca", "Porta da Troca"},
+    {"recebimento", "Porta do Recebimento"},
+    {"caixa", "Porta do Caixa"},
+    {"carne", "Porta do Carnê"},
     {"autenticadora", "Porta da Autenticadora"},
 };
 
@@ -82,9 +85,8 @@ void selecionarPorDado(QComboBox *cbo, const QString &valor, bool acrescentar)
     const QString v = valor.trimmed();
     for (int i = 0; i < cbo->count(); ++i) {
         const QVariant d = cbo->itemData(i);
-        const bool igual = d.typeId() == QMetaType::Int
-            ? (!v.isEmpty() && qRound(v.toDouble()) == d.toInt())
-            : d.toString().compare(v, Qt::CaseInsensitive) == 0;
+        const bool igual = d.typeId() == QMetaType::Int ? (!v.isEmpty() && qRound(v.toDouble()) == d.toInt())
+                                                        : d.toString().compare(v, Qt::CaseInsensitive) == 0;
         if (igual) {
             cbo->setCurrentIndex(i);
             return;
@@ -195,8 +197,7 @@ void ConfigScreen::montar()
     m_colunasCupom->addItem(QStringLiteral("38"), QStringLiteral("38"));
     m_colunasCupom->addItem(QStringLiteral("42"), QStringLiteral("42"));
     form(impressoras)->addRow(QStringLiteral("Colunas do Cupom"), m_colunasCupom);
-    linha(impressoras, QStringLiteral("txtCondensado_Matricial"),
-          QStringLiteral("Impressão condensada (códigos)"));
+    linha(impressoras, QStringLiteral("txtCondensado_Matricial"), QStringLiteral("Impressão condensada (códigos)"));
     for (const Porta &p : kPortas)
         linha(impressoras, QStringLiteral("txtPorta_") + QLatin1String(p.tag), QString::fromUtf8(p.legenda));
     auto *botoes = new QHBoxLayout;
@@ -317,8 +318,10 @@ void ConfigScreen::carregarValores()
     m_tef->setChecked(config.sim(QStringLiteral("TEF")));
 
     const QString padrao = config.valor(QStringLiteral("Alterar_Padrao")).trimmed().toUpper().left(1);
-    m_impressoraPadrao->setCurrentIndex(padrao == QLatin1String("F") ? 0 : padrao == QLatin1String("M") ? 1
-                                                                       : padrao == QLatin1String("N") ? 2 : -1);
+    m_impressoraPadrao->setCurrentIndex(padrao == QLatin1String("F")       ? 0
+                                            : padrao == QLatin1String("M") ? 1
+                                            : padrao == QLatin1String("N") ? 2
+                                                                           : -1);
     selecionarPorDado(m_impressaoTicket, config.valor(QStringLiteral("Impressao_Ticket")), false);
 
     m_originais.clear();
@@ -330,7 +333,7 @@ void ConfigScreen::carregarValores()
         switch (c.tipo) {
         case T::Flag:
             static_cast<QCheckBox *>(w)->setChecked(c.coluna.toLower() == kBalanca ? config.inteiro(c.coluna) != 0
-                                                                                    : config.sim(c.coluna));
+                                                                                   : config.sim(c.coluna));
             break;
         case T::Lista:
             selecionarPorDado(static_cast<QComboBox *>(w), valor, c.itens.value(0).second.typeId() != QMetaType::Int);
@@ -370,7 +373,8 @@ data::ConfiguracaoEdicao ConfigScreen::edicao() const
                 break;
             }
             const bool era = original == QLatin1String("S");
-            const bool valorDeFlag = original.isEmpty() || original == QLatin1String("S") || original == QLatin1String("N");
+            const bool valorDeFlag =
+                original.isEmpty() || original == QLatin1String("S") || original == QLatin1String("N");
             if (!valorDeFlag && marcado == era)
                 break; // an unusual stored value the operator did not touch
             e.colunas.insert(c.coluna, marcado ? QStringLiteral("S") : QStringLiteral("N"));
@@ -403,16 +407,20 @@ data::ConfiguracaoEdicao ConfigScreen::edicao() const
         && static_cast<QLineEdit *>(controle(QStringLiteral("txtForma_Pgto_Padrao")))->text().trimmed().isEmpty())
         e.colunas.insert(QStringLiteral("Forma_Pgto_Padrao"), 1000);
 
-    e.impressoraPadrao = m_impressoraPadrao->currentIndex() < 0 ? QString() : m_impressoraPadrao->currentData().toString();
+    e.impressoraPadrao =
+        m_impressoraPadrao->currentIndex() < 0 ? QString() : m_impressoraPadrao->currentData().toString();
     for (int i = 0; i < m_impressaoTicket->count(); ++i)
         e.modosTicket << m_impressaoTicket->itemData(i).toInt();
     e.modoTicket = m_impressaoTicket->currentIndex() < 0 ? -1 : m_impressaoTicket->currentData().toInt();
-    auto texto = [this](const char *nome) { return static_cast<QLineEdit *>(controle(QLatin1String(nome)))->text().trimmed(); };
+    auto texto = [this](const char *nome) {
+        return static_cast<QLineEdit *>(controle(QLatin1String(nome)))->text().trimmed();
+    };
     e.N_Banco = texto("txtN_Banco");
     e.N_Banco_Servidor = texto("txtN_Banco_Servidor");
     for (const Porta &p : kPortas)
-        e.portas.insert(QLatin1String(p.tag),
-                        static_cast<QLineEdit *>(controle(QStringLiteral("txtPorta_") + QLatin1String(p.tag)))->text().trimmed());
+        e.portas.insert(
+            QLatin1String(p.tag),
+            static_cast<QLineEdit *>(controle(QStringLiteral("txtPorta_") + QLatin1String(p.tag)))->text().trimmed());
     e.Porta_Leitor = texto("txtPorta_Leitor");
     e.Colunas_Cupom = m_colunasCupom->currentIndex() < 0 ? QString() : m_colunasCupom->currentText();
     e.Condensado_Matricial = textoDeCodigos(texto("txtCondensado_Matricial"));

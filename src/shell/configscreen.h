@@ -40,9 +40,9 @@ private:
     void focar(const QString &nome);
 
     QTabWidget *m_abas = nullptr;
-    QHash<QString, QWidget *> m_paginas;  // tab caption -> its form
+    QHash<QString, QWidget *> m_paginas; // tab caption -> its form
     QHash<QString, QWidget *> m_controles; // lower-case name -> control
-    QHash<QString, QString> m_originais;   // lower-case column -> value as loaded
+    QHash<QString, QString> m_originais; // lower-case column -> value as loaded
     QComboBox *m_impressoraPadrao = nullptr;
     QComboBox *m_impressaoTicket = nullptr;
     QComboBox *m_colunasCupom = nullptr;

@@ -3,20 +3,20 @@
 #include "data/sessao.h"
 #include "fiscal/capabilities.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
+#include "shell/shellhooks.h"
 
 namespace pdv::shell {
 
 Result<QString> textoLitragem(const data::Database &db, int terminal, qint64 caixa)
 {
-    Result<data::Rows> rows = db.select(
-        QStringLiteral("SELECT P.Nome, SUM(VI.Quantidade) AS QTotal "
-                       "FROM (Venda V LEFT JOIN Venda_Item VI ON VI.Venda = V.Codigo) "
-                       "LEFT JOIN Produto P ON P.Codigo = VI.Produto "
-                       "WHERE V.PDV = ? AND V.Caixa = ? AND P.Combustivel = 'S' "
-                       "AND COALESCE(VI.Cancelado, 'N') <> 'S' AND COALESCE(V.Cancelada, 'N') <> 'S' "
-                       "GROUP BY P.Nome, P.Codigo ORDER BY P.Codigo ASC"),
-        {terminal, caixa});
+    Result<data::Rows> rows =
+        db.select(QStringLiteral("SELECT P.Nome, SUM(VI.Quantidade) AS QTotal "
+                                 "FROM (Venda V LEFT JOIN Venda_Item VI ON VI.Venda = V.Codigo) "
+                                 "LEFT JOIN Produto P ON P.Codigo = VI.Produto "
+                                 "WHERE V.PDV = ? AND V.Caixa = ? AND P.Combustivel = 'S' "
+                                 "AND COALESCE(VI.Cancelado, 'N') <> 'S' AND COALESCE(V.Cancelada, 'N') <> 'S' "
+                                 "GROUP BY P.Nome, P.Codigo ORDER BY P.Codigo ASC"),
+                  {terminal, caixa});
     if (!rows)
         return rows.error();
     const QString crlf = QStringLiteral("\r\n");

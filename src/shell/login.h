@@ -29,9 +29,9 @@ Result<std::optional<UsuarioEncontrado>> procurarUsuario(const data::Database &d
 inline const QString kAbreviacaoManutencao = QStringLiteral("ZELTO");
 
 enum class ResultadoLogin {
-    Incompleto,  // fewer than six digits: nothing happens
-    Operador,    // a user of Usuario
-    Manutencao,  // the maintenance login
+    Incompleto, // fewer than six digits: nothing happens
+    Operador, // a user of Usuario
+    Manutencao, // the maintenance login
     NaoEncontrado,
     Demitido,
     Erro,

@@ -95,7 +95,8 @@ void LoginWindow::preencherManutencao()
 
 void LoginWindow::piscar()
 {
-    m_dica->setStyleSheet(m_azul ? QStringLiteral("QLabel { color: blue; }") : QStringLiteral("QLabel { color: red; }"));
+    m_dica->setStyleSheet(m_azul ? QStringLiteral("QLabel { color: blue; }")
+                                 : QStringLiteral("QLabel { color: red; }"));
     m_azul = !m_azul;
 }
 
@@ -104,8 +105,8 @@ bool LoginWindow::tentar()
     if (m_tentando || result() == QDialog::Accepted)
         return false;
     m_tentando = true;
-    const Login l = autenticar(*m_ctx.db, m_ctx.settings->maintenanceSecret(), m_ctx.clock->today(),
-                               m_operador->text(), m_senha->text());
+    const Login l = autenticar(*m_ctx.db, m_ctx.settings->maintenanceSecret(), m_ctx.clock->today(), m_operador->text(),
+                               m_senha->text());
     m_login = l;
     bool entrou = false;
     switch (l.resultado) {
@@ -164,7 +165,8 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving the password with six digits logs in; fewer does nothing.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_senha->text().size() >= 6)
-            QMetaObject::invokeMethod(this, [this] { tentar(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { tentar(); }, Qt::QueuedConnection);
     } else if (watched == m_dica && event->type() == QEvent::MouseButtonRelease) {
         ajuda();
         return true;

@@ -7,12 +7,12 @@
 #include "shell/carga.h"
 #include "shell/configscreen.h"
 #include "shell/helpindex.h"
-#include "shell/hooks.h"
 #include "shell/litragem.h"
-#include "shell/screenregistry.h"
-#include "shell/tela.h"
-#include "shell/worktables.h"
 #include "shell/logging.h"
+#include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
+#include "shell/tabelastrabalho.h"
+#include "shell/tela.h"
 
 #include <QAction>
 #include <QApplication>

@@ -55,7 +55,9 @@ constexpr Linha kArvore[] = {
 
 } // namespace
 
-MenuModel::MenuModel(QObject *parent) : QObject(parent) {}
+MenuModel::MenuModel(QObject *parent) : QObject(parent)
+{
+}
 
 MenuModel *MenuModel::padrao(QObject *parent)
 {

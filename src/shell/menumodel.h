@@ -13,11 +13,11 @@ namespace pdv::shell {
 // back, so releasing one reason (a screen closing) never lifts another (no
 // right to the screen, Somente_TEF).
 enum class Bloqueio {
-    SemTela,      // no screen is registered for the entry yet
+    SemTela, // no screen is registered for the entry yet
     SemPermissao, // Liberar_Menus: restricted and not authorised
-    SomenteTef,   // Somente_TEF turns some entries off
-    TelaAberta,   // its screen is open (Preparar_Tela / Fechar_Tela)
-    Programa,     // any other reason the program has
+    SomenteTef, // Somente_TEF turns some entries off
+    TelaAberta, // its screen is open (Preparar_Tela / Fechar_Tela)
+    Programa, // any other reason the program has
 };
 
 // The main window's menu tree as data: entries, captions, shortcuts,
@@ -29,10 +29,10 @@ public:
     enum class Tipo { Menu, Item, Separador };
 
     struct Entrada {
-        QString nome;        // the control name ("mnuVenda"); also the action's objectName
-        QString legenda;     // caption with its "&"
+        QString nome; // the control name ("mnuVenda"); also the action's objectName
+        QString legenda; // caption with its "&"
         QKeySequence atalho;
-        QString pai;         // "" for a top-level menu
+        QString pai; // "" for a top-level menu
         Tipo tipo = Tipo::Item;
         bool visivel = true;
         QSet<Bloqueio> bloqueios;

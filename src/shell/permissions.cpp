@@ -19,7 +19,8 @@ struct Programa {
 Result<std::optional<Programa>> lerPrograma(const data::Database &db, const QString &nome, int sistema)
 {
     Result<data::Rows> rows = db.select(
-        QStringLiteral("SELECT Codigo, Autorizar, Tipo FROM Programa WHERE lower(Nome) = ? AND Sistema = ? ORDER BY Codigo"),
+        QStringLiteral(
+            "SELECT Codigo, Autorizar, Tipo FROM Programa WHERE lower(Nome) = ? AND Sistema = ? ORDER BY Codigo"),
         {nome.toLower(), sistema});
     if (!rows)
         return rows.error();
@@ -114,8 +115,9 @@ QHash<QString, bool> Permissions::Liberar_Menus(const QList<EntradaMenu> &entrad
         }
         if (prog.autorizar != QLatin1String("X"))
             continue;
-        Result<bool> allowed = m_db.exists(QStringLiteral("SELECT 1 FROM Autorizacao WHERE Programa = ? AND Usuario = ?"),
-                                           {prog.codigo, m_sessao.operadorNumero});
+        Result<bool> allowed =
+            m_db.exists(QStringLiteral("SELECT 1 FROM Autorizacao WHERE Programa = ? AND Usuario = ?"),
+                        {prog.codigo, m_sessao.operadorNumero});
         if (!allowed) {
             m_erros << e.nome + QStringLiteral(": ") + allowed.message();
             continue;
@@ -125,14 +127,16 @@ QHash<QString, bool> Permissions::Liberar_Menus(const QList<EntradaMenu> &entrad
     return out;
 }
 
-Result<std::optional<qint64>> Permissions::gravarQuandoAutoriza(int programa, const QString &usuario, bool filtrarSistema)
+Result<std::optional<qint64>> Permissions::gravarQuandoAutoriza(int programa, const QString &usuario,
+                                                                bool filtrarSistema)
 {
     bool numero = false;
     const qint64 codigo = usuario.trimmed().toLongLong(&numero);
     if (!numero) // an abandoned dialog: nobody to look up
         return std::optional<qint64>();
     const QString sql = filtrarSistema
-        ? QStringLiteral("SELECT Gravar FROM Autorizacao WHERE Sistema = %1 AND Programa = ? AND Usuario = ?").arg(kSistemaPdv)
+        ? QStringLiteral("SELECT Gravar FROM Autorizacao WHERE Sistema = %1 AND Programa = ? AND Usuario = ?")
+              .arg(kSistemaPdv)
         : QStringLiteral("SELECT Gravar FROM Autorizacao WHERE Programa = ? AND Usuario = ?");
     Result<data::Rows> rows = m_db.select(sql, {programa, codigo});
     if (!rows)

@@ -21,7 +21,7 @@ public:
 
 // A menu entry as Liberar_Menus sees it.
 struct EntradaMenu {
-    QString nome;    // control name, "mnu..."
+    QString nome; // control name, "mnu..."
     QString legenda; // caption, "&" included or not
 };
 

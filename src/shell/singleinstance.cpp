@@ -1,6 +1,6 @@
 #include "shell/singleinstance.h"
 
-#include "shell/worktables.h"
+#include "shell/tabelastrabalho.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,9 @@
 
 namespace pdv::shell {
 
-SingleInstance::SingleInstance(QString lockFile) : m_fileName(std::move(lockFile)) {}
+SingleInstance::SingleInstance(QString lockFile) : m_fileName(std::move(lockFile))
+{
+}
 
 SingleInstance::~SingleInstance()
 {

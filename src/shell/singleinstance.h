@@ -27,8 +27,7 @@ public:
     // The lock file of this computer under a base folder.
     static QString lockFileFor(const QString &baseDir, const QString &host);
 
-    static inline const QString kMessage =
-        QStringLiteral("O Sistema já está sendo executado. Por Favor verifique !!!");
+    static inline const QString kMessage = QStringLiteral("O Sistema já está sendo executado. Por Favor verifique !!!");
 
 private:
     QString m_fileName;

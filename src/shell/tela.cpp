@@ -89,8 +89,7 @@ void escalarGrade(QTableView *grade, double fx)
 
 } // namespace
 
-Tela::Tela(AppContext &ctx, const QString &nome, const QString &legenda, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx)
+Tela::Tela(AppContext &ctx, const QString &nome, const QString &legenda, QWidget *parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(nome);
     setWindowTitle(legenda);

@@ -63,10 +63,18 @@ std::optional<QDate> passoData(const QString &text, PassoData step, const QDate 
         from = today;
     QDate to;
     switch (step) {
-    case PassoData::DiaSeguinte: to = from.addDays(1); break;
-    case PassoData::DiaAnterior: to = from.addDays(-1); break;
-    case PassoData::MesSeguinte: to = from.addMonths(1); break;
-    case PassoData::MesAnterior: to = from.addMonths(-1); break;
+    case PassoData::DiaSeguinte:
+        to = from.addDays(1);
+        break;
+    case PassoData::DiaAnterior:
+        to = from.addDays(-1);
+        break;
+    case PassoData::MesSeguinte:
+        to = from.addMonths(1);
+        break;
+    case PassoData::MesAnterior:
+        to = from.addMonths(-1);
+        break;
     }
     if (!to.isValid() || to < kPrimeiraData || to > kUltimaData)
         return std::nullopt;

@@ -210,8 +210,9 @@ bool Validar_CPF_CNPJ(QString &text, Prompter *prompter)
     const bool cpf = digits.size() == 11;
     if (!checkDigitsMatch(digits)) {
         if (prompter)
-            prompter->ask(Message{cpf ? QStringLiteral("CPF Digitado Errado!") : QStringLiteral("CNPJ Digitado Errado!"),
-                                  QStringLiteral("Atenção"), Icon::Critical, Buttons::Ok, Answer::Ok});
+            prompter->ask(
+                Message{cpf ? QStringLiteral("CPF Digitado Errado!") : QStringLiteral("CNPJ Digitado Errado!"),
+                        QStringLiteral("Atenção"), Icon::Critical, Buttons::Ok, Answer::Ok});
         return false;
     }
     text = Mascara_CPF_CNPJ(digits, cpf);

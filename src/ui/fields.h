@@ -23,7 +23,10 @@ bool isNumeric(const QString &text);
 // it is set to "0".
 double Valor_Numerico(const QString &text);
 double Valor_Numerico(QString *text);
-inline double Valor_Numerico(double value) { return value; }
+inline double Valor_Numerico(double value)
+{
+    return value;
+}
 
 // The value shown with n decimals, "." grouping thousands and "," before the
 // decimals; the last decimal rounded, halves away from zero. n = 0 keeps the

@@ -6,8 +6,7 @@
 
 namespace pdv::ui {
 
-frmCalend::frmCalend(QWidget *parent, const Clock *clock)
-    : QDialog(parent), m_calendar(new VKTCalendario(this, clock))
+frmCalend::frmCalend(QWidget *parent, const Clock *clock) : QDialog(parent), m_calendar(new VKTCalendario(this, clock))
 {
     setObjectName(QStringLiteral("frmCalend"));
     setWindowTitle(QStringLiteral("Calendário"));

@@ -53,10 +53,7 @@ bool isEnter(const QKeyEvent *k)
 // the focus widget of its own form.
 class EnterComoTabFilter final : public QObject {
 public:
-    explicit EnterComoTabFilter(QWidget *form) : QObject(form), m_form(form)
-    {
-        qApp->installEventFilter(this);
-    }
+    explicit EnterComoTabFilter(QWidget *form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -186,7 +183,12 @@ protected:
         // once it is done.
         QPointer<QWidget> guard(field);
         QMetaObject::invokeMethod(
-            this, [guard] { if (guard && guard->hasFocus()) selectWhole(guard); }, Qt::QueuedConnection);
+            this,
+            [guard] {
+                if (guard && guard->hasFocus())
+                    selectWhole(guard);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };

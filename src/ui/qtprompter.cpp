@@ -12,11 +12,16 @@ namespace {
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -24,12 +29,18 @@ QMessageBox::Icon boxIcon(Icon icon)
 QList<Answer> answersOf(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok: return {Answer::Ok};
-    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
-    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {Answer::Abort, Answer::Retry, Answer::Ignore};
     }
     return {Answer::Ok};
 }
@@ -38,13 +49,20 @@ QList<Answer> answersOf(Buttons buttons)
 QString caption(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QStringLiteral("OK");
-    case Answer::Cancel: return QStringLiteral("Cancelar");
-    case Answer::Yes: return QStringLiteral("&Sim");
-    case Answer::No: return QStringLiteral("&Não");
-    case Answer::Retry: return QStringLiteral("&Repetir");
-    case Answer::Abort: return QStringLiteral("&Anular");
-    case Answer::Ignore: return QStringLiteral("&Ignorar");
+    case Answer::Ok:
+        return QStringLiteral("OK");
+    case Answer::Cancel:
+        return QStringLiteral("Cancelar");
+    case Answer::Yes:
+        return QStringLiteral("&Sim");
+    case Answer::No:
+        return QStringLiteral("&Não");
+    case Answer::Retry:
+        return QStringLiteral("&Repetir");
+    case Answer::Abort:
+        return QStringLiteral("&Anular");
+    case Answer::Ignore:
+        return QStringLiteral("&Ignorar");
     }
     return QString();
 }
@@ -52,13 +70,18 @@ QString caption(Answer answer)
 QMessageBox::ButtonRole role(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::AcceptRole;
-    case Answer::Yes: return QMessageBox::YesRole;
-    case Answer::No: return QMessageBox::NoRole;
+    case Answer::Ok:
+        return QMessageBox::AcceptRole;
+    case Answer::Yes:
+        return QMessageBox::YesRole;
+    case Answer::No:
+        return QMessageBox::NoRole;
     case Answer::Cancel:
-    case Answer::Abort: return QMessageBox::RejectRole;
+    case Answer::Abort:
+        return QMessageBox::RejectRole;
     case Answer::Retry:
-    case Answer::Ignore: return QMessageBox::ActionRole;
+    case Answer::Ignore:
+        return QMessageBox::ActionRole;
     }
     return QMessageBox::ActionRole;
 }
@@ -67,7 +90,9 @@ constexpr char kAnswerProperty[] = "pdvAnswer";
 
 } // namespace
 
-QtPrompter::QtPrompter(QWidget *parent) : m_parent(parent) {}
+QtPrompter::QtPrompter(QWidget *parent) : m_parent(parent)
+{
+}
 
 QWidget *QtPrompter::parentWidget() const
 {

@@ -19,8 +19,7 @@ public:
     explicit QtPrompter(QWidget *parent = nullptr);
 
     Answer ask(const Message &message) override;
-    std::optional<QString> askText(const QString &prompt, const QString &title,
-                                   const QString &initial) override;
+    std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) override;
 
     // The box ask() shows, built but not opened (tests look at it).
     static QMessageBox *buildBox(const Message &message, QWidget *parent);

@@ -134,11 +134,20 @@ bool TextoData::step(int key)
 {
     PassoData what;
     switch (key) {
-    case Qt::Key_Up: what = PassoData::DiaSeguinte; break;
-    case Qt::Key_Down: what = PassoData::DiaAnterior; break;
-    case Qt::Key_PageUp: what = PassoData::MesSeguinte; break;
-    case Qt::Key_PageDown: what = PassoData::MesAnterior; break;
-    default: return false;
+    case Qt::Key_Up:
+        what = PassoData::DiaSeguinte;
+        break;
+    case Qt::Key_Down:
+        what = PassoData::DiaAnterior;
+        break;
+    case Qt::Key_PageUp:
+        what = PassoData::MesSeguinte;
+        break;
+    case Qt::Key_PageDown:
+        what = PassoData::MesAnterior;
+        break;
+    default:
+        return false;
     }
     if (const std::optional<QDate> next = passoData(text(), what, today())) {
         setDate(*next);
@@ -159,7 +168,8 @@ void TextoData::leave()
     prompter().error(QStringLiteral("Data Incorreta"));
     // Back to the field once the focus change under way has finished.
     QPointer<QLineEdit> field(m_field);
-    QMetaObject::invokeMethod(this, [field] { Dar_Foco(field); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [field] { Dar_Foco(field); }, Qt::QueuedConnection);
 }
 
 bool TextoData::eventFilter(QObject *watched, QEvent *event)
@@ -169,9 +179,8 @@ bool TextoData::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
-        const bool used = k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier
-            ? step(k->key())
-            : false;
+        const bool used =
+            k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier ? step(k->key()) : false;
         emit keyDown(k);
         return used;
     }

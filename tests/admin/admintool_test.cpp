@@ -44,7 +44,8 @@ protected:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        return admin::runAdmin(QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--base"), m_base} + args,
+        return admin::runAdmin(QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--base"), m_base}
+                                   + args,
                                out, err, m_clock, readPassword);
     }
 
@@ -102,7 +103,8 @@ protected:
 TEST_P(AdminToolTest, InitCreatesTheSchemaAndASecondInitChangesNothing)
 {
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok) << m_err.toStdString();
-    EXPECT_TRUE(m_out.contains(QStringLiteral("%1 tabelas criadas").arg(data::schemaTables().size()))) << m_out.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("%1 tabelas criadas").arg(data::schemaTables().size())))
+        << m_out.toStdString();
     for (const QString &table : data::schemaTables())
         EXPECT_TRUE(db().hasTable(table)) << table.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Numero_PDV = 1")), 1);
@@ -115,19 +117,19 @@ TEST_P(AdminToolTest, InitCreatesTheSchemaAndASecondInitChangesNothing)
 
 TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
 {
-    const QStringList addAbc = {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("5"),
-                                QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"),
-                                QStringLiteral("123456")};
+    const QStringList addAbc = {QStringLiteral("user"),       QStringLiteral("add"),      QStringLiteral("--code"),
+                                QStringLiteral("5"),          QStringLiteral("--abbrev"), QStringLiteral("abc"),
+                                QStringLiteral("--password"), QStringLiteral("123456")};
     EXPECT_EQ(admin(addAbc), admin::Failed); // no tables yet
     EXPECT_TRUE(m_err.contains(QStringLiteral("pdv-admin init"))) << m_err.toStdString();
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
     ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("5"),
-                     QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"), QStringLiteral("123456"),
-                     QStringLiteral("--name"), QStringLiteral("Zé D'Ávila")}),
+                     QStringLiteral("--abbrev"), QStringLiteral("abc"), QStringLiteral("--password"),
+                     QStringLiteral("123456"), QStringLiteral("--name"), QStringLiteral("Zé D'Ávila")}),
               admin::Ok)
         << m_err.toStdString();
-    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC"),
-                     QStringLiteral("--password"), QStringLiteral("654321")}),
+    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"),
+                     QStringLiteral("ABC"), QStringLiteral("--password"), QStringLiteral("654321")}),
               admin::Ok)
         << m_err.toStdString();
     auto hash = db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Abreviacao = 'ABC'"));
@@ -135,14 +137,16 @@ TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
     EXPECT_TRUE(data::verifyPassword(data::textOf(*hash), QStringLiteral("654321")));
     EXPECT_FALSE(data::verifyPassword(data::textOf(*hash), QStringLiteral("123456")));
 
-    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
-                     QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"), QStringLiteral("12")}),
-              admin::Failed);
+    EXPECT_EQ(
+        admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
+               QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"), QStringLiteral("12")}),
+        admin::Failed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("6 dígitos"))) << m_err.toStdString();
-    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6")}), admin::Usage);
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6")}),
+              admin::Usage);
     EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
-                     QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"), QStringLiteral("123456"),
-                     QStringLiteral("--admin")}),
+                     QStringLiteral("--abbrev"), QStringLiteral("XYZ"), QStringLiteral("--password"),
+                     QStringLiteral("123456"), QStringLiteral("--admin")}),
               admin::Usage);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario")), 1);
 }
@@ -150,7 +154,7 @@ TEST_P(AdminToolTest, UserAddAndPasswordThenTheHashVerifies)
 TEST_P(AdminToolTest, CustomerPasswordIsTheOneTheCreditSaleChecks)
 {
     const auto password = [](const char *code, const char *typed) {
-        return QStringList{QStringLiteral("customer"), QStringLiteral("password"), QStringLiteral("--code"),
+        return QStringList{QStringLiteral("customer"), QStringLiteral("password"),   QStringLiteral("--code"),
                            QLatin1String(code),        QStringLiteral("--password"), QLatin1String(typed)};
     };
     EXPECT_EQ(admin(password("7", "246810")), admin::Failed); // no tables yet
@@ -175,7 +179,8 @@ TEST_P(AdminToolTest, CustomerPasswordIsTheOneTheCreditSaleChecks)
         {password("sete", "135791"), admin::Failed, "--code deve ser um número inteiro maior que zero"},
         {password("0", "135791"), admin::Failed, "--code deve ser um número inteiro maior que zero"},
         {{QStringLiteral("customer"), QStringLiteral("password"), QStringLiteral("--code"), QStringLiteral("7")},
-         admin::Usage, "Falta --password"},
+         admin::Usage,
+         "Falta --password"},
         {{QStringLiteral("customer"), QStringLiteral("add")}, admin::Usage, "customer add: use password"},
         {{QStringLiteral("customer")}, admin::Usage, "customer precisa de password"},
     };
@@ -191,17 +196,21 @@ TEST_P(AdminToolTest, CustomerPasswordIsTheOneTheCreditSaleChecks)
 TEST_P(AdminToolTest, ImportReportsTheBadLineAndWritesNothing)
 {
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
-    const QString good = writeFile(QStringLiteral("produtos.csv"), "Codigo;Nome;Preco_Produto\n1;Arroz;24,90\n2;Feij\xC3\xA3o;8,49\n");
+    const QString good =
+        writeFile(QStringLiteral("produtos.csv"), "Codigo;Nome;Preco_Produto\n1;Arroz;24,90\n2;Feij\xC3\xA3o;8,49\n");
     ASSERT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), good}), admin::Ok) << m_err.toStdString();
     EXPECT_TRUE(m_out.contains(QStringLiteral("2 linhas importadas em Produto"))) << m_out.toStdString();
 
-    const QString bad = writeFile(QStringLiteral("ruim.csv"), "Codigo;Nome;Preco_Produto\n3;Sal;2,19\n4;A\xC3\xA7\xC3\xBA""car;quatro\n");
+    const QString bad = writeFile(QStringLiteral("ruim.csv"),
+                                  "Codigo;Nome;Preco_Produto\n3;Sal;2,19\n4;A\xC3\xA7\xC3\xBA"
+                                  "car;quatro\n");
     ASSERT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), bad}), admin::Failed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("Linha 3"))) << m_err.toStdString();
     EXPECT_TRUE(m_err.contains(QStringLiteral("Nada foi importado"))) << m_err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto")), 2);
 
-    EXPECT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), tempPath(QStringLiteral("nao-existe.csv"))}), admin::Failed);
+    EXPECT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto"), tempPath(QStringLiteral("nao-existe.csv"))}),
+              admin::Failed);
     EXPECT_EQ(admin({QStringLiteral("import"), QStringLiteral("Produto")}), admin::Usage);
 }
 
@@ -217,7 +226,8 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     EXPECT_GE(count(QStringLiteral("SELECT count(DISTINCT Produto) FROM Produto_Formula")), 1);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Barra")), 1);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Preco")), 10);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Estoque")), count(QStringLiteral("SELECT count(*) FROM Produto")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Estoque")),
+              count(QStringLiteral("SELECT count(*) FROM Produto")));
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Limite_Credito > 0")), 5);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Forma_Pagamento")), 3);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Cartao")), 2);
@@ -239,7 +249,8 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     }
 
     // ADMIN holds every restricted right; CAIXA is restricted.
-    const qint64 restricted = count(QStringLiteral("SELECT count(*) FROM Programa WHERE Autorizar = 'X' AND Sistema = 2"));
+    const qint64 restricted =
+        count(QStringLiteral("SELECT count(*) FROM Programa WHERE Autorizar = 'X' AND Sistema = 2"));
     EXPECT_GE(restricted, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Programa P INNER JOIN Autorizacao A ON A.Programa = P.Codigo "
                                    "WHERE P.Autorizar = 'X' AND A.Usuario = 1 AND A.Gravar <> 0")),
@@ -249,11 +260,14 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     EXPECT_TRUE(data::verifyPassword(data::textOf(admin1.valueOr({})), QStringLiteral("123456")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Usuario WHERE Demitido = 'S'")), 1);
     // One customer's credit sales ask for the password the output names.
-    EXPECT_TRUE(m_out.contains(QStringLiteral("o cliente 1 (Maria Aparecida da Silva) tem a senha 112233"))) << m_out.toStdString();
+    EXPECT_TRUE(m_out.contains(QStringLiteral("o cliente 1 (Maria Aparecida da Silva) tem a senha 112233")))
+        << m_out.toStdString();
     EXPECT_TRUE(*payment::senhaClienteConfere(db(), 1, QStringLiteral("112233")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Senha IS NOT NULL AND Senha <> ''")), 1);
     // A name with an apostrophe is stored the way the screens store it.
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Nome = ?"), {QStringLiteral("Joana D\u2018Arc Souza")}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Nome = ?"),
+                    {QStringLiteral("Joana D\u2018Arc Souza")}),
+              1);
 
     // A second demo would double everything: refused, nothing changes.
     const qint64 products = count(QStringLiteral("SELECT count(*) FROM Produto"));
@@ -277,7 +291,8 @@ TEST_P(AdminToolTest, MaintenanceCodeNeedsASecretAndFollowsTheDay)
     EXPECT_EQ(m_out.trimmed(), today);
 
     // The secret itself is never printed.
-    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Chave_Manutencao")}), admin::Ok);
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Chave_Manutencao")}),
+              admin::Ok);
     EXPECT_FALSE(m_out.contains(QStringLiteral("k3y-da-loja")));
 }
 
@@ -291,14 +306,16 @@ TEST_P(AdminToolTest, SettingsGetAndSet)
     ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Porta_venda")}), admin::Ok);
     EXPECT_EQ(m_out.trimmed(), QStringLiteral("LPT1:"));
 
-    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Porta_venda"), QStringLiteral("COM2:")}),
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Porta_venda"),
+                     QStringLiteral("COM2:")}),
               admin::Ok);
     ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("porta_VENDA")}), admin::Ok);
     EXPECT_EQ(m_out.trimmed(), QStringLiteral("COM2:"));
     EXPECT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Nao_Existe")}), admin::Failed);
     for (const char *junk : {"0", "10", "dois", ""}) {
-        EXPECT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Cod_PDV"), QLatin1String(junk)}),
-                  admin::Failed)
+        EXPECT_EQ(
+            admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Cod_PDV"), QLatin1String(junk)}),
+            admin::Failed)
             << junk;
     }
     ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Cod_PDV")}), admin::Ok);
@@ -314,9 +331,10 @@ TEST_P(AdminToolTest, ACommandOnAMissingDatabaseFailsCleanly)
         GTEST_SKIP() << "a missing file is a SQLite matter";
     }
     const QString missing = tempPath(QStringLiteral("nada/Zelto.mdb"));
-    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("N_Banco"), missing}), admin::Ok);
-    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("A"),
-                     QStringLiteral("--password"), QStringLiteral("123456")}),
+    ASSERT_EQ(admin({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("N_Banco"), missing}),
+              admin::Ok);
+    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"),
+                     QStringLiteral("A"), QStringLiteral("--password"), QStringLiteral("123456")}),
               admin::Failed);
     EXPECT_TRUE(m_err.startsWith(QStringLiteral("Erro ao abrir o Banco de Dados ("))) << m_err.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
@@ -359,8 +377,8 @@ TEST_P(AdminToolTest, WithoutPasswordOptionEveryPasswordVerbAsksForIt)
 
     // --password still wins, and then nothing is asked.
     prompts.clear();
-    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC"),
-                     QStringLiteral("--password"), QStringLiteral("111111")},
+    ASSERT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"),
+                     QStringLiteral("ABC"), QStringLiteral("--password"), QStringLiteral("111111")},
                     answer("999999")),
               admin::Ok);
     EXPECT_TRUE(prompts.isEmpty());
@@ -370,9 +388,10 @@ TEST_P(AdminToolTest, WithoutPasswordOptionEveryPasswordVerbAsksForIt)
     const admin::LeitorSenha refused = [](const QString &) -> Result<QString> {
         return Error::of(QStringLiteral("As senhas digitadas não conferem"));
     };
-    EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC")},
-                    refused),
-              admin::Failed);
+    EXPECT_EQ(
+        admin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ABC")},
+              refused),
+        admin::Failed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("não conferem"))) << m_err.toStdString();
     EXPECT_EQ(admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("6"),
                      QStringLiteral("--abbrev"), QStringLiteral("XYZ")},
@@ -387,7 +406,8 @@ TEST_P(AdminToolTest, HelpAndVersion)
     ASSERT_EQ(admin({QStringLiteral("--version")}), admin::Ok);
     EXPECT_EQ(m_out.trimmed(), QStringLiteral("pdv-admin ") + programVersion());
     ASSERT_EQ(admin({QStringLiteral("--help")}), admin::Ok);
-    EXPECT_TRUE(m_out.contains(QStringLiteral("visível"))) << m_out.toStdString(); // --password shows in the process list
+    EXPECT_TRUE(m_out.contains(QStringLiteral("visível")))
+        << m_out.toStdString(); // --password shows in the process list
     EXPECT_TRUE(m_out.contains(QStringLiteral("entrada padrão"))) << m_out.toStdString();
 }
 
@@ -403,12 +423,14 @@ TEST_P(AdminToolTest, TheProgramTakesThePasswordOnStandardInputAndTheUserCanLogI
     EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ANA")), QStringLiteral("135790")));
 
     // A line ended the Windows way, and no line at all.
-    ASSERT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ANA")},
+    ASSERT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"),
+                        QStringLiteral("ANA")},
                        "864200\r\n"),
               admin::Ok)
         << m_err.toStdString();
     EXPECT_TRUE(data::verifyPassword(userHash(QStringLiteral("ANA")), QStringLiteral("864200")));
-    EXPECT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"), QStringLiteral("ANA")},
+    EXPECT_EQ(pdvAdmin({QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("--abbrev"),
+                        QStringLiteral("ANA")},
                        {}),
               admin::Failed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("entrada padrão"))) << m_err.toStdString();
@@ -421,8 +443,8 @@ TEST_P(AdminToolTest, TheProgramTakesThePasswordOnStandardInputAndTheUserCanLogI
 TEST_P(AdminToolTest, OnATerminalThePasswordIsTypedTwice)
 {
     ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok);
-    const QStringList add = {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--code"), QStringLiteral("3"),
-                             QStringLiteral("--abbrev"), QStringLiteral("ZE")};
+    const QStringList add = {QStringLiteral("user"), QStringLiteral("add"),      QStringLiteral("--code"),
+                             QStringLiteral("3"),    QStringLiteral("--abbrev"), QStringLiteral("ZE")};
     {
         test::PseudoTerminal tty;
         ASSERT_TRUE(tty.ok());

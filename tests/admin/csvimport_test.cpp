@@ -41,8 +41,9 @@ TEST_P(CsvImportTest, BrazilianFileWithQuotesApostrophesAndSqlFragments)
     EXPECT_EQ(result->inserted, 3);
     EXPECT_EQ(result->updated, 0);
 
-    auto rows = db().select(QStringLiteral("SELECT Codigo, Nome, Preco_Produto, Preco_Custo, Codigo_Barra, Data_Cadastro "
-                                           "FROM Produto ORDER BY Codigo"));
+    auto rows =
+        db().select(QStringLiteral("SELECT Codigo, Nome, Preco_Produto, Preco_Custo, Codigo_Barra, Data_Cadastro "
+                                   "FROM Produto ORDER BY Codigo"));
     ASSERT_TRUE(rows.ok());
     ASSERT_TRUE(rows->next());
     // Apostrophes follow the program's rule for stored text.
@@ -64,16 +65,19 @@ TEST_P(CsvImportTest, BrazilianFileWithQuotesApostrophesAndSqlFragments)
 
 TEST_P(CsvImportTest, PlainDecimalsWithCommasBetweenFieldsAndUpdatesByKey)
 {
-    ASSERT_TRUE(importCsv(db(), QStringLiteral("Produto"), "Codigo,Nome,Preco_Produto\n7,Arroz,10.5\n8,Feijao,8\n").ok());
+    ASSERT_TRUE(
+        importCsv(db(), QStringLiteral("Produto"), "Codigo,Nome,Preco_Produto\n7,Arroz,10.5\n8,Feijao,8\n").ok());
     auto again = importCsv(db(), QStringLiteral("Produto"), "Codigo,Preco_Produto\n7,11.25\n9,1234.5\n");
     ASSERT_TRUE(again.ok()) << again.message().toStdString();
     EXPECT_EQ(again->inserted, 1);
     EXPECT_EQ(again->updated, 1);
     EXPECT_EQ(count(QStringLiteral("Produto")), 3);
-    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Preco_Produto FROM Produto WHERE Codigo = 7"))), 11.25);
+    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Preco_Produto FROM Produto WHERE Codigo = 7"))),
+                     11.25);
     // Columns the file does not name are left as they were.
     EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 7")).toString(), QStringLiteral("Arroz"));
-    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Preco_Produto FROM Produto WHERE Codigo = 9"))), 1234.5);
+    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Preco_Produto FROM Produto WHERE Codigo = 9"))),
+                     1234.5);
 }
 
 TEST_P(CsvImportTest, ABadLineStopsTheImportWithItsNumberAndNothingIsWritten)
@@ -89,18 +93,25 @@ TEST_P(CsvImportTest, ABadLineStopsTheImportWithItsNumberAndNothingIsWritten)
         {"Produto", "Nome;Preco_Produto\nA;2\n", "Linha 1: falta a coluna Codigo"},
         {"Produto", "Codigo;Nome\n1;A\n2;B;C\n", "Linha 3: 3 campo(s), o cabeçalho tem 2"},
         {"Produto", "Codigo;Nome\n1;A\n2\n", "Linha 3: 1 campo(s), o cabeçalho tem 2"},
-        {"Produto", "Codigo;Preco_Produto\n1;2,50\n2;doze\n", "Linha 3: coluna Preco_Produto: \"doze\" não é um número"},
-        {"Produto", "Codigo;Preco_Produto\n1;2,50\n2;12.5\n", "Linha 3: coluna Preco_Produto: \"12.5\" não é um número"},
-        {"Produto", "Codigo;Data_Cadastro\n1;31/02/2024\n", "Linha 2: coluna Data_Cadastro: \"31/02/2024\" não é uma data"},
+        {"Produto", "Codigo;Preco_Produto\n1;2,50\n2;doze\n",
+         "Linha 3: coluna Preco_Produto: \"doze\" não é um número"},
+        {"Produto", "Codigo;Preco_Produto\n1;2,50\n2;12.5\n",
+         "Linha 3: coluna Preco_Produto: \"12.5\" não é um número"},
+        {"Produto", "Codigo;Data_Cadastro\n1;31/02/2024\n",
+         "Linha 2: coluna Data_Cadastro: \"31/02/2024\" não é uma data"},
         {"Produto", "Codigo;Inativo\n1;SIM\n", "Linha 2: coluna Inativo: texto com 3 caracteres, o máximo é 1"},
         {"Produto", "Codigo;Nome\n;Sem codigo\n", "Linha 2: coluna Codigo vazia"},
         {"Produto", "Codigo;Nome\n1;\"aberta\n", "Linha 2: aspas abertas"},
         {"Produto", "", "O arquivo está vazio"},
-        {"Produto_Preco", "Produto;Lista_Preco;Valor\n1;1,5;2\n", "Linha 2: coluna Lista_Preco: \"1,5\" não é um número inteiro"},
+        {"Produto_Preco", "Produto;Lista_Preco;Valor\n1;1,5;2\n",
+         "Linha 2: coluna Lista_Preco: \"1,5\" não é um número inteiro"},
         {"Usuario", "Codigo;Abreviacao;Senha\n1;ANA;123456\n", "Linha 1: senhas não são importadas"},
-        {"Cliente", "Codigo;Nome;Senha\n1;A;123456\n2;B;12345\n", "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
-        {"Cliente", "Codigo;Nome;Senha\n1;A;1234567\n", "Linha 2: coluna Senha: a senha do cliente deve ter exatamente 6"},
-        {"Cliente", "Codigo;Nome;Senha\n1;A;\n2;B;12a456\n", "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;123456\n2;B;12345\n",
+         "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;1234567\n",
+         "Linha 2: coluna Senha: a senha do cliente deve ter exatamente 6"},
+        {"Cliente", "Codigo;Nome;Senha\n1;A;\n2;B;12a456\n",
+         "Linha 3: coluna Senha: a senha do cliente deve ter exatamente 6"},
         {"Venda", "Codigo\n1\n", "A tabela \"Venda\" não pode ser importada"},
     };
     for (const Case &c : cases) {
@@ -110,12 +121,13 @@ TEST_P(CsvImportTest, ABadLineStopsTheImportWithItsNumberAndNothingIsWritten)
         ASSERT_FALSE(result.ok()) << c.expected;
         EXPECT_TRUE(result.message().startsWith(QString::fromUtf8(c.expected)))
             << "expected: " << c.expected << "\n     got: " << result.message().toStdString();
-        EXPECT_EQ(count(QStringLiteral("Produto")) + count(QStringLiteral("Produto_Preco")) + count(QStringLiteral("Usuario"))
-                      + count(QStringLiteral("Cliente")),
+        EXPECT_EQ(count(QStringLiteral("Produto")) + count(QStringLiteral("Produto_Preco"))
+                      + count(QStringLiteral("Usuario")) + count(QStringLiteral("Cliente")),
                   before)
             << c.expected;
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 100")).toString(), QStringLiteral("Antigo"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 100")).toString(),
+              QStringLiteral("Antigo"));
 }
 
 TEST_P(CsvImportTest, ADatabaseFailureMidwayRollsBackTheWholeFile)
@@ -126,7 +138,8 @@ TEST_P(CsvImportTest, ADatabaseFailureMidwayRollsBackTheWholeFile)
             return QStringLiteral("disco cheio");
         return std::nullopt;
     });
-    auto result = importCsv(db(), QStringLiteral("Cliente"), "Codigo;Nome;Limite_Credito\n1;A;100\n2;B;200\n3;C;300\n4;D;400\n");
+    auto result =
+        importCsv(db(), QStringLiteral("Cliente"), "Codigo;Nome;Limite_Credito\n1;A;100\n2;B;200\n3;C;300\n4;D;400\n");
     db().setFaultInjector({});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.message(), QStringLiteral("Linha 4: disco cheio"));
@@ -135,9 +148,11 @@ TEST_P(CsvImportTest, ADatabaseFailureMidwayRollsBackTheWholeFile)
 
 TEST_P(CsvImportTest, UsersAreImportedWithoutPasswordsAndUniqueAbbreviations)
 {
-    auto ok = importCsv(db(), QStringLiteral("Usuario"), "Codigo;Abreviacao;Nome;Demitido\n1;ana;Ana;N\n2;bia;\"Bia O'Hara\";S\n");
+    auto ok = importCsv(db(), QStringLiteral("Usuario"),
+                        "Codigo;Abreviacao;Nome;Demitido\n1;ana;Ana;N\n2;bia;\"Bia O'Hara\";S\n");
     ASSERT_TRUE(ok.ok()) << ok.message().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT Abreviacao FROM Usuario WHERE Codigo = 1")).toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Abreviacao FROM Usuario WHERE Codigo = 1")).toString(),
+              QStringLiteral("ANA"));
     EXPECT_TRUE(value(QStringLiteral("SELECT Senha FROM Usuario WHERE Codigo = 1")).isNull());
 
     auto clash = importCsv(db(), QStringLiteral("Usuario"), "Codigo;Abreviacao\n3;CAIO\n4;Ana\n");
@@ -151,8 +166,12 @@ TEST_P(CsvImportTest, CustomerPasswordsAreStoredHashedAndTheCreditSaleChecksThem
     auto ok = importCsv(db(), QStringLiteral("Cliente"), "Codigo;Nome;Senha\n1;Ana;123456\n2;Bia;\n3;Caio; 000123 \n");
     ASSERT_TRUE(ok.ok()) << ok.message().toStdString();
     EXPECT_NE(value(QStringLiteral("SELECT Senha FROM Cliente WHERE Codigo = 1")).toString(), QStringLiteral("123456"));
-    for (auto [cliente, digitada, confere] : {std::tuple{1, "123456", true}, {1, "654321", false}, {1, "", false},
-                                              {3, "000123", true}, {2, "", false}, {2, "123456", false}}) {
+    for (auto [cliente, digitada, confere] : {std::tuple{1, "123456", true},
+                                              {1, "654321", false},
+                                              {1, "", false},
+                                              {3, "000123", true},
+                                              {2, "", false},
+                                              {2, "123456", false}}) {
         auto r = payment::senhaClienteConfere(db(), cliente, QLatin1String(digitada));
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
         EXPECT_EQ(*r, confere) << cliente << " " << digitada;
@@ -175,12 +194,15 @@ TEST_P(CsvImportTest, StockAndPriceListsUseTheirTwoColumnKeys)
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->updated, 1);
     EXPECT_EQ(count(QStringLiteral("Estoque")), 2);
-    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 1 AND Deposito = 2"))), 5.5);
-    EXPECT_DOUBLE_EQ(data::numberOf(value(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 1 AND Deposito = 1"))), 12);
+    EXPECT_DOUBLE_EQ(
+        data::numberOf(value(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 1 AND Deposito = 2"))), 5.5);
+    EXPECT_DOUBLE_EQ(
+        data::numberOf(value(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 1 AND Deposito = 1"))), 12);
 
     ASSERT_TRUE(importCsv(db(), QStringLiteral("Lista_Preco"), "Codigo;Descricao\n1;Atacado\n").ok());
     ASSERT_TRUE(importCsv(db(), QStringLiteral("Produto_Preco"), "Produto;Lista_Preco;Valor\n1;1;9,90\n").ok());
-    ASSERT_TRUE(importCsv(db(), QStringLiteral("Produto_Barra"), "Produto;Codigo_Barra\n1;0789\n1;7890000000001\n").ok());
+    ASSERT_TRUE(
+        importCsv(db(), QStringLiteral("Produto_Barra"), "Produto;Codigo_Barra\n1;0789\n1;7890000000001\n").ok());
     EXPECT_EQ(value(QStringLiteral("SELECT Produto FROM Produto_Barra WHERE Codigo_Barra = '0789'")).toInt(), 1);
     ASSERT_TRUE(importCsv(db(), QStringLiteral("Forma_Pgto"), "Codigo;Descricao\n7;Pix\n").ok());
     EXPECT_EQ(count(QStringLiteral("Forma_Pgto")), 7);

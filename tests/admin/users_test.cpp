@@ -17,7 +17,8 @@ protected:
 
 TEST_P(UsersTest, AddedUserLogsInWithTheHashOfTheirPassword)
 {
-    NewUser u{7, QStringLiteral("ana"), QStringLiteral("123456"), QStringLiteral("Ana O'Neil'); DROP TABLE Usuario;--"), false};
+    NewUser u{7, QStringLiteral("ana"), QStringLiteral("123456"), QStringLiteral("Ana O'Neil'); DROP TABLE Usuario;--"),
+              false};
     ASSERT_TRUE(addUser(db(), u).ok());
     auto row = db().select(QStringLiteral("SELECT Codigo, Abreviacao, Senha, Nome, Demitido FROM Usuario"));
     ASSERT_TRUE(row.ok());

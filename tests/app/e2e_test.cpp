@@ -7,7 +7,7 @@
 #include "cashregister/fechamento.h"
 #include "cashregister/relatorio.h"
 #include "sale/comandos.h"
-#include "sale/precoswindow.h"
+#include "sale/v_precos.h"
 
 #include "e2etest.h"
 
@@ -50,10 +50,10 @@ protected:
         const qint64 codigo = codigoVenda();
         EXPECT_EQ(codigo, 142); // terminal 1, sale 42
         EXPECT_EQ(texto(QStringLiteral("SELECT Ultima_Venda FROM Configuracoes_PDV WHERE Numero_PDV = 1")).toInt(), 42);
-        auto linha = db().select(
-            QStringLiteral("SELECT Valor, Desconto, Valor_Final, Valor_Dinheiro, Valor_Cheque_Vista, Valor_Cheque_Prazo,"
-                           " Valor_Cartao, Valor_Troco, Itens, Caixa, Operador, Vendedor, PDV, Cupom_Fiscal,"
-                           " Tipo_Impressao, Cancelada FROM Venda"));
+        auto linha = db().select(QStringLiteral(
+            "SELECT Valor, Desconto, Valor_Final, Valor_Dinheiro, Valor_Cheque_Vista, Valor_Cheque_Prazo,"
+            " Valor_Cartao, Valor_Troco, Itens, Caixa, Operador, Vendedor, PDV, Cupom_Fiscal,"
+            " Tipo_Impressao, Cancelada FROM Venda"));
         ASSERT_TRUE(linha.ok() && linha->next());
         EXPECT_DOUBLE_EQ(linha->number(0), 22.34);
         EXPECT_DOUBLE_EQ(linha->number(1), 0);
@@ -229,8 +229,8 @@ TEST_P(VendaE2e, ARecordingThatFailsKeepsThePaidSaleAndTheRetryRecordsItOnce)
     EXPECT_TRUE(falhou.first().contains(QStringLiteral("disco cheio")));
     for (const char *tabela : {"Venda", "Venda_Item", "Kardex", "Cheques", "Cheque_Situacao"})
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), 0) << tabela;
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Venda IS NOT NULL AND Venda > 0")),
-              0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Venda IS NOT NULL AND Venda > 0")), 0);
     EXPECT_EQ(texto(QStringLiteral("SELECT Ultima_Venda FROM Configuracoes_PDV WHERE Numero_PDV = 1")).toInt(), 41);
     EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 123")), 50);
 
@@ -324,10 +324,13 @@ TEST_P(VendaE2e, ThePriceCheckTakesItsProductToANewSaleScreen)
     registrar(QStringLiteral("123"));
     teclar(Qt::Key_F5);
 
-    ASSERT_TRUE(girarAte([this] {
-        venda = qobject_cast<sale::Venda *>(janela->telaAberta(QStringLiteral("Venda")));
-        return venda && venda->itensVivos() == 1;
-    }, 5000)) << prompter.texts().join(" | ").toStdString();
+    ASSERT_TRUE(girarAte(
+        [this] {
+            venda = qobject_cast<sale::Venda *>(janela->telaAberta(QStringLiteral("Venda")));
+            return venda && venda->itensVivos() == 1;
+        },
+        5000))
+        << prompter.texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(venda->totalVenda(), 10);
     EXPECT_EQ(janela->telas().size(), 1); // the price check closed
     QPointer<QLineEdit> txtProduto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));

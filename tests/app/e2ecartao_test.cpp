@@ -127,7 +127,8 @@ TEST_P(VendaCartaoE2e, ACardSaleIsConfirmedRecordedAndSettledOnlyOnceRecorded)
     EXPECT_EQ(c.transactions().first().confirmations, 1); // nothing charged or confirmed again
     EXPECT_EQ(fita().count(QStringLiteral("FIM COO")), 2);
 
-    auto v = db().select(QStringLiteral("SELECT Codigo, Valor_Cartao, Valor_Dinheiro, Cupom_Fiscal, Tipo_Impressao FROM Venda"));
+    auto v = db().select(
+        QStringLiteral("SELECT Codigo, Valor_Cartao, Valor_Dinheiro, Cupom_Fiscal, Tipo_Impressao FROM Venda"));
     ASSERT_TRUE(v.ok() && v->next());
     const qint64 codigo = v->integer(0);
     EXPECT_DOUBLE_EQ(v->number(1), 17.5);
@@ -136,8 +137,8 @@ TEST_P(VendaCartaoE2e, ACardSaleIsConfirmedRecordedAndSettledOnlyOnceRecorded)
     EXPECT_EQ(v->text(4), QStringLiteral("F"));
     // The card client's card is one register row of form 3; its receipts are
     // the back office's (no Cartao_Recebido from the terminal).
-    auto m = db().select(QStringLiteral("SELECT Forma, Valor, Codigo_Cartao FROM Caixa_Movimentacao_PDV WHERE Venda = ?"),
-                         {codigo});
+    auto m = db().select(
+        QStringLiteral("SELECT Forma, Valor, Codigo_Cartao FROM Caixa_Movimentacao_PDV WHERE Venda = ?"), {codigo});
     ASSERT_TRUE(m.ok() && m->next());
     EXPECT_EQ(m->integer(0), 3);
     EXPECT_DOUBLE_EQ(m->number(1), 17.5);

@@ -154,10 +154,10 @@ TEST_P(VendaPorTeclas, LoginRegisterOpenedOnItsScreenAFiscalSaleAndTheClosingTha
     ASSERT_NE(venda, nullptr) << prompter.texts().join(" | ").toStdString();
     auto *produto = venda->findChild<QLineEdit *>(QStringLiteral("txtProduto"));
     ASSERT_TRUE(girarAte([produto] { return produto->hasFocus(); }, 5000));
-    registrar(QStringLiteral("123"));                       // 10,00
-    venda->codigoLido(QStringLiteral("7891000200200"));     // 7,50, the scanner's reading
+    registrar(QStringLiteral("123")); // 10,00
+    venda->codigoLido(QStringLiteral("7891000200200")); // 7,50, the scanner's reading
     ASSERT_TRUE(girarAte([this] { return venda->itensVivos() == 2; }));
-    registrar(QStringLiteral("2001234012345"));             // 1,234 kg of 10,00
+    registrar(QStringLiteral("2001234012345")); // 1,234 kg of 10,00
     ASSERT_EQ(venda->itensVivos(), 3) << prompter.texts().join(" | ").toStdString();
     prompter.textAnswers << QStringLiteral("2");
     teclar(Qt::Key_F8);
@@ -183,10 +183,10 @@ TEST_P(VendaPorTeclas, LoginRegisterOpenedOnItsScreenAFiscalSaleAndTheClosingTha
               (QStringList{QStringLiteral("123 50"), QStringLiteral("200 20")}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Produto, Qtde FROM Estoque ORDER BY Produto")),
               (QStringList{QStringLiteral("123 49"), QStringLiteral("124 40"), QStringLiteral("200 18.766")}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Forma, Valor, COALESCE(Venda, 0) FROM Caixa_Movimentacao_PDV"
-                                    " WHERE Valor <> 0 ORDER BY Tipo, Forma")),
-              (QStringList{QStringLiteral("A 1 100 0"), QStringLiteral("V 1 10 142"),
-                           QStringLiteral("V 2 12.34 142")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Tipo, Forma, Valor, COALESCE(Venda, 0) FROM Caixa_Movimentacao_PDV"
+                              " WHERE Valor <> 0 ORDER BY Tipo, Forma")),
+        (QStringList{QStringLiteral("A 1 100 0"), QStringLiteral("V 1 10 142"), QStringLiteral("V 2 12.34 142")}));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV"
                                     " WHERE Caixa <> ? OR Tipo NOT IN ('A', 'V')"),
                      {caixa}),
@@ -222,8 +222,9 @@ TEST_P(VendaPorTeclas, LoginRegisterOpenedOnItsScreenAFiscalSaleAndTheClosingTha
     ASSERT_FALSE(HasFatalFailure());
     prompter.answers = {Answer::Yes, Answer::Ok, Answer::Yes}; // close, closed, print the report
     okNoCaixa();
-    EXPECT_EQ(prompter.texts(), (QStringList{cashregister::kDesejaEncerrar, cashregister::kCaixaFechadoOk,
-                                             QStringLiteral("Deseja imprimir o relatório?")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{cashregister::kDesejaEncerrar, cashregister::kCaixaFechadoOk,
+                           QStringLiteral("Deseja imprimir o relatório?")}));
     EXPECT_EQ(telaCaixa(), nullptr);
 
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV WHERE Caixa = ? AND Data_Fechamento IS NOT NULL"),

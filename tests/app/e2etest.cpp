@@ -66,14 +66,11 @@ void digitarCampo(QWidget *janela, const char *nome, const QString &texto)
 
 void VendaE2eTest::SetUp()
 {
-    SchemaDbTest::SetUp();
+    TerminalTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
-    settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
-    settings->applyStartupDefaults();
-    settings->setValue(QStringLiteral("N_Banco"), localizacao());
-    settings->setValue(QStringLiteral("N_Banco_Servidor"), localizacao());
+    clock.set(QDateTime(QDate(2025, 5, 20), QTime(14, 30, 0)));
+    host.set(QStringLiteral("CAIXA01"));
     settings->setValue(QStringLiteral("ECF_Estado"), tempPath(QStringLiteral("ecf.json")));
     settings->setValue(QStringLiteral("ECF_Fita"), tempPath(QStringLiteral("fita.txt")));
     settings->setValue(QStringLiteral("Usar_TEF"), QStringLiteral("0"));
@@ -90,31 +87,22 @@ void VendaE2eTest::SetUp()
     cabecalho.write("MERCADO BOA COMPRA\r\n");
     cabecalho.close();
 
-    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (1, 'ANA', ?, 'Ana', 'N')"),
+    run(QStringLiteral(
+            "INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (1, 'ANA', ?, 'Ana', 'N')"),
         {data::hashPassword(QStringLiteral("111111"))});
     run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
                        "Taxa_Tributaria, Inativo, Balanca) VALUES "
                        "(123, 'ARROZ 5KG', 'UN', 10, 6, '', 'F', 'N', 0), "
                        "(124, 'FEIJAO 1KG', 'UN', 7.5, 4, '7891000200200', 'F', 'N', 0), "
                        "(200, 'QUEIJO MINAS', 'KG', 10, 5, '2001234', 'F', 'N', 1)"));
-    run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 123, 50), (1, 124, 40), (1, 200, 20)"));
+    run(QStringLiteral(
+        "INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 123, 50), (1, 124, 40), (1, 200, 20)"));
     configurar({{QStringLiteral("Pedir_Vendedor"), QStringLiteral("N")},
                 {QStringLiteral("Gaveta"), QStringLiteral("N")},
                 {QStringLiteral("Ultima_Venda"), QStringLiteral("41")}});
 
     sessao.terminal = settings->terminalNumber();
-    ctx.db = &db();
-    ctx.settings = settings.get();
-    ctx.sessao = &sessao;
-    ctx.prompter = &prompter;
-    ctx.clock = &clock;
-    ctx.waiter = &waiter;
-    ctx.host = &host;
     ctx.servidor = settings->serverDatabase();
-    ctx.hooks = &hooks;
-    ctx.telas = &telas;
-    ctx.supervisor = &supervisor;
-    ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
     ctx.abrirArquivo = [](const QString &) {};
 }
 
@@ -128,13 +116,7 @@ void VendaE2eTest::TearDown()
         if (w->isVisible() && w != janela.get())
             w->close();
     janela.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SchemaDbTest::TearDown();
-}
-
-QString VendaE2eTest::localizacao() const
-{
-    return config().engine == data::Engine::SQLite ? config().file : config().location;
+    TerminalTest::TearDown();
 }
 
 void VendaE2eTest::configurar(const QList<std::pair<QString, QString>> &colunas)

@@ -16,10 +16,10 @@
 #include "platform/waiter.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/permissions.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "fixedhostinfo.h"
@@ -27,8 +27,8 @@
 #include "scriptedprompter.h"
 
 #include "modal.h"
-#include "schemadbtest.h"
 #include "shell/scriptedsupervisor.h"
+#include "shell/terminaltest.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,7 +47,7 @@ void teclar(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // A field of a window, its text replaced by what is typed.
 void digitarCampo(QWidget *janela, const char *nome, const QString &texto);
 
-class VendaE2eTest : public SchemaDbTest {
+class VendaE2eTest : public TerminalTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -90,20 +90,6 @@ protected:
     // The printed tape of the emulated fiscal printer and the sale port's file.
     QString fita() const;
     QString impressoSaida() const;
-    // The database location as the settings file holds it.
-    QString localizacao() const;
-
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<data::TerminalSettings> settings;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2025, 5, 20), QTime(14, 30, 0))};
-    RecordingWaiter waiter;
-    FixedHostInfo host{QStringLiteral("CAIXA01")};
-    data::Sessao sessao;
-    shell::ShellHooks hooks;
-    shell::ScreenRegistry telas;
-    ScriptedSupervisor supervisor;
-    shell::AppContext ctx;
     std::unique_ptr<shell::MainWindow> janela;
     QPointer<sale::Venda> venda;
     qint64 caixa = 0;

@@ -49,7 +49,8 @@ TEST(LinhaPdvTest, TheOptionsItAlwaysHad)
 TEST(LinhaPdvTest, HelpAndVersionRunNothing)
 {
     for (const char *pedido : {"--help", "-h", "--help-all"}) {
-        const LinhaPdv l = app::lerLinhaPdv({QString::fromLatin1(pedido), QStringLiteral("--settings"), QStringLiteral("x")});
+        const LinhaPdv l =
+            app::lerLinhaPdv({QString::fromLatin1(pedido), QStringLiteral("--settings"), QStringLiteral("x")});
         EXPECT_EQ(l.acao, LinhaPdv::Acao::Ajuda) << pedido;
         EXPECT_EQ(l.codigoSaida(), 0);
         for (const char *parte : {"--settings", "--base", "--version", "vb"})
@@ -70,11 +71,8 @@ TEST(LinhaPdvTest, AnUnknownOptionOrAMissingValueIsRefused)
         QStringList linha;
         const char *cita; // what the message names
     } casos[] = {
-        {{"--setings", "pdv.ini"}, "setings"},
-        {{"-x"}, "x"},
-        {{"vb", "--depurar"}, "depurar"},
-        {{"--settings"}, "settings"},
-        {{"--base"}, "base"},
+        {{"--setings", "pdv.ini"}, "setings"}, {{"-x"}, "x"},        {{"vb", "--depurar"}, "depurar"},
+        {{"--settings"}, "settings"},          {{"--base"}, "base"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.linha.join(QLatin1Char(' ')).toStdString());

@@ -13,9 +13,9 @@
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
 #include "shell/carga.h"
-#include "shell/hooks.h"
 #include "shell/menumodel.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "fixedhostinfo.h"

@@ -139,8 +139,7 @@ protected:
         EXPECT_TRUE(flow.isFinished()) << "the card flow never finished";
         return flow.outcome();
     }
-    template <typename Pred>
-    static bool spinUntil(Pred pred, int guardMs = 10000)
+    template <typename Pred> static bool spinUntil(Pred pred, int guardMs = 10000)
     {
         QDeadlineTimer guard(guardMs);
         while (!pred() && !guard.hasExpired())

@@ -2,10 +2,10 @@
 // card network window, the log viewer, the administrative functions and the
 // receivable card window from the menu, the start-up recovery, the sale's
 // card charge, and the input blocker. On both database engines.
-#include "card/cardservice.h"
 #include "card/cardlog.h"
-#include "card/pendingstore.h"
+#include "card/cardservice.h"
 #include "card/paymentflow.h"
+#include "card/pendingstore.h"
 #include "card/requestflow.h"
 #include "card/settleflows.h"
 #include "card/sim/tefsimulator.h"
@@ -24,9 +24,9 @@
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
 #include "shell/carga.h"
-#include "shell/hooks.h"
 #include "shell/menumodel.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 #include "ui/textodata.h"
 
 #include "fixedclock.h"
@@ -35,7 +35,7 @@
 #include "scriptedprompter.h"
 
 #include "modal.h"
-#include "schemadbtest.h"
+#include "shell/terminaltest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,45 +54,26 @@ using namespace pdv::test;
 using card::sim::SimMode;
 using card::sim::TefSimulator;
 
-class CardUiTest : public SchemaDbTest {
+class CardUiTest : public TerminalTest {
 protected:
     void SetUp() override
     {
-        SchemaDbTest::SetUp();
+        TerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        store = std::make_unique<SettingsStore>(tempPath(QStringLiteral("pdv.ini")));
-        settings = std::make_unique<data::TerminalSettings>(*store, tempPath(QStringLiteral("base")));
-        settings->applyStartupDefaults();
-        const QString local = config().engine == data::Engine::SQLite ? config().file : config().location;
-        settings->setValue(QStringLiteral("N_Banco"), local);
-        settings->setValue(QStringLiteral("N_Banco_Servidor"), local);
+        host.set(QStringLiteral("CAIXA01"));
         settings->setValue(QStringLiteral("Usar_TEF"), QStringLiteral("1"));
         // A whole exchange in a few turns of the event loop.
         settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,01"));
         settings->sync();
         sessao.operador = QStringLiteral("12");
         sessao.abreviacao = QStringLiteral("maria");
-        ctx.db = &db();
-        ctx.settings = settings.get();
-        ctx.sessao = &sessao;
-        ctx.prompter = &prompter;
-        ctx.clock = &clock;
-        ctx.waiter = &waiter;
-        ctx.host = &host;
-        ctx.hooks = &hooks;
-        ctx.telas = &telas;
-        ctx.abrirAjuda = [](QWidget *, const QString &, const QString &, bool) {};
     }
 
     void TearDown() override
     {
         simuladores.clear();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SchemaDbTest::TearDown();
+        TerminalTest::TearDown();
     }
 
     TefSimulator &cliente(QList<SimMode> modos = {SimMode::Approve})
@@ -111,16 +92,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<data::TerminalSettings> settings;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0))};
-    RecordingWaiter waiter;
-    FixedHostInfo host{QStringLiteral("CAIXA01")};
-    data::Sessao sessao;
-    shell::ShellHooks hooks;
-    shell::ScreenRegistry telas;
-    shell::AppContext ctx;
     std::vector<std::unique_ptr<TefSimulator>> simuladores;
 };
 
@@ -142,9 +113,13 @@ TEST_P(CardUiTest, TheLogViewerListsAndFilters)
     run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (1, 'ANA', 'Ana', 'N')"));
     run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (2, 'BIA', 'Bia', 'N')"));
     card::CardLog log(settings->pathBanco(), clock, QStringLiteral("ana"));
-    ASSERT_TRUE(log.Gravar_Log_TEF(QStringLiteral("REDE A"), QStringLiteral("1"), QStringLiteral("1234"), QStringLiteral("OK"), 1).ok());
+    ASSERT_TRUE(log.Gravar_Log_TEF(QStringLiteral("REDE A"), QStringLiteral("1"), QStringLiteral("1234"),
+                                   QStringLiteral("OK"), 1)
+                    .ok());
     log.setOperator(QStringLiteral("bia"));
-    ASSERT_TRUE(log.Gravar_Log_TEF(QStringLiteral("REDE B"), QStringLiteral("2"), QStringLiteral("500"), QStringLiteral("NEGADA"), 2).ok());
+    ASSERT_TRUE(log.Gravar_Log_TEF(QStringLiteral("REDE B"), QStringLiteral("2"), QStringLiteral("500"),
+                                   QStringLiteral("NEGADA"), 2)
+                    .ok());
 
     cardui::R_LogTef tela(ctx);
     tela.Preparar_Tela();

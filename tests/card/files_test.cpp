@@ -2,7 +2,7 @@
 // file, the monthly log and its listing.
 #include "cardtest.h"
 
-#include "card/channel.h"
+#include "card/clientchannel.h"
 #include "card/requests.h"
 
 #include <QFileInfo>
@@ -23,7 +23,8 @@ TEST_F(CardFiles, RequestsArrivePutInPlaceWhole)
     EXPECT_EQ(readFile(folders.dial + QStringLiteral("Req/IntPos.001")),
               QByteArray("000-000 = ATV\r\n001-000 = 0000000001\r\n999-999 = 0\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folders.dial + QStringLiteral("Req/IntPos.tmp")));
-    EXPECT_EQ(QDir(folders.dial + QStringLiteral("Req")).entryList(QDir::Files), QStringList{QStringLiteral("IntPos.001")});
+    EXPECT_EQ(QDir(folders.dial + QStringLiteral("Req")).entryList(QDir::Files),
+              QStringList{QStringLiteral("IntPos.001")});
 }
 
 TEST_F(CardFiles, RequestsNeverFollowALink)
@@ -122,7 +123,8 @@ TEST_F(CardFiles, LogLinesHaveTheirEightFields)
         {"", 0, "FIN", "15/03/2024;10:20:30;REDE X;000777;0,00;ANA;0;FIN"},
         {"abc", 1, "X", "15/03/2024;10:20:30;REDE X;000777;0,00;ANA;1;X"},
         // Client text can neither add a line nor shift a column.
-        {"100", 1, "OK\r\n01/01/2024;00:00:00;FORJADA;1;9,99;X;1;Y", "15/03/2024;10:20:30;REDE X;000777;1,00;ANA;1;OK  01/01/2024,00:00:00,FORJADA,1,9,99,X,1,Y"},
+        {"100", 1, "OK\r\n01/01/2024;00:00:00;FORJADA;1;9,99;X;1;Y",
+         "15/03/2024;10:20:30;REDE X;000777;1,00;ANA;1;OK  01/01/2024,00:00:00,FORJADA,1,9,99,X,1,Y"},
     };
     for (const auto &c : cases)
         ASSERT_TRUE(log.Gravar_Log_TEF(QStringLiteral("REDE X"), QStringLiteral("000777"), QLatin1String(c.cents),
@@ -140,8 +142,10 @@ TEST_F(CardFiles, ALogThatCannotBeWrittenIsReportedOnceAndStopsNothing)
     writeFile(folders.database + QStringLiteral("LOG_TEF"), "a file where the folder should be");
     QStringList reported;
     terminal->log.onFirstFailure = [&reported](const QString &m) { reported << m; };
-    EXPECT_FALSE(terminal->log.Gravar_Log_TEF(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"), {}, 1).ok());
-    EXPECT_FALSE(terminal->log.Gravar_Log_TEF(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"), {}, 2).ok());
+    EXPECT_FALSE(
+        terminal->log.Gravar_Log_TEF(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"), {}, 1).ok());
+    EXPECT_FALSE(
+        terminal->log.Gravar_Log_TEF(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"), {}, 2).ok());
     EXPECT_EQ(reported.size(), 1);
 }
 
@@ -171,8 +175,9 @@ TEST_F(CardFiles, TheListingReadsTheMonthsOfThePeriodAndFilters)
     EXPECT_EQ(nsus(), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QString(), QStringLiteral("4")}));
     const QList<QStringList> rows = listLog(logDir, f);
     EXPECT_EQ(rows.at(1).at(7), QStringLiteral("NEGADA")); // up to its first ";"
-    EXPECT_EQ(rows.at(2), (QStringList{QStringLiteral("25/01/2024"), QStringLiteral("09:00:00"), QStringLiteral("CURTA"),
-                                       QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(rows.at(2),
+              (QStringList{QStringLiteral("25/01/2024"), QStringLiteral("09:00:00"), QStringLiteral("CURTA"), QString(),
+                           QString(), QString(), QString(), QString()}));
 
     f.status = statusOfKind(logKinds().indexOf(QStringLiteral("Venda Aprovada")));
     EXPECT_EQ(nsus(), QStringList{QStringLiteral("2")});

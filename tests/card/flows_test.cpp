@@ -3,8 +3,8 @@
 // paid only when confirmed.
 #include "cardtest.h"
 
+#include "card/cardrecovery.h"
 #include "card/paymentflow.h"
-#include "card/recovery.h"
 #include "card/requestflow.h"
 #include "card/settleflows.h"
 
@@ -126,7 +126,8 @@ TEST_F(CardFlows, AnApprovedSaleSendsTheExactRequestsPrintsAndConfirms)
     EXPECT_EQ(printer.printed.first().count(CardReceipt::kTearOff), 1);
 
     // One log line: approved, the value in reais, the operator in capitals.
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;12,34;ANA;1;TRANSACAO APROVADA")});
+    EXPECT_EQ(logLines(),
+              QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;12,34;ANA;1;TRANSACAO APROVADA")});
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     // Confirmed, sale still to be recorded: the recovery file says so until settled.
@@ -135,7 +136,8 @@ TEST_F(CardFlows, AnApprovedSaleSendsTheExactRequestsPrintsAndConfirms)
     ASSERT_TRUE(m_flow->settle().ok());
     EXPECT_FALSE(terminal->pending.exists());
     // Every file of the exchange was cleaned up.
-    EXPECT_EQ(QDir(folders.dial + QStringLiteral("resp")).entryList(QDir::Files), QStringList{QStringLiteral("ativo.001")});
+    EXPECT_EQ(QDir(folders.dial + QStringLiteral("resp")).entryList(QDir::Files),
+              QStringList{QStringLiteral("ativo.001")});
     EXPECT_TRUE(QDir(folders.dial + QStringLiteral("Req")).entryList(QDir::Files).isEmpty());
 }
 
@@ -162,10 +164,13 @@ TEST_F(CardFlows, ARefusedCardLeavesThePaymentOpen)
         ASSERT_TRUE(o.transaction);
         EXPECT_EQ(o.transaction->receiptLines.size(), mode == SimMode::RefuseWithLines ? 5 : 0);
         EXPECT_TRUE(printer.receipts.isEmpty());
-        EXPECT_EQ(logLines(), QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;;12,34;ANA;2;TRANSACAO NEGADA - SALDO INSUFICIENTE")});
+        EXPECT_EQ(logLines(),
+                  QStringList{QStringLiteral(
+                      "15/03/2024;10:20:30;REDE SIMULADA;;12,34;ANA;2;TRANSACAO NEGADA - SALDO INSUFICIENTE")});
         EXPECT_FALSE(terminal->pending.exists());
         // The answer was taken away: the next payment cannot meet it.
-        EXPECT_EQ(QDir(folders.dial + QStringLiteral("resp")).entryList(QDir::Files), QStringList{QStringLiteral("ativo.001")});
+        EXPECT_EQ(QDir(folders.dial + QStringLiteral("resp")).entryList(QDir::Files),
+                  QStringList{QStringLiteral("ativo.001")});
     }
 }
 
@@ -179,11 +184,14 @@ TEST_F(CardFlows, AnApprovalWithoutReceiptIsUndone)
     ASSERT_EQ(client.transactions().size(), 1);
     EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
     EXPECT_TRUE(printer.receipts.isEmpty());
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("TRANSACAO APROVADA"),
-                                             QStringLiteral("Cancelada a Transação:\nRede: REDE SIMULADA\nNSU: 000001\nValor: 1.234,56")}));
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{QStringLiteral("TRANSACAO APROVADA"),
+                     QStringLiteral("Cancelada a Transação:\nRede: REDE SIMULADA\nNSU: 000001\nValor: 1.234,56")}));
     // Approved, then undone: the value in reais both times.
-    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;1.234,56;ANA;1;TRANSACAO APROVADA"),
-                                       QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;1.234,56;ANA;0;FIN000001")}));
+    EXPECT_EQ(logLines(),
+              (QStringList{QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;1.234,56;ANA;1;TRANSACAO APROVADA"),
+                           QStringLiteral("15/03/2024;10:20:30;REDE SIMULADA;000001;1.234,56;ANA;0;FIN000001")}));
     EXPECT_FALSE(terminal->pending.exists());
 }
 
@@ -249,7 +257,8 @@ TEST_F(CardFlows, AnAnswerForAnotherIdentificationIsDeletedAndTheWaitGoesOn)
 
         ASSERT_EQ(o.result, CardResult::Confirmed) << o.message.toStdString();
         EXPECT_TRUE(readFile(client.logPath()).contains("resposta-estranha")); // the stranger was there
-        EXPECT_EQ(client.requestKinds(), (QStringList{QStringLiteral("ATV"), QStringLiteral("CRT"), QStringLiteral("CNF")}));
+        EXPECT_EQ(client.requestKinds(),
+                  (QStringList{QStringLiteral("ATV"), QStringLiteral("CRT"), QStringLiteral("CNF")}));
         ASSERT_EQ(client.transactions().size(), 1);
         EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Confirmed));
         EXPECT_TRUE(client.conflicts().isEmpty());
@@ -280,11 +289,23 @@ TEST_F(CardFlows, InputIsBlockedOnlyWhileTheReceiptPrints)
         QStringList trace;
     } cases[] = {
         {"printed", {}, {}, CardResult::Confirmed, State::Confirmed, {block, print, release}},
-        {"failed, Yes prints again", {paperOut}, {Answer::Yes}, CardResult::Confirmed, State::Confirmed,
+        {"failed, Yes prints again",
+         {paperOut},
+         {Answer::Yes},
+         CardResult::Confirmed,
+         State::Confirmed,
          {block, print, release, retry, block, print, release}},
-        {"failed, No undoes the card", {paperOut}, {Answer::No}, CardResult::Undone, State::Undone,
+        {"failed, No undoes the card",
+         {paperOut},
+         {Answer::No},
+         CardResult::Undone,
+         State::Undone,
          {block, print, release, retry, release, undone}},
-        {"the printer's own question answered No", {printerGaveUp}, {}, CardResult::Undone, State::Undone,
+        {"the printer's own question answered No",
+         {printerGaveUp},
+         {},
+         CardResult::Undone,
+         State::Undone,
          {block, print, release, release, undone}},
     };
     for (const auto &c : cases) {
@@ -439,7 +460,8 @@ TEST_F(CardFlows, KillingTheProgramAfterTheConfirmationWasWrittenConfirmsAgainOn
     const CardOutcome approved = run(*request);
     ASSERT_EQ(approved.result, CardResult::Approved);
     client.stop(); // the client stops taking requests for a moment
-    auto confirm = std::make_unique<CardConfirmation>(ctx(), PendingTransaction{*approved.transaction, PendingPhase::Approved, false, true});
+    auto confirm = std::make_unique<CardConfirmation>(
+        ctx(), PendingTransaction{*approved.transaction, PendingPhase::Approved, false, true});
     confirm->start();
     ASSERT_TRUE(spinUntil([&]() { return QFileInfo::exists(folders.dial + QStringLiteral("Req/IntPos.001")); }));
     EXPECT_EQ(pending()->phase, PendingPhase::ConfirmSent);
@@ -468,7 +490,8 @@ TEST_F(CardFlows, AReceiptThatCannotPrintIsRetriedOrUndone)
         const CardOutcome o = pay(sale(10));
         EXPECT_EQ(o.result, CardResult::Confirmed);
         EXPECT_EQ(printer.receipts.size(), 2);
-        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
         EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Confirmed));
     }
     fresh();
@@ -539,7 +562,8 @@ TEST_F(CardFlows, AdministrativeFunctionsPrintAReportAndConfirm)
     const CardOutcome o = run(flow);
 
     EXPECT_EQ(o.result, CardResult::Confirmed);
-    EXPECT_EQ(client.requests().at(1), QByteArray("000-000 = ADM\r\n001-000 =               \r\n011-000 = 00\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(client.requests().at(1),
+              QByteArray("000-000 = ADM\r\n001-000 =               \r\n011-000 = 00\r\n999-999 = 0\r\n"));
     ASSERT_EQ(printer.receipts.size(), 1);
     EXPECT_EQ(printer.receipts.first().kind, ReceiptKind::ManagerialReport);
     EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Confirmed));
@@ -619,8 +643,9 @@ TEST_F(CardFlows, TheStartUpCheckNeedsTheClientRunning)
     QStringList warnings;
     EXPECT_TRUE(checkClientAtStartup(folders, p, &warnings));
     EXPECT_TRUE(p.shown.isEmpty());
-    QFile::setPermissions(folders.dial + QStringLiteral("resp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    QFile::setPermissions(folders.dial + QStringLiteral("resp"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ReadOther);
     EXPECT_TRUE(checkClientAtStartup(folders, p, &warnings));
     EXPECT_EQ(warnings.size(), 1);
 }

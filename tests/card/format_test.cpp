@@ -1,10 +1,10 @@
 // The client's record format, the requests byte for byte, identifications,
 // values, the answer reading rules, and the waits read from the settings.
 #include "card/answer.h"
+#include "card/cardtimings.h"
 #include "card/receipt.h"
 #include "card/record.h"
 #include "card/requests.h"
-#include "card/timings.h"
 #include "data/terminalsettings.h"
 #include "platform/settingsstore.h"
 
@@ -103,8 +103,13 @@ TEST(CardAnswers, IdentificationsCompareByNumericValue)
         const char *a;
         const char *b;
         bool same;
-    } cases[] = {{"0000004321", "4321", true}, {"000124", "124 ", true}, {"", "              ", true},
-                 {"0000004321", "4322", false}, {"12a", "12", false}, {"abc", "0", false}, {"", "1", false}};
+    } cases[] = {{"0000004321", "4321", true},
+                 {"000124", "124 ", true},
+                 {"", "              ", true},
+                 {"0000004321", "4322", false},
+                 {"12a", "12", false},
+                 {"abc", "0", false},
+                 {"", "1", false}};
     for (const auto &c : cases)
         EXPECT_EQ(sameIdentification(QLatin1String(c.a), QLatin1String(c.b)), c.same) << c.a << " / " << c.b;
 }
@@ -133,13 +138,15 @@ TEST(CardAnswers, AreReadOnlyWhenWhole)
         EXPECT_EQ(readAnswer(whole.left(cut)).state, AnswerRead::State::Incomplete) << cut;
     EXPECT_EQ(readAnswer(std::nullopt).state, AnswerRead::State::Missing);
     // Whole but without kind and identification: not an answer.
-    EXPECT_EQ(readAnswer(QByteArray("\x01\x02junk\r\n??? = x\r\n999-999 = 0\r\n")).state, AnswerRead::State::Unreadable);
+    EXPECT_EQ(readAnswer(QByteArray("\x01\x02junk\r\n??? = x\r\n999-999 = 0\r\n")).state,
+              AnswerRead::State::Unreadable);
 }
 
 TEST(CardAnswers, ControlCharactersNeverReachTheReceipt)
 {
     const QByteArray bytes = "000-000 = CRT\r\n001-000 = 1\r\n009-000 = 0\r\n028-000 = 2\r\n"
-                             "029-001 = \"\x1b@REDE\x07\"\r\n029-002 = \"A\x1b.13S}\x0c\x7f" "B\"\r\n"
+                             "029-001 = \"\x1b@REDE\x07\"\r\n029-002 = \"A\x1b.13S}\x0c\x7f"
+                             "B\"\r\n"
                              "030-000 = OK\x1b!\r\n999-999 = 0\r\n";
     const AnswerRead read = readAnswer(bytes);
     ASSERT_EQ(read.state, AnswerRead::State::Ready);
@@ -161,7 +168,8 @@ TEST(CardAnswers, ReceiptCountsMustAgree)
 
 TEST(CardRecords, CardNumbersAreMaskedWhereKept)
 {
-    EXPECT_EQ(maskCardNumbers(QStringLiteral("CARTAO 4111111111111111 OK")), QStringLiteral("CARTAO 411111******1111 OK"));
+    EXPECT_EQ(maskCardNumbers(QStringLiteral("CARTAO 4111111111111111 OK")),
+              QStringLiteral("CARTAO 411111******1111 OK"));
     // Not a card number (check digit), too short, too long: left alone.
     EXPECT_EQ(maskCardNumbers(QStringLiteral("4111111111111112")), QStringLiteral("4111111111111112"));
     EXPECT_EQ(maskCardNumbers(QStringLiteral("NSU 000777")), QStringLiteral("NSU 000777"));
@@ -173,11 +181,11 @@ TEST(CardReceipts, CopiesAreSeparatedByTheTearOffLine)
     CardReceipt r;
     r.lines = QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
     r.copies = 2;
-    EXPECT_EQ(r.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" ")),
-              (QStringList{QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B"), QStringLiteral(" "),
-                           QStringLiteral(" "), QStringLiteral("----------- DESTAQUE AQUI -----------"),
-                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("A"), QStringLiteral(" "),
-                           QStringLiteral("B")}));
+    EXPECT_EQ(
+        r.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" ")),
+        (QStringList{QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B"), QStringLiteral(" "),
+                     QStringLiteral(" "), QStringLiteral("----------- DESTAQUE AQUI -----------"), QStringLiteral(" "),
+                     QStringLiteral(" "), QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B")}));
     r.copies = 0; // Vias_TEF 0 prints two
     EXPECT_EQ(r.printLines(CardReceipt::blankSeparator(), QStringLiteral("  ")).size(), 3 + 5 + 3);
     r.copies = 3;
@@ -194,7 +202,7 @@ TEST(CardTimingsFromSettings, GiveTheLimitsOrTheirDefaults)
         const char *scale, *active, *answer, *settle; // nullptr: not set
         double expectedScale;
         int activeMs, answerMs, settleMs; // as read, before the scale
-        int scaledActiveMs;               // the activity limit a flow waits
+        int scaledActiveMs; // the activity limit a flow waits
     } cases[] = {
         {nullptr, nullptr, nullptr, nullptr, 1, 7000, 180000, 30000, 7000},
         {"", "", "", "", 1, 7000, 180000, 30000, 7000},
@@ -216,9 +224,9 @@ TEST(CardTimingsFromSettings, GiveTheLimitsOrTheirDefaults)
     ASSERT_TRUE(dir.isValid());
     int n = 0;
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << (c.scale ? c.scale : "(none)") << ", limits "
-                                          << (c.active ? c.active : "(none)") << " / " << (c.answer ? c.answer : "(none)")
-                                          << " / " << (c.settle ? c.settle : "(none)"));
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << (c.scale ? c.scale : "(none)") << ", limits " << (c.active ? c.active : "(none)")
+                     << " / " << (c.answer ? c.answer : "(none)") << " / " << (c.settle ? c.settle : "(none)"));
         pdv::SettingsStore store(dir.filePath(QStringLiteral("pdv%1.ini").arg(++n)));
         pdv::data::TerminalSettings settings(store, dir.path());
         const std::pair<const char *, const char *> values[] = {{"TEF_Escala_Tempo", c.scale},

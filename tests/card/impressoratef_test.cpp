@@ -86,8 +86,7 @@ protected:
     shell::AppContext ctx;
 };
 
-template <typename T>
-bool is(const std::unique_ptr<card::CardReceiptPrinter> &p)
+template <typename T> bool is(const std::unique_ptr<card::CardReceiptPrinter> &p)
 {
     return dynamic_cast<T *>(p.get()) != nullptr;
 }

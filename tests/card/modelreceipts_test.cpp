@@ -17,8 +17,7 @@ using namespace pdv::card::test;
 
 namespace {
 
-template <typename Printer>
-Printer &as(fiscal::FiscalPrinter &p)
+template <typename Printer> Printer &as(fiscal::FiscalPrinter &p)
 {
     auto *typed = dynamic_cast<Printer *>(&p);
     EXPECT_NE(typed, nullptr);
@@ -53,8 +52,8 @@ TEST(CardReceiptChoice, EachModelGetsItsRoutineAndTheReceivableWindowOnlyTheFour
     ReceiptBench b;
     struct Case {
         const char *model;
-        bool sale;        // a routine for a sale and the administrative functions
-        bool receivable;  // a routine for a receivable paid by card
+        bool sale; // a routine for a sale and the administrative functions
+        bool receivable; // a routine for a receivable paid by card
     };
     const Case cases[] = {
         {"Bematech", true, true},       {"Bematech Térmica", true, true}, {"Daruma FS345", true, true},
@@ -102,30 +101,27 @@ TEST(BematechCardReceipt, TwoCopiesGoInOneLinkedVoucherWithTheTearOffLine)
                                         "----------- DESTAQUE AQUI -----------\r\n \r\n \r\n"
                                         "VIA CLIENTE\r\n \r\nVALOR 12,34");
     EXPECT_EQ(bematech.lib().callTexts(),
-              (QStringList{QStringLiteral("Bematech_FI_ResetaImpressora()"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_IniciaModoTEF()"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_ResetaImpressora()"),
-                           QStringLiteral("Bematech_FI_IniciaModoTEF()"),
-                           QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado(Cartao,12,34,000001)"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado(") + text + QLatin1Char(')'),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_FechaComprovanteNaoFiscalVinculado()"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_ResetaImpressora()"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()"),
-                           QStringLiteral("Bematech_FI_FinalizaModoTEF()"),
-                           QStringLiteral("Bematech_FI_RetornoImpressora()")}));
-    EXPECT_EQ(b.tapeFrom(mark), QStringLiteral("================================================\n"
-                                               "COO: 000002                  15/03/2024 10:20:30\n"
-                                               "COMPROVANTE NAO FISCAL VINCULADO\n"
-                                               "COO VINCULADO: 000001 Cartao               12,34\n"
-                                               "VIA CLIENTE\n \nVALOR 12,34\n \n \n"
-                                               "----------- DESTAQUE AQUI -----------\n \n \n"
-                                               "VIA CLIENTE\n \nVALOR 12,34\n"
-                                               "FIM COO 000002\n"));
+              (QStringList{
+                  QStringLiteral("Bematech_FI_ResetaImpressora()"), QStringLiteral("Bematech_FI_RetornoImpressora()"),
+                  QStringLiteral("Bematech_FI_IniciaModoTEF()"), QStringLiteral("Bematech_FI_RetornoImpressora()"),
+                  QStringLiteral("Bematech_FI_ResetaImpressora()"), QStringLiteral("Bematech_FI_IniciaModoTEF()"),
+                  QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado(Cartao,12,34,000001)"),
+                  QStringLiteral("Bematech_FI_RetornoImpressora()"),
+                  QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado(") + text + QLatin1Char(')'),
+                  QStringLiteral("Bematech_FI_RetornoImpressora()"),
+                  QStringLiteral("Bematech_FI_FechaComprovanteNaoFiscalVinculado()"),
+                  QStringLiteral("Bematech_FI_RetornoImpressora()"), QStringLiteral("Bematech_FI_ResetaImpressora()"),
+                  QStringLiteral("Bematech_FI_RetornoImpressora()"), QStringLiteral("Bematech_FI_FinalizaModoTEF()"),
+                  QStringLiteral("Bematech_FI_RetornoImpressora()")}));
+    EXPECT_EQ(b.tapeFrom(mark),
+              QStringLiteral("================================================\n"
+                             "COO: 000002                  15/03/2024 10:20:30\n"
+                             "COMPROVANTE NAO FISCAL VINCULADO\n"
+                             "COO VINCULADO: 000001 Cartao               12,34\n"
+                             "VIA CLIENTE\n \nVALOR 12,34\n \n \n"
+                             "----------- DESTAQUE AQUI -----------\n \n \n"
+                             "VIA CLIENTE\n \nVALOR 12,34\n"
+                             "FIM COO 000002\n"));
     EXPECT_FALSE(b.ecf->tefMode());
     EXPECT_TRUE(b.prompter.shown.isEmpty());
 }
@@ -151,8 +147,9 @@ TEST(BematechCardReceipt, AReportCancelsACouponLeftOpenAndPrintsTwoCopiesWhenNon
     EXPECT_TRUE(tape.contains(QStringLiteral("RELATORIO GERENCIAL")));
     EXPECT_EQ(tape.count(QStringLiteral("VIA CLIENTE")), 2);
     EXPECT_EQ(tape.count(CardReceipt::kTearOff), 1);
-    EXPECT_EQ(names.last(2), (QStringList{QStringLiteral("Bematech_FI_FinalizaModoTEF"),
-                                          QStringLiteral("Bematech_FI_RetornoImpressora")}));
+    EXPECT_EQ(
+        names.last(2),
+        (QStringList{QStringLiteral("Bematech_FI_FinalizaModoTEF"), QStringLiteral("Bematech_FI_RetornoImpressora")}));
     EXPECT_FALSE(b.ecf->tefMode());
 }
 
@@ -169,7 +166,8 @@ TEST(DarumaCardReceipt, EachLineIsCheckedAndTheCopiesAreFiveBlankLinesApart)
 
     ASSERT_TRUE(routine.printCardReceipt(twoCopies(ReceiptKind::LinkedVoucher)).printed);
 
-    QStringList expected{QStringLiteral("Daruma_FI_ResetaImpressora()"), QStringLiteral("Daruma_FI_RetornoImpressora()"),
+    QStringList expected{QStringLiteral("Daruma_FI_ResetaImpressora()"),
+                         QStringLiteral("Daruma_FI_RetornoImpressora()"),
                          QStringLiteral("Daruma_FI_VerificaImpressoraLigada()"),
                          QStringLiteral("Daruma_FI_AbreComprovanteNaoFiscalVinculado(Cartao,12,34,)"),
                          QStringLiteral("Daruma_FI_RetornoImpressora()")};
@@ -190,13 +188,14 @@ TEST(DarumaCardReceipt, EachLineIsCheckedAndTheCopiesAreFiveBlankLinesApart)
              << QStringLiteral("Daruma_FI_RetornoImpressora()") << QStringLiteral("Daruma_FI_ResetaImpressora()")
              << QStringLiteral("Daruma_FI_RetornoImpressora()");
     EXPECT_EQ(daruma.lib().callTexts(), expected);
-    EXPECT_EQ(b.tapeFrom(mark), QStringLiteral("================================================\n"
-                                               "COO: 000002                  15/03/2024 10:20:30\n"
-                                               "COMPROVANTE NAO FISCAL VINCULADO\n"
-                                               "COO VINCULADO: 000001 Cartao               12,34\n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n"
-                                               "FIM COO 000002\n"));
+    EXPECT_EQ(b.tapeFrom(mark),
+              QStringLiteral("================================================\n"
+                             "COO: 000002                  15/03/2024 10:20:30\n"
+                             "COMPROVANTE NAO FISCAL VINCULADO\n"
+                             "COO VINCULADO: 000001 Cartao               12,34\n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n"
+                             "FIM COO 000002\n"));
     EXPECT_EQ(b.waiter.waits, (QList<int>{1000, 2000, 500}));
 }
 
@@ -225,19 +224,20 @@ TEST(DarumaCardReceipt, APaperJamInTheSecondCopyThenYesReprintsItAllAsAManageria
     EXPECT_EQ(b.prompter.shown.first().text, QStringLiteral("Tentar imprimir novamente ?\nImpressora não responde."));
     EXPECT_EQ(b.prompter.shown.first().title, QStringLiteral("Atenção"));
     EXPECT_EQ(b.prompter.shown.first().buttons, Buttons::YesNo);
-    EXPECT_EQ(b.tapeFrom(mark), QStringLiteral("================================================\n"
-                                               "COO: 000002                  15/03/2024 10:20:30\n"
-                                               "COMPROVANTE NAO FISCAL VINCULADO\n"
-                                               "COO VINCULADO: 000001 Cartao               12,34\n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
-                                               "VIA CLIENTE\n"
-                                               "FIM COO 000002\n"
-                                               "================================================\n"
-                                               "COO: 000003                  15/03/2024 10:20:30\n"
-                                               "RELATORIO GERENCIAL\n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n"
-                                               "FIM COO 000003\n"));
+    EXPECT_EQ(b.tapeFrom(mark),
+              QStringLiteral("================================================\n"
+                             "COO: 000002                  15/03/2024 10:20:30\n"
+                             "COMPROVANTE NAO FISCAL VINCULADO\n"
+                             "COO VINCULADO: 000001 Cartao               12,34\n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
+                             "VIA CLIENTE\n"
+                             "FIM COO 000002\n"
+                             "================================================\n"
+                             "COO: 000003                  15/03/2024 10:20:30\n"
+                             "RELATORIO GERENCIAL\n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n \n \n \n \n \n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n"
+                             "FIM COO 000003\n"));
     EXPECT_EQ(b.ecf->documentKind(), fiscal::EcfEmulator::DocKind::None);
 }
 
@@ -294,13 +294,14 @@ TEST(SchalterCardReceipt, AlwaysTwoCopiesOnAVoucherOpenedWithTheIdentificationAn
     }
     expected << QStringLiteral("ecfFimTrans(MARIA)");
     EXPECT_EQ(schalter.lib().callTexts(), expected);
-    EXPECT_EQ(b.tapeFrom(mark), QStringLiteral("================================================\n"
-                                               "COO: 000002                  15/03/2024 10:20:30\n"
-                                               "COMPROVANTE NAO FISCAL VINCULADO\n"
-                                               "COO VINCULADO: 000001 Cartao            1.234,56\n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n\n\n\n\n\n"
-                                               "VIA CLIENTE\n  \nVALOR 12,34\n"
-                                               "FIM COO 000002\n"));
+    EXPECT_EQ(b.tapeFrom(mark),
+              QStringLiteral("================================================\n"
+                             "COO: 000002                  15/03/2024 10:20:30\n"
+                             "COMPROVANTE NAO FISCAL VINCULADO\n"
+                             "COO VINCULADO: 000001 Cartao            1.234,56\n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n\n\n\n\n\n"
+                             "VIA CLIENTE\n  \nVALOR 12,34\n"
+                             "FIM COO 000002\n"));
     EXPECT_EQ(b.waiter.waits, (QList<int>{1000, 2000, 500}));
 }
 
@@ -335,7 +336,7 @@ TEST(SchalterCardReceipt, ALineThatFailsIsPutToTheOperatorAndYesReprintsAsARepor
     EXPECT_EQ(b.prompter.texts(), QStringList{kPrintAgainQuestion});
     const QStringList calls = schalter.lib().callTexts();
     EXPECT_EQ(calls.at(2), QStringLiteral("ecfImpLinha(VIA CLIENTE)"));
-    EXPECT_EQ(calls.at(3), QStringLiteral("ecfFimTrans(MARIA)"));   // the voucher is closed
+    EXPECT_EQ(calls.at(3), QStringLiteral("ecfFimTrans(MARIA)")); // the voucher is closed
     EXPECT_EQ(calls.at(4), QStringLiteral("ecfRelatorioGerencial(MARIA)"));
     EXPECT_EQ(b.ecf->documentKind(), fiscal::EcfEmulator::DocKind::None);
     EXPECT_TRUE(b.ecf->tape().contains(QStringLiteral("RELATORIO GERENCIAL")));
@@ -396,8 +397,8 @@ TEST(CardReceiptLines, ControlCharactersNeverReachThePrinter)
         // Bematech joins the lines of a block by CR LF itself; the ECF32M
         // free text ends its line with LF.
         const QString allowed = QString::fromUtf8(model) == QLatin1String("Bematech") ? QStringLiteral("\r\n")
-                                : QString::fromUtf8(model) == QLatin1String("Elgin")  ? QStringLiteral("\n")
-                                                                                     : QString();
+            : QString::fromUtf8(model) == QLatin1String("Elgin")                      ? QStringLiteral("\n")
+                                                                                      : QString();
         EXPECT_FALSE(hasControlCharacter(args, allowed)) << model << ": " << args.toStdString();
         EXPECT_EQ(b.ecf->tape().count(QStringLiteral("A .05}B")), 2) << model;
         EXPECT_EQ(b.ecf->tape().count(QStringLiteral("C D E F")), 2) << model;

@@ -63,18 +63,21 @@ TEST(CardFiscalReceipts, LinkedVoucherOrReportPerModel)
     FiscalCardReceiptPrinter onBematech(bematech);
     EXPECT_TRUE(onBematech.printCardReceipt(receipt(ReceiptKind::LinkedVoucher)).printed);
     ASSERT_EQ(bematech.calls.size(), 1);
-    EXPECT_EQ(bematech.calls.first(), (QStringList{QStringLiteral("vinculado"), QStringLiteral("Cartao"),
-                                                   QStringLiteral("12,34"), QStringLiteral("000124")}));
-    EXPECT_EQ(bematech.texts.first(), QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n"
-                                                     "----------- DESTAQUE AQUI -----------\r\n \r\n \r\n"
-                                                     "VIA CLIENTE\r\n \r\nVALOR 12,34"));
+    EXPECT_EQ(bematech.calls.first(),
+              (QStringList{QStringLiteral("vinculado"), QStringLiteral("Cartao"), QStringLiteral("12,34"),
+                           QStringLiteral("000124")}));
+    EXPECT_EQ(bematech.texts.first(),
+              QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n"
+                             "----------- DESTAQUE AQUI -----------\r\n \r\n \r\n"
+                             "VIA CLIENTE\r\n \r\nVALOR 12,34"));
 
     RecordingFiscal daruma(QStringLiteral("Daruma FS345"));
     FiscalCardReceiptPrinter onDaruma(daruma);
     EXPECT_TRUE(onDaruma.printCardReceipt(receipt(ReceiptKind::ManagerialReport)).printed);
     EXPECT_EQ(daruma.calls.first(), (QStringList{QStringLiteral("gerencial"), QStringLiteral("tef")}));
-    EXPECT_EQ(daruma.texts.first(), QStringLiteral("VIA CLIENTE\r\n  \r\nVALOR 12,34\r\n \r\n \r\n \r\n \r\n \r\n"
-                                                   "VIA CLIENTE\r\n  \r\nVALOR 12,34"));
+    EXPECT_EQ(daruma.texts.first(),
+              QStringLiteral("VIA CLIENTE\r\n  \r\nVALOR 12,34\r\n \r\n \r\n \r\n \r\n \r\n"
+                             "VIA CLIENTE\r\n  \r\nVALOR 12,34"));
 }
 
 TEST(CardFiscalReceipts, FailuresSayWhetherTheOperatorWasAsked)
@@ -83,7 +86,8 @@ TEST(CardFiscalReceipts, FailuresSayWhetherTheOperatorWasAsked)
     FiscalCardReceiptPrinter p(printer);
     fiscal::FiscalResult shown = fiscal::FiscalResult::trouble(QStringLiteral("sem papel"));
     shown.shown = true;
-    printer.results << shown << fiscal::FiscalResult::failure(QStringLiteral("recusado")) << fiscal::FiscalResult::unavailable();
+    printer.results << shown << fiscal::FiscalResult::failure(QStringLiteral("recusado"))
+                    << fiscal::FiscalResult::unavailable();
     const ReceiptPrintResult a = p.printCardReceipt(receipt(ReceiptKind::LinkedVoucher));
     EXPECT_FALSE(a.printed);
     EXPECT_TRUE(a.operatorGaveUp);
@@ -156,8 +160,8 @@ TEST(CardFiscalReceipts, TheModelSettingTellsHowACardIsIdentified)
     const struct {
         const char *model;
         bool byCoupon, numberRequired;
-    } cases[] = {{"Bematech", true, true},  {"bematech térmica", true, true}, {"daruma fs345", true, false},
-                 {"Sweda", false, false},   {"Schalter", false, false},       {"<< Nenhuma >>", false, false}};
+    } cases[] = {{"Bematech", true, true}, {"bematech térmica", true, true}, {"daruma fs345", true, false},
+                 {"Sweda", false, false},  {"Schalter", false, false},       {"<< Nenhuma >>", false, false}};
     for (const auto &c : cases) {
         const CouponIdentification id = couponIdentificationFor(QString::fromUtf8(c.model));
         EXPECT_EQ(id.byCoupon, c.byCoupon) << c.model;

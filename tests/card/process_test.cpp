@@ -1,8 +1,8 @@
 // The simulator as the separate program a demo runs beside the terminal.
 #include "cardtest.h"
 
+#include "card/cardrecovery.h"
 #include "card/paymentflow.h"
-#include "card/recovery.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -103,7 +103,8 @@ TEST_F(CardSimProgram, DiesAfterTheApprovalAndTheNextRunFinishesTheJob)
 
 TEST_F(CardSimProgram, RefusesUnknownModes)
 {
-    SimProcess sim({QStringLiteral("--folder"), folders.dial, QStringLiteral("--mode"), QStringLiteral("approve,bogus")});
+    SimProcess sim(
+        {QStringLiteral("--folder"), folders.dial, QStringLiteral("--mode"), QStringLiteral("approve,bogus")});
     ASSERT_TRUE(sim.process().waitForFinished(5000));
     EXPECT_EQ(sim.process().exitCode(), 2);
 }

@@ -107,8 +107,9 @@ struct ReceiptBench {
 };
 
 // A two-copy receipt of a 12,34 card payment.
-inline CardReceipt twoCopies(ReceiptKind kind, QStringList lines = {QStringLiteral("VIA CLIENTE"), QString(),
-                                                                      QStringLiteral("VALOR 12,34")})
+inline CardReceipt twoCopies(ReceiptKind kind,
+                             QStringList lines = {QStringLiteral("VIA CLIENTE"), QString(),
+                                                  QStringLiteral("VALOR 12,34")})
 {
     CardReceipt r;
     r.kind = kind;

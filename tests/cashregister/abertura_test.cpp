@@ -1,7 +1,7 @@
 #include "caixatest.h"
 
-#include "cashregister/datahora.h"
-#include "cashregister/guarda.h"
+#include "cashregister/guardacaixa.h"
+#include "cashregister/relogiosistema.h"
 
 #include "scriptedprompter.h"
 
@@ -18,9 +18,10 @@ TEST_P(AberturaTest, OpeningWritesOneRowPerFormWithValueAndAlwaysCash)
     const qint64 caixa = abrir({150.0, 0, 0, 0, 20.0, 0});
     ASSERT_EQ(caixa, 1);
 
-    auto rows = db().select(QStringLiteral("SELECT Forma, Valor, E_S, Operacao, Operador, Hora, PDV FROM Movimentacao_PDV "
-                                           "WHERE Caixa = ? ORDER BY Forma"),
-                            {caixa});
+    auto rows =
+        db().select(QStringLiteral("SELECT Forma, Valor, E_S, Operacao, Operador, Hora, PDV FROM Movimentacao_PDV "
+                                   "WHERE Caixa = ? ORDER BY Forma"),
+                    {caixa});
     ASSERT_TRUE(rows.ok());
     QStringList got;
     while (rows->next())
@@ -30,8 +31,11 @@ TEST_P(AberturaTest, OpeningWritesOneRowPerFormWithValueAndAlwaysCash)
                    .arg(rows->text(2), QString::number(rows->integer(3)), QString::number(rows->integer(4)),
                         rows->text(5), QString::number(rows->integer(6)));
     EXPECT_EQ(got, (QStringList{QStringLiteral("1:150:E:1:1:08:00:00:1"), QStringLiteral("5:20:E:1:1:08:00:00:1")}));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'A'"), {caixa}), 2);
-    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT SUM(Valor) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa}), 170.0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'A'"), {caixa}),
+        2);
+    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT SUM(Valor) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa}),
+                     170.0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV WHERE Caixa = ? AND PDV = 1 AND Usuario = 1 "
                                     "AND Data_Fechamento IS NULL"),
                      {caixa}),
@@ -43,7 +47,10 @@ TEST_P(AberturaTest, OpeningWritesOneRowPerFormWithValueAndAlwaysCash)
 TEST_P(AberturaTest, OpeningWithNothingStillWritesTheCashRow)
 {
     const qint64 caixa = abrir({});
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Caixa = ? AND Forma = 1 AND Valor = 0"), {caixa}), 1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Caixa = ? AND Forma = 1 AND Valor = 0"),
+               {caixa}),
+        1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa}), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV WHERE Caixa = ?"), {caixa}), 1);
 }

@@ -12,7 +12,8 @@ void CaixaTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (1, 'ANA', 'Ana Souza', 'N')"));
-    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (2, 'BETO', 'Beto Lima', 'N')"));
+    run(QStringLiteral(
+        "INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (2, 'BETO', 'Beto Lima', 'N')"));
     run(QStringLiteral("INSERT INTO Cartao (Codigo, Descricao, Tipo) VALUES (1, 'VISA CREDITO', 'C')"));
     run(QStringLiteral("INSERT INTO Cartao (Codigo, Descricao, Tipo) VALUES (2, 'ELO DEBITO', 'D')"));
     run(QStringLiteral("INSERT INTO Contas_Pagar (Codigo, Codigo_Fornecedor, N_Doc_Merc, Parcela, Valor, Pago) "
@@ -49,7 +50,8 @@ void CaixaTest::ledger(qint64 caixa, const QString &tipo, int forma, double valo
 {
     run(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Valor, Forma, Codigo_Cartao) "
                        "VALUES (1, ?, ?, ?, ?, ?, ?)"),
-        {caixa, quando(12, 0), tipo, valor, forma, cartao ? QVariant(cartao) : QVariant(QMetaType(QMetaType::LongLong))});
+        {caixa, quando(12, 0), tipo, valor, forma,
+         cartao ? QVariant(cartao) : QVariant(QMetaType(QMetaType::LongLong))});
 }
 
 void CaixaTest::venda(qint64 codigo, qint64 caixa, const QList<QPair<int, double>> &pagamentos, double troco,

@@ -40,7 +40,8 @@ protected:
 TEST_P(FechamentoTest, ClosingWritesTheCountedValuesAndStampsTheRegister)
 {
     const qint64 caixa = caixaComMovimento();
-    run(QStringLiteral("INSERT INTO Configuracao_Contabil_Venda_Pagamento (Conta_Contabil, Forma_Pagamento) VALUES (11, 0)"));
+    run(QStringLiteral(
+        "INSERT INTO Configuracao_Contabil_Venda_Pagamento (Conta_Contabil, Forma_Pagamento) VALUES (11, 0)"));
     PedidoFechamento p = fechamento({135, 20, 80, 0, 12.3, 0});
     p.lancamentoCartao = true;
     auto f = Fechar_Caixa(db(), p);
@@ -53,10 +54,16 @@ TEST_P(FechamentoTest, ClosingWritesTheCountedValuesAndStampsTheRegister)
     EXPECT_EQ(fechado->dateTime(QStringLiteral("Data_Fechamento")), quando(22, 0));
 
     // Every form gets its closing rows, zero values included.
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Caixa = ? AND Operacao = 2 AND E_S = 'S'"), {caixa}), 6);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'F'"), {caixa}), 6);
-    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT SUM(Valor) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'F'"), {caixa}),
-                     247.3);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Caixa = ? AND Operacao = 2 AND E_S = 'S'"),
+               {caixa}),
+        6);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'F'"), {caixa}),
+        6);
+    EXPECT_DOUBLE_EQ(
+        somar(QStringLiteral("SELECT SUM(Valor) FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND Tipo = 'F'"), {caixa}),
+        247.3);
     EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Valor FROM Abertura_Caixa WHERE Forma = 1")), 135);
 
     // Treasury entries for the forms with a value; the card form belongs to
@@ -76,11 +83,12 @@ TEST_P(FechamentoTest, ClosingWritesTheCountedValuesAndStampsTheRegister)
                    .arg(rows->integer(5))
                    .arg(rows->text(6), rows->text(7), rows->text(8))
                    .arg(rows->integer(9));
-    EXPECT_EQ(got, (QStringList{
-                       QStringLiteral("1|Fechamento Dinheiro|135|11|E|1|1|1|N|1"),
-                       QStringLiteral("2|Fechamento Cheque à Vista|20|1|E|2|1|1|N|1"),
-                       QStringLiteral("3|Fechamento Ticket|12.3|1|E|3|1|1|N|1"),
-                   }));
+    EXPECT_EQ(got,
+              (QStringList{
+                  QStringLiteral("1|Fechamento Dinheiro|135|11|E|1|1|1|N|1"),
+                  QStringLiteral("2|Fechamento Cheque à Vista|20|1|E|2|1|1|N|1"),
+                  QStringLiteral("3|Fechamento Ticket|12.3|1|E|3|1|1|N|1"),
+              }));
 }
 
 TEST_P(FechamentoTest, CardTreasuryEntryOnlyWhenCardsAreTypedByHand)
@@ -111,8 +119,8 @@ TEST_P(FechamentoTest, AFailureInTheMiddleLeavesTheRegisterOpenAndUnchanged)
     // treasury entries, the carried cash...).
     int vistos = 0;
     db().setFaultInjector([&](const QString &sql) -> std::optional<QString> {
-        if (sql.contains(QLatin1String("INSERT INTO Caixa_Movimentacao_PDV")) && sql.contains(QLatin1String("'F'")) &&
-            ++vistos == 4)
+        if (sql.contains(QLatin1String("INSERT INTO Caixa_Movimentacao_PDV")) && sql.contains(QLatin1String("'F'"))
+            && ++vistos == 4)
             return QStringLiteral("disk I/O error");
         return std::nullopt;
     });
@@ -155,7 +163,8 @@ TEST_P(FechamentoTest, RouterModeJournalsTheClosingThenRemovesTheLocalRows)
     const QStringList linhas = pdv::test::lerArquivo(f->journal).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(linhas.isEmpty());
     EXPECT_EQ(linhas.first(), kMarcadorJournalCaixa);
-    EXPECT_TRUE(linhas.last().startsWith(QStringLiteral("UPDATE Caixa_PDV SET Data_Fechamento = '2007-03-06 22:00:00'")))
+    EXPECT_TRUE(
+        linhas.last().startsWith(QStringLiteral("UPDATE Caixa_PDV SET Data_Fechamento = '2007-03-06 22:00:00'")))
         << linhas.last().toStdString();
     int tesouraria = 0, movimentos = 0, ledger = 0;
     for (const QString &l : linhas) {
@@ -177,7 +186,9 @@ TEST_P(FechamentoTest, RouterModeJournalsTheClosingThenRemovesTheLocalRows)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Caixa = ?"), {caixa}), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item WHERE Venda IN (1001, 1002, 1003)")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item WHERE Venda = 2001")), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV WHERE Caixa = ? AND Data_Fechamento IS NOT NULL"), {caixa}), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV WHERE Caixa = ? AND Data_Fechamento IS NOT NULL"),
+                     {caixa}),
+              1);
 }
 
 TEST_P(FechamentoTest, LocalRowsStayWhenTheJournalCannotBeWritten)
@@ -190,12 +201,14 @@ TEST_P(FechamentoTest, LocalRowsStayWhenTheJournalCannotBeWritten)
     PedidoFechamento p = fechamento({135, 20, 80, 0, 12.3, 0});
     p.roteador = true;
     p.pastaVendas = tempPath(QStringLiteral("bloqueio/vendas"));
-    const int linhasAntes = contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa});
+    const int linhasAntes =
+        contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa});
     auto f = Fechar_Caixa(db(), p);
     ASSERT_TRUE(f.ok()) << f.message().toStdString();
     EXPECT_FALSE(f->avisoJournal.isEmpty());
     EXPECT_FALSE(f->dadosLocaisRemovidos);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa}), linhasAntes + 6);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Caixa = ?"), {caixa}),
+              linhasAntes + 6);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Caixa = ?"), {caixa}), 3);
     EXPECT_EQ(Caixa_Aberto(db(), alvo()).valueOr(-1), 0);
 }

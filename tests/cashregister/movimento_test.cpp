@@ -35,12 +35,15 @@ TEST_P(MovimentoTest, WithdrawalsAndSuppliesWriteOneRowPerForm)
                    .arg(rows->number(1))
                    .arg(rows->text(2), rows->text(4), rows->text(5));
     const QString motivo = QStringLiteral("Troco p/ padaria d") + QChar(0x2018) + QStringLiteral("Ávila");
-    EXPECT_EQ(got, (QStringList{QStringLiteral("1:30:S:") + motivo + QStringLiteral(":10:30:15"),
-                                QStringLiteral("2:12.5:S:") + motivo + QStringLiteral(":10:30:15")}));
+    EXPECT_EQ(got,
+              (QStringList{QStringLiteral("1:30:S:") + motivo + QStringLiteral(":10:30:15"),
+                           QStringLiteral("2:12.5:S:") + motivo + QStringLiteral(":10:30:15")}));
 
     const Movimento sup = mover(6, 1, 50);
     EXPECT_EQ(sup.es, QStringLiteral("E"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Operacao = 6 AND E_S = 'E' AND Valor = 50")), 1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Movimentacao_PDV WHERE Operacao = 6 AND E_S = 'E' AND Valor = 50")),
+        1);
 }
 
 TEST_P(MovimentoTest, RefusalsWriteNothing)
@@ -119,7 +122,8 @@ TEST_P(MovimentoTest, RouterJournalsStartWithTheMarkerAndAreNeverOverwritten)
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_EQ(linhas[0], kMarcadorJournalCaixa);
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("INSERT INTO Movimentacao_PDV (PDV, Caixa,")));
-    EXPECT_TRUE(linhas[1].contains(QStringLiteral("'E', 25, 1, 6")) || linhas[1].contains(QStringLiteral("'E', 25.0, 1, 6")))
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("'E', 25, 1, 6"))
+                || linhas[1].contains(QStringLiteral("'E', 25.0, 1, 6")))
         << linhas[1].toStdString();
 }
 

@@ -51,76 +51,78 @@ TEST_P(RelatorioTest, TheWholeReportAtThirtyEightColumns)
 {
     const RelatorioCaixa r = relatorio(caixaDoDia(), completo());
     const QString tracos(38, QLatin1Char('-'));
-    EXPECT_EQ(r.linhasEsquerda(38), (QStringList{
-        QStringLiteral("PDV: 01  DATA: 06/03/2007 22:00:00"),
-        QStringLiteral("ABERTURA: 06/03/2007 08:00:00 ANA"),
-        QStringLiteral("No. de Vendas: 3"),
-        tracos,
-        QStringLiteral("ABERTURA"),
-        QStringLiteral("     Dinheiro            :     50,00 +"),
-        QStringLiteral("     Cheque à Vista      :      0,00 +"),
-        QStringLiteral("     Cartão              :      0,00 +"),
-        QStringLiteral("     Crediário           :      0,00 +"),
-        QStringLiteral("     Ticket              :      0,00 +"),
-        QStringLiteral("     Cheque à Prazo      :      0,00 +"),
-        tracos,
-        QStringLiteral("VENDAS"),
-        QStringLiteral("     Dinheiro            :    120,00 +"),
-        QStringLiteral("     Cheque à Vista      :      0,00 +"),
-        QStringLiteral("     Cartão              :     80,00 +"),
-        QStringLiteral("     Crediário           :    200,00 +"),
-        QStringLiteral("     Ticket              :      0,00 +"),
-        QStringLiteral("     Cheque à Prazo      :      0,00 +"),
-        QStringLiteral("     SUBTOTAL            :    400,00 ="),
-        QStringLiteral("     TROCO               :     20,00 -"),
-        QStringLiteral("     TOTAL               :    380,00 ="),
-        tracos,
-        QStringLiteral("RECEBIMENTO DE CLIENTE"),
-        QStringLiteral("     Dinheiro            :     30,00 +"),
-        QStringLiteral("     Cheque à Vista      :      0,00 +"),
-        QStringLiteral("     Cartão              :      0,00 +"),
-        QStringLiteral("     Crediário           :      0,00 +"),
-        QStringLiteral("     Ticket              :      0,00 +"),
-        QStringLiteral("     Cheque à Prazo      :      0,00 +"),
-        QStringLiteral("     SUBTOTAL            :     30,00 ="),
-        QStringLiteral("     TROCO               :      5,00 -"),
-        QStringLiteral("     TOTAL               :     25,00 ="),
-    }));
-    EXPECT_EQ(r.linhasDireita(38), (QStringList{
-        QStringLiteral("RECEBIMENTO EM CARTÕES:"),
-        QStringLiteral("     TOTAL CRÉDITO       :     80,00"),
-        QStringLiteral("     TOTAL DÉBITO        :      0,00"),
-        tracos,
-        QStringLiteral("TROCA"),
-        QStringLiteral("     Dinheiro            :      0,00 +"),
-        QStringLiteral("     Cheque à Vista      :      0,00 +"),
-        QStringLiteral("     Cartão              :      0,00 +"),
-        QStringLiteral("     Crediário           :      0,00 +"),
-        QStringLiteral("     Ticket              :      0,00 +"),
-        QStringLiteral("     Cheque à Prazo      :      0,00 +"),
-        QStringLiteral("     SUBTOTAL            :      0,00 ="),
-        QStringLiteral("     TROCO               :      0,00 -"),
-        QStringLiteral("     TOTAL               :      0,00 ="),
-        tracos,
-        QStringLiteral("DEVOLUÇÃO DE DINHEIRO    :     20,00 -"),
-        tracos,
-        QStringLiteral("CANCELAMENTOS            :     15,90  "),
-        tracos,
-        QStringLiteral("MOVIMENTAÇÕES"),
-        QStringLiteral("     Pagamento de Contas :     45,90 -"),
-        QStringLiteral("     Envio para Tesourari:      0,00 -"),
-        QStringLiteral("     Sangria             :     30,00 -"),
-        QStringLiteral("     Suprimento          :     10,00 +"),
-        tracos,
-        QStringLiteral("     TOTAL NO CAIXA      :    169,10 ="),
-        tracos,
-        QStringLiteral("TOTAL EM DINHEIRO             134,10"),
-        QStringLiteral("TOTAL EM CHEQUE À VISTA         0,00"),
-        QStringLiteral("TOTAL EM CARTÃO                80,00"),
-        QStringLiteral("TOTAL EM CREDIÁRIO            200,00"),
-        QStringLiteral("TOTAL EM TICKET                 0,00"),
-        QStringLiteral("TOTAL EM CHEQUE À PRAZO         0,00"),
-    }));
+    EXPECT_EQ(r.linhasEsquerda(38),
+              (QStringList{
+                  QStringLiteral("PDV: 01  DATA: 06/03/2007 22:00:00"),
+                  QStringLiteral("ABERTURA: 06/03/2007 08:00:00 ANA"),
+                  QStringLiteral("No. de Vendas: 3"),
+                  tracos,
+                  QStringLiteral("ABERTURA"),
+                  QStringLiteral("     Dinheiro            :     50,00 +"),
+                  QStringLiteral("     Cheque à Vista      :      0,00 +"),
+                  QStringLiteral("     Cartão              :      0,00 +"),
+                  QStringLiteral("     Crediário           :      0,00 +"),
+                  QStringLiteral("     Ticket              :      0,00 +"),
+                  QStringLiteral("     Cheque à Prazo      :      0,00 +"),
+                  tracos,
+                  QStringLiteral("VENDAS"),
+                  QStringLiteral("     Dinheiro            :    120,00 +"),
+                  QStringLiteral("     Cheque à Vista      :      0,00 +"),
+                  QStringLiteral("     Cartão              :     80,00 +"),
+                  QStringLiteral("     Crediário           :    200,00 +"),
+                  QStringLiteral("     Ticket              :      0,00 +"),
+                  QStringLiteral("     Cheque à Prazo      :      0,00 +"),
+                  QStringLiteral("     SUBTOTAL            :    400,00 ="),
+                  QStringLiteral("     TROCO               :     20,00 -"),
+                  QStringLiteral("     TOTAL               :    380,00 ="),
+                  tracos,
+                  QStringLiteral("RECEBIMENTO DE CLIENTE"),
+                  QStringLiteral("     Dinheiro            :     30,00 +"),
+                  QStringLiteral("     Cheque à Vista      :      0,00 +"),
+                  QStringLiteral("     Cartão              :      0,00 +"),
+                  QStringLiteral("     Crediário           :      0,00 +"),
+                  QStringLiteral("     Ticket              :      0,00 +"),
+                  QStringLiteral("     Cheque à Prazo      :      0,00 +"),
+                  QStringLiteral("     SUBTOTAL            :     30,00 ="),
+                  QStringLiteral("     TROCO               :      5,00 -"),
+                  QStringLiteral("     TOTAL               :     25,00 ="),
+              }));
+    EXPECT_EQ(r.linhasDireita(38),
+              (QStringList{
+                  QStringLiteral("RECEBIMENTO EM CARTÕES:"),
+                  QStringLiteral("     TOTAL CRÉDITO       :     80,00"),
+                  QStringLiteral("     TOTAL DÉBITO        :      0,00"),
+                  tracos,
+                  QStringLiteral("TROCA"),
+                  QStringLiteral("     Dinheiro            :      0,00 +"),
+                  QStringLiteral("     Cheque à Vista      :      0,00 +"),
+                  QStringLiteral("     Cartão              :      0,00 +"),
+                  QStringLiteral("     Crediário           :      0,00 +"),
+                  QStringLiteral("     Ticket              :      0,00 +"),
+                  QStringLiteral("     Cheque à Prazo      :      0,00 +"),
+                  QStringLiteral("     SUBTOTAL            :      0,00 ="),
+                  QStringLiteral("     TROCO               :      0,00 -"),
+                  QStringLiteral("     TOTAL               :      0,00 ="),
+                  tracos,
+                  QStringLiteral("DEVOLUÇÃO DE DINHEIRO    :     20,00 -"),
+                  tracos,
+                  QStringLiteral("CANCELAMENTOS            :     15,90  "),
+                  tracos,
+                  QStringLiteral("MOVIMENTAÇÕES"),
+                  QStringLiteral("     Pagamento de Contas :     45,90 -"),
+                  QStringLiteral("     Envio para Tesourari:      0,00 -"),
+                  QStringLiteral("     Sangria             :     30,00 -"),
+                  QStringLiteral("     Suprimento          :     10,00 +"),
+                  tracos,
+                  QStringLiteral("     TOTAL NO CAIXA      :    169,10 ="),
+                  tracos,
+                  QStringLiteral("TOTAL EM DINHEIRO             134,10"),
+                  QStringLiteral("TOTAL EM CHEQUE À VISTA         0,00"),
+                  QStringLiteral("TOTAL EM CARTÃO                80,00"),
+                  QStringLiteral("TOTAL EM CREDIÁRIO            200,00"),
+                  QStringLiteral("TOTAL EM TICKET                 0,00"),
+                  QStringLiteral("TOTAL EM CHEQUE À PRAZO         0,00"),
+              }));
     EXPECT_EQ(r.vendas, 3); // four payment rows, three sales
     EXPECT_DOUBLE_EQ(r.totalCaixa, 169.1);
 }
@@ -133,47 +135,49 @@ TEST_P(RelatorioTest, SummaryModeLeavesOutZeroLinesAndEmptySections)
     const RelatorioCaixa r = relatorio(caixaDoDia(), o);
     const QStringList todas = r.linhas(42);
     const QString tracos(42, QLatin1Char('-'));
-    EXPECT_EQ(r.linhasEsquerda(42).mid(3), (QStringList{
-        tracos,
-        QStringLiteral("ABERTURA"),
-        QStringLiteral("     Dinheiro                :     50,00 +"),
-        tracos,
-        QStringLiteral("VENDAS"),
-        QStringLiteral("     Dinheiro                :    120,00 +"),
-        QStringLiteral("     Cartão                  :     80,00 +"),
-        QStringLiteral("     Crediário               :    200,00 +"),
-        QStringLiteral("     SUBTOTAL                :    400,00 ="),
-        QStringLiteral("     TROCO                   :     20,00 -"),
-        QStringLiteral("     TOTAL                   :    380,00 ="),
-        tracos,
-        QStringLiteral("RECEBIMENTO DE CLIENTE"),
-        QStringLiteral("     Dinheiro                :     30,00 +"),
-        QStringLiteral("     SUBTOTAL                :     30,00 ="),
-        QStringLiteral("     TROCO                   :      5,00 -"),
-        QStringLiteral("     TOTAL                   :     25,00 ="),
-    }));
-    EXPECT_EQ(r.linhasDireita(42), (QStringList{
-        // Only the credit total: the heading needs both.
-        QStringLiteral("     TOTAL CRÉDITO           :     80,00"),
-        tracos,
-        QStringLiteral("DEVOLUÇÃO DE DINHEIRO        :     20,00 -"),
-        tracos,
-        QStringLiteral("CANCELAMENTOS                :     15,90  "),
-        tracos,
-        QStringLiteral("MOVIMENTAÇÕES"),
-        QStringLiteral("     Pagamento de Contas     :     45,90 -"),
-        QStringLiteral("     Sangria                 :     30,00 -"),
-        QStringLiteral("     Suprimento              :     10,00 +"),
-        tracos,
-        QStringLiteral("     TOTAL NO CAIXA          :    369,10 ="),
-        tracos,
-        QStringLiteral("TOTAL EM DINHEIRO                 134,10"),
-        QStringLiteral("TOTAL EM CHEQUE À VISTA             0,00"),
-        QStringLiteral("TOTAL EM CARTÃO                    80,00"),
-        QStringLiteral("TOTAL EM CREDIÁRIO                200,00"),
-        QStringLiteral("TOTAL EM TICKET                     0,00"),
-        QStringLiteral("TOTAL EM CHEQUE À PRAZO             0,00"),
-    }));
+    EXPECT_EQ(r.linhasEsquerda(42).mid(3),
+              (QStringList{
+                  tracos,
+                  QStringLiteral("ABERTURA"),
+                  QStringLiteral("     Dinheiro                :     50,00 +"),
+                  tracos,
+                  QStringLiteral("VENDAS"),
+                  QStringLiteral("     Dinheiro                :    120,00 +"),
+                  QStringLiteral("     Cartão                  :     80,00 +"),
+                  QStringLiteral("     Crediário               :    200,00 +"),
+                  QStringLiteral("     SUBTOTAL                :    400,00 ="),
+                  QStringLiteral("     TROCO                   :     20,00 -"),
+                  QStringLiteral("     TOTAL                   :    380,00 ="),
+                  tracos,
+                  QStringLiteral("RECEBIMENTO DE CLIENTE"),
+                  QStringLiteral("     Dinheiro                :     30,00 +"),
+                  QStringLiteral("     SUBTOTAL                :     30,00 ="),
+                  QStringLiteral("     TROCO                   :      5,00 -"),
+                  QStringLiteral("     TOTAL                   :     25,00 ="),
+              }));
+    EXPECT_EQ(r.linhasDireita(42),
+              (QStringList{
+                  // Only the credit total: the heading needs both.
+                  QStringLiteral("     TOTAL CRÉDITO           :     80,00"),
+                  tracos,
+                  QStringLiteral("DEVOLUÇÃO DE DINHEIRO        :     20,00 -"),
+                  tracos,
+                  QStringLiteral("CANCELAMENTOS                :     15,90  "),
+                  tracos,
+                  QStringLiteral("MOVIMENTAÇÕES"),
+                  QStringLiteral("     Pagamento de Contas     :     45,90 -"),
+                  QStringLiteral("     Sangria                 :     30,00 -"),
+                  QStringLiteral("     Suprimento              :     10,00 +"),
+                  tracos,
+                  QStringLiteral("     TOTAL NO CAIXA          :    369,10 ="),
+                  tracos,
+                  QStringLiteral("TOTAL EM DINHEIRO                 134,10"),
+                  QStringLiteral("TOTAL EM CHEQUE À VISTA             0,00"),
+                  QStringLiteral("TOTAL EM CARTÃO                    80,00"),
+                  QStringLiteral("TOTAL EM CREDIÁRIO                200,00"),
+                  QStringLiteral("TOTAL EM TICKET                     0,00"),
+                  QStringLiteral("TOTAL EM CHEQUE À PRAZO             0,00"),
+              }));
     EXPECT_FALSE(todas.contains(QStringLiteral("TROCA")));
 }
 
@@ -193,10 +197,11 @@ TEST_P(RelatorioTest, CashOnlyTotalAndTheTreasuryForms)
     const QStringList linhas = relatorio(caixa, o).linhasDireita(48);
     const int envio = int(linhas.indexOf(QStringLiteral("     Envio para Tesouraria         :     65,00 -")));
     ASSERT_GE(envio, 0) << linhas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(linhas.mid(envio + 1, 2), (QStringList{
-        QStringLiteral("        Dinheiro                   :     40,00"),
-        QStringLiteral("        Cheque à Vista             :     25,00"),
-    }));
+    EXPECT_EQ(linhas.mid(envio + 1, 2),
+              (QStringList{
+                  QStringLiteral("        Dinheiro                   :     40,00"),
+                  QStringLiteral("        Cheque à Vista             :     25,00"),
+              }));
     // C: opening 50 + sales cash 120 - change 20 + receivable 30 - change 5
     // - withdrawal 30 + supply 10 - cash sent 40.
     EXPECT_EQ(linhas.last(), QStringLiteral("     TOTAL NO CAIXA                :    115,00 ="));
@@ -252,7 +257,8 @@ TEST_P(RelatorioTest, LinesNeverPassTheWidthWhateverTheDescriptionsAndValues)
     }
     // The value stays whole; the name gives way.
     EXPECT_TRUE(r.linhas(38).contains(QStringLiteral("TOTAL EM CHEQUE PRÉ-D 100.265.432,10")));
-    EXPECT_TRUE(r.linhas(38).contains(QStringLiteral("     Cheque pré-datado:98.765.432,10 +"))) << r.linhas(38).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.linhas(38).contains(QStringLiteral("     Cheque pré-datado:98.765.432,10 +")))
+        << r.linhas(38).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r.linhas(48).contains(QStringLiteral("TOTAL EM CHEQUE PRÉ-DATADO DE C 100.265.432,10")))
         << r.linhas(48).join(QLatin1Char('\n')).toStdString();
 }
@@ -260,7 +266,8 @@ TEST_P(RelatorioTest, LinesNeverPassTheWidthWhateverTheDescriptionsAndValues)
 TEST_P(RelatorioTest, NoOpenRegister)
 {
     const RelatorioCaixa r = relatorio(0, OpcoesRelatorio{});
-    EXPECT_EQ(r.linhas(38), (QStringList{QStringLiteral("PDV: 01  DATA: 06/03/2007 22:00:00"), QStringLiteral("CAIXA FECHADO")}));
+    EXPECT_EQ(r.linhas(38),
+              (QStringList{QStringLiteral("PDV: 01  DATA: 06/03/2007 22:00:00"), QStringLiteral("CAIXA FECHADO")}));
 }
 
 PDV_DB_TEST_SUITE(RelatorioTest);

@@ -58,20 +58,19 @@ TEST_P(SaidaTest, TextPrinterGetsTheReportAndTheCountedValues)
     data::TerminalSettings settings(store, tempPath(QStringLiteral("base")));
     ASSERT_TRUE(imprimirTexto(settings, linhasRelatorioImpresso(r, kContados, 38, 2)).ok());
 
-    const QStringList linhas = pdv::test::lerArquivo(tempPath(QStringLiteral("base/Impressoras/LPT1.txt")))
-                                   .split(QStringLiteral("\r\n"));
+    const QStringList linhas =
+        pdv::test::lerArquivo(tempPath(QStringLiteral("base/Impressoras/LPT1.txt"))).split(QStringLiteral("\r\n"));
     // The report without accents, the counted values, two empty lines.
-    EXPECT_EQ(linhas.mid(linhas.size() - 10), (QStringList{
-        QStringLiteral("Valores Informados no Fechamento"),
-        QStringLiteral("     Dinheiro            :     135,00"),
-        QStringLiteral("     Cheque a Vista      :     20,00"),
-        QStringLiteral("     Cartao              :     80,00"),
-        QStringLiteral("     A Prazo             :     0,00"),
-        QStringLiteral("     Ticket              :     12,30"),
-        QStringLiteral("     Cheque a Prazo      :     0,00"),
-        QString(), QString(), QString()}));
-    EXPECT_TRUE(linhas.contains(QStringLiteral("RECEBIMENTO EM CARTOES:")) ||
-                linhas.contains(QStringLiteral("     TOTAL DEBITO        :     80,00")));
+    EXPECT_EQ(linhas.mid(linhas.size() - 10),
+              (QStringList{QStringLiteral("Valores Informados no Fechamento"),
+                           QStringLiteral("     Dinheiro            :     135,00"),
+                           QStringLiteral("     Cheque a Vista      :     20,00"),
+                           QStringLiteral("     Cartao              :     80,00"),
+                           QStringLiteral("     A Prazo             :     0,00"),
+                           QStringLiteral("     Ticket              :     12,30"),
+                           QStringLiteral("     Cheque a Prazo      :     0,00"), QString(), QString(), QString()}));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("RECEBIMENTO EM CARTOES:"))
+                || linhas.contains(QStringLiteral("     TOTAL DEBITO        :     80,00")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("     TOTAL NO CAIXA      :    222,30 =")));
     for (const QString &l : linhas)
         EXPECT_LE(l.size(), 38) << l.toStdString();
@@ -130,7 +129,8 @@ TEST_P(SaidaTest, PageReportIsAPdfThatOpens)
     const QByteArray pdf = f.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(16).toStdString();
     EXPECT_GT(pdf.size(), 1000);
-    const QRegularExpressionMatch paginas = QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(pdf));
+    const QRegularExpressionMatch paginas =
+        QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(pdf));
     ASSERT_TRUE(paginas.hasMatch());
     EXPECT_EQ(paginas.captured(1).toInt(), 3);
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
@@ -186,23 +186,24 @@ TEST(ComprovanteTest, MovementVoucher)
     m.contaPagar = 77;
     const QStringList linhas =
         comprovanteMovimento(m, 1, QStringLiteral("ANA"), QDateTime(QDate(2007, 3, 6), QTime(10, 5, 9)), 38, 1);
-    EXPECT_EQ(linhas, (QStringList{
-        QStringLiteral("PDV 01"),
-        QStringLiteral("Data: 06/03/2007 - 10:05:09"),
-        QString(38, QLatin1Char('-')),
-        QStringLiteral("Movimento: Pagamento de Contas"),
-        QStringLiteral("Motivo  : Conta de luz do mês de"),
-        QStringLiteral("          fevereiro, paga ao"),
-        QStringLiteral("          leiturista na porta da loja"),
-        QStringLiteral("Contas Pagar  : 77"),
-        QStringLiteral("Dinheiro:             45,90"),
-        QStringLiteral("Cheque à Vista:    1.234,50"),
-        QString(),
-        QStringLiteral("Total:             1.280,40"),
-        QString(),
-        QStringLiteral("Respons. : ANA"),
-        QString(),
-    }));
+    EXPECT_EQ(linhas,
+              (QStringList{
+                  QStringLiteral("PDV 01"),
+                  QStringLiteral("Data: 06/03/2007 - 10:05:09"),
+                  QString(38, QLatin1Char('-')),
+                  QStringLiteral("Movimento: Pagamento de Contas"),
+                  QStringLiteral("Motivo  : Conta de luz do mês de"),
+                  QStringLiteral("          fevereiro, paga ao"),
+                  QStringLiteral("          leiturista na porta da loja"),
+                  QStringLiteral("Contas Pagar  : 77"),
+                  QStringLiteral("Dinheiro:             45,90"),
+                  QStringLiteral("Cheque à Vista:    1.234,50"),
+                  QString(),
+                  QStringLiteral("Total:             1.280,40"),
+                  QString(),
+                  QStringLiteral("Respons. : ANA"),
+                  QString(),
+              }));
 }
 
 TEST(DestinoTest, WhichPrinterTakesTheRegisterPapers)
@@ -215,7 +216,7 @@ TEST(DestinoTest, WhichPrinterTakesTheRegisterPapers)
         {"M", "N", "N", "N", "<< Nenhuma >>", Destino::Texto, true},
         {"F", "S", "S", "N", "Bematech", Destino::Texto, true},
         {"F", "S", "N", "N", "Bematech", Destino::Fiscal, true},
-        {"F", "N", "S", "N", "Bematech Térmica", Destino::Fiscal, true},   // Alterar_Matricial forced off
+        {"F", "N", "S", "N", "Bematech Térmica", Destino::Fiscal, true}, // Alterar_Matricial forced off
         {"F", "S", "N", "N", "Daruma FS345", Destino::Nenhum, true},
         {"N", "S", "N", "S", "Bematech", Destino::Nenhum, true},
         {"N", "S", "N", "N", "Bematech", Destino::Nenhum, false},

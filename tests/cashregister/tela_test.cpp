@@ -82,15 +82,16 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
     });
     clicar(child<QPushButton>(QStringLiteral("cmdOK")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(confirmacao, (QStringList{QStringLiteral("Confirme a data e hora de abertura do caixa"),
-                                        QStringLiteral("terça-feira, 6 de março de 2007"), QStringLiteral("08:00:00"),
-                                        QString()}));
+    EXPECT_EQ(confirmacao,
+              (QStringList{QStringLiteral("Confirme a data e hora de abertura do caixa"),
+                           QStringLiteral("terça-feira, 6 de março de 2007"), QStringLiteral("08:00:00"), QString()}));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Caixa Aberto !!!"));
     EXPECT_TRUE(tela.isNull()) << "the screen closes after the opening";
     EXPECT_EQ(sessao.config.Ultimo_Caixa(), 1);
     const qint64 caixa = Caixa_Aberto(db(), alvo()).valueOr(0);
     ASSERT_EQ(caixa, 1);
-    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Valor FROM Caixa_Movimentacao_PDV WHERE Tipo = 'A' AND Forma = 1")), 150);
+    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Valor FROM Caixa_Movimentacao_PDV WHERE Tipo = 'A' AND Forma = 1")),
+                     150);
 
     // --- a withdrawal with its voucher ------------------------------------
     clock.set(QDateTime(QDate(2007, 3, 6), QTime(10, 15, 0)));
@@ -108,9 +109,10 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
     digitar(campo(1), QStringLiteral("30"));
     enter(campo(1));
     clicar(child<QPushButton>(QStringLiteral("cmdOK")));
-    EXPECT_EQ(textosMostrados(), (QStringList{QStringLiteral("Confirma a operação: Sangria ?"),
-                                              QStringLiteral("Deseja imprimir o comprovante?"),
-                                              QStringLiteral("Operação realizada com sucesso !!!")}));
+    EXPECT_EQ(
+        textosMostrados(),
+        (QStringList{QStringLiteral("Confirma a operação: Sangria ?"), QStringLiteral("Deseja imprimir o comprovante?"),
+                     QStringLiteral("Operação realizada com sucesso !!!")}));
     const QStringList voucher = linhasImpressas();
     EXPECT_TRUE(voucher.contains(QStringLiteral("Movimento: Sangria"))) << voucher.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(voucher.contains(QStringLiteral("Motivo  : Deposito no banco")));
@@ -161,9 +163,9 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
     prompter.answers = {Answer::Yes, Answer::Ok, Answer::Yes}; // close, closed, print the report
     clicar(child<QPushButton>(QStringLiteral("cmdOK")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(textosMostrados(), (QStringList{QStringLiteral("Deseja mesmo encerrar este Caixa ?"),
-                                              QStringLiteral("OK, Caixa Fechado !!!"),
-                                              QStringLiteral("Deseja imprimir o relatório?")}));
+    EXPECT_EQ(textosMostrados(),
+              (QStringList{QStringLiteral("Deseja mesmo encerrar este Caixa ?"),
+                           QStringLiteral("OK, Caixa Fechado !!!"), QStringLiteral("Deseja imprimir o relatório?")}));
     EXPECT_TRUE(tela.isNull());
     EXPECT_EQ(Caixa_Aberto(db(), alvo()).valueOr(-1), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Tipo = 'F'")), 6);
@@ -175,20 +177,21 @@ TEST_P(TelaCaixaDia, OpeningTwoWithdrawalsASupplySalesAndTheClosing)
     const QStringList papel = linhasImpressas();
     const int inicio = int(papel.indexOf(QStringLiteral("PDV: 01  DATA: 06/03/2007 22:30:00")));
     ASSERT_GE(inicio, 0) << papel.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(papel.mid(inicio, 3), (QStringList{QStringLiteral("PDV: 01  DATA: 06/03/2007 22:30:00"),
-                                                 QStringLiteral("ABERTURA: 06/03/2007 08:00:00 ANA"),
-                                                 QStringLiteral("No. de Vendas: 3")}));
+    EXPECT_EQ(papel.mid(inicio, 3),
+              (QStringList{QStringLiteral("PDV: 01  DATA: 06/03/2007 22:30:00"),
+                           QStringLiteral("ABERTURA: 06/03/2007 08:00:00 ANA"), QStringLiteral("No. de Vendas: 3")}));
     EXPECT_TRUE(papel.contains(QStringLiteral("MOVIMENTACOES")));
     EXPECT_TRUE(papel.contains(QStringLiteral("     TOTAL NO CAIXA      :    316,40 =")));
     const int informados = int(papel.indexOf(QStringLiteral("Valores Informados no Fechamento")));
     ASSERT_GT(informados, inicio);
-    EXPECT_EQ(papel.mid(informados + 1, 3), (QStringList{QStringLiteral("     Dinheiro            :     224,00"),
-                                                         QStringLiteral("     Cheque a Vista      :     0,00"),
-                                                         QStringLiteral("     Cartao              :     80,00")}));
+    EXPECT_EQ(papel.mid(informados + 1, 3),
+              (QStringList{QStringLiteral("     Dinheiro            :     224,00"),
+                           QStringLiteral("     Cheque a Vista      :     0,00"),
+                           QStringLiteral("     Cartao              :     80,00")}));
 
     // The copy of the closed register is the same report, without accents.
-    const QStringList copia = pdv::test::lerArquivo(settings->pathBanco() + QStringLiteral("ult_caixa.bkp"))
-                                  .split(QStringLiteral("\r\n"));
+    const QStringList copia =
+        pdv::test::lerArquivo(settings->pathBanco() + QStringLiteral("ult_caixa.bkp")).split(QStringLiteral("\r\n"));
     EXPECT_EQ(copia.first(), QStringLiteral("PDV: 01  DATA: 06/03/2007 22:30:00"));
     EXPECT_TRUE(copia.contains(QStringLiteral("     TOTAL NO CAIXA      :    316,40 =")));
     EXPECT_FALSE(copia.contains(QStringLiteral("Valores Informados no Fechamento")));
@@ -308,9 +311,10 @@ TEST_P(TelaCaixaDia, CancellingTheDateConfirmationOpensNothingAndTheClockService
     ASSERT_GE(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].text,
               QStringLiteral("Atenção a data de hora do seu computador serão alteradas. Deseja continuar?"));
-    EXPECT_EQ(prompter.shown[1].text,
-              QStringLiteral("Não foi possível alterar a data do seu comutador!\n1 - Access denied\nPara alterar a data "
-                             "manualmente dê um duplo clique sobre o relógio do windows localizado na barra de tarefas"));
+    EXPECT_EQ(
+        prompter.shown[1].text,
+        QStringLiteral("Não foi possível alterar a data do seu comutador!\n1 - Access denied\nPara alterar a data "
+                       "manualmente dê um duplo clique sobre o relógio do windows localizado na barra de tarefas"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_PDV")), 0);
     EXPECT_FALSE(tela.isNull());
 }
@@ -342,8 +346,9 @@ TEST_P(TelaCaixaDia, AnotherUserTakesTheRegisterWithTheirPassword)
     digitar(usuario, QStringLiteral("2"));
     enter(usuario);
     QCoreApplication::processEvents();
-    EXPECT_EQ(textosMostrados(), (QStringList{QStringLiteral("Deseja mesmo trocar o Usuário ativo?"),
-                                              QStringLiteral("Senha inválida !!!")}));
+    EXPECT_EQ(
+        textosMostrados(),
+        (QStringList{QStringLiteral("Deseja mesmo trocar o Usuário ativo?"), QStringLiteral("Senha inválida !!!")}));
     EXPECT_EQ(titulosSenha, QStringList{QStringLiteral("Alterar Usuário|BETO")});
     EXPECT_EQ(usuario->text(), QStringLiteral("1"));
     EXPECT_EQ(sessao.operadorNumero, 1);
@@ -481,7 +486,8 @@ TEST_P(TelaCaixaDia, FiscalTerminalRegistersMovementsAndPrintsTheReportOnThePrin
     const QString fita = ecf.tape();
     const int relatorio = int(fita.indexOf(QStringLiteral("RELATORIO GERENCIAL")));
     ASSERT_GE(relatorio, 0) << fita.toStdString();
-    EXPECT_GT(fita.indexOf(QStringLiteral("     Sangria                       :  1.234,50 -")), relatorio) << fita.toStdString();
+    EXPECT_GT(fita.indexOf(QStringLiteral("     Sangria                       :  1.234,50 -")), relatorio)
+        << fita.toStdString();
     EXPECT_GT(fita.indexOf(QStringLiteral("     TOTAL NO CAIXA                :   -934,50 =")), relatorio);
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("base/Impressoras/LPT1.txt"))));
 }

@@ -17,8 +17,8 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "fixedhostinfo.h"
@@ -69,8 +69,7 @@ protected:
     static void enter(QWidget *campo);
 
     QLineEdit *campo(int forma) { return child<QLineEdit>(QStringLiteral("txtCampo%1").arg(forma)); }
-    template <typename T>
-    T *child(const QString &nome)
+    template <typename T> T *child(const QString &nome)
     {
         T *w = tela ? tela->findChild<T *>(nome) : nullptr;
         EXPECT_NE(w, nullptr) << nome.toStdString();
@@ -91,11 +90,11 @@ protected:
     shell::AppContext ctx;
     RelogioFalso relogio;
     cashregister::DependenciasCaixa deps;
-    QStringList pesquisas;          // "from|initial" of each search opened
-    QStringList respostasPesquisa;  // codes the search window gives back
+    QStringList pesquisas; // "from|initial" of each search opened
+    QStringList respostasPesquisa; // codes the search window gives back
     QList<std::optional<QString>> senhas; // passwords typed in the password box
     QStringList titulosSenha;
-    QStringList paginas;            // page reports written
+    QStringList paginas; // page reports written
     QStringList arquivosAbertos;
     QPointer<cashregister::F_Caixa> tela;
 };

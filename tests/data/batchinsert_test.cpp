@@ -12,8 +12,8 @@ TEST_P(BatchInsertTest, RowsAcrossFullAndPartialBatchesKeepTheirValues)
 {
     Transaction tx(db());
     BatchInsert batch(db(), QStringLiteral("Kardex"),
-                      {QStringLiteral("Produto"), QStringLiteral("Qtde"), QStringLiteral("Tipo"), QStringLiteral("Data"),
-                       QStringLiteral("Tela")},
+                      {QStringLiteral("Produto"), QStringLiteral("Qtde"), QStringLiteral("Tipo"),
+                       QStringLiteral("Data"), QStringLiteral("Tela")},
                       100);
     const QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 5));
     for (int i = 1; i <= 250; ++i) {
@@ -37,8 +37,7 @@ TEST_P(BatchInsertTest, RowsAcrossFullAndPartialBatchesKeepTheirValues)
         EXPECT_EQ(rows->dateTime(QStringLiteral("Data")), when.addSecs(n));
         if (n == 7) {
             EXPECT_TRUE(rows->value(3).isNull());
-        }
-        else {
+        } else {
             EXPECT_EQ(rows->text(3), QStringLiteral("D'Ouro'); DROP TABLE Kardex;--"));
         }
     }

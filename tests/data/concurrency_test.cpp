@@ -38,7 +38,8 @@ TEST_P(ConcurrencyTest, CodesTakenUnderTheLockNeverRepeat)
                 continue;
             }
             auto code = Proximo_Codigo(own, QStringLiteral("Codigo"), QStringLiteral("Venda"));
-            if (!code || !own.exec(QStringLiteral("INSERT INTO Venda (Codigo) VALUES (?)"), {code->toInt()}) || !t.commit()) {
+            if (!code || !own.exec(QStringLiteral("INSERT INTO Venda (Codigo) VALUES (?)"), {code->toInt()})
+                || !t.commit()) {
                 std::lock_guard g(m);
                 errors << QStringLiteral("write failed");
                 continue;

@@ -65,8 +65,10 @@ TEST_P(ConfiguracaoTest, LoadRulesForEmptyOrOddValues)
         {"Vias_TEF", QVariant(), [](auto &c) { return c.Vias_TEF(); }, 2},
         {"Vias_TEF", QStringLiteral("3"), [](auto &c) { return c.Vias_TEF(); }, 3},
         {"Vias_Cupom", 0, [](auto &c) { return c.Vias_Cupom(); }, 1},
-        {"Tipo_Impressao_Venda", QStringLiteral("X"), [](auto &c) { return c.Tipo_Impressao_Venda(); }, QStringLiteral("C")},
-        {"Tipo_Impressao_Venda", QStringLiteral("P"), [](auto &c) { return c.Tipo_Impressao_Venda(); }, QStringLiteral("P")},
+        {"Tipo_Impressao_Venda", QStringLiteral("X"), [](auto &c) { return c.Tipo_Impressao_Venda(); },
+         QStringLiteral("C")},
+        {"Tipo_Impressao_Venda", QStringLiteral("P"), [](auto &c) { return c.Tipo_Impressao_Venda(); },
+         QStringLiteral("P")},
         {"Modo_Funcionamento", QStringLiteral("aUtO pOsTo"), [](auto &c) { return c.Modo_Funcionamento(); }, 4},
         {"Modo_Funcionamento", QStringLiteral("PADARIA"), [](auto &c) { return c.Modo_Funcionamento(); }, 0},
         {"Alterar_Padrao", QStringLiteral("N"), [](auto &c) { return c.Alterar_Padrao(); }, QStringLiteral("X")},
@@ -76,7 +78,8 @@ TEST_P(ConfiguracaoTest, LoadRulesForEmptyOrOddValues)
     };
     for (const Case &k : cases) {
         setColumn(QLatin1String(k.column), k.stored);
-        EXPECT_EQ(k.read(load()).toString(), k.expected.toString()) << k.column << " = " << k.stored.toString().toStdString();
+        EXPECT_EQ(k.read(load()).toString(), k.expected.toString())
+            << k.column << " = " << k.stored.toString().toStdString();
     }
 }
 
@@ -139,7 +142,8 @@ TEST_P(ConfiguracaoTest, SaveRefusesWhatCannotWork)
         {[](auto &e) { e.colunas.insert(QStringLiteral("Numero_PDV"), QStringLiteral("0")); },
          QStringLiteral("O número do PDV deve ser de 1 a 9 !!!")},
         {[](auto &e) { e.colunas.insert(QStringLiteral("Roteador"), QStringLiteral("S")); },
-         QStringLiteral("Atenção, o banco de dados local e o banco de dados do servidor estão iguais. Corrija os caminhos!")},
+         QStringLiteral(
+             "Atenção, o banco de dados local e o banco de dados do servidor estão iguais. Corrija os caminhos!")},
         {[&](auto &e) { e.N_Banco_Servidor = tempPath(QStringLiteral("nada.mdb")); },
          QStringLiteral("Arquivo de Banco de Dados não encontrado!")},
     };

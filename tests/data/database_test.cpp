@@ -131,13 +131,14 @@ TEST_P(DatabaseTest, NextCodeSkipsReservedCodes)
 
 TEST_P(DatabaseTest, SequenceAndConnectionMax)
 {
-    auto seq = Proximo_Sequencial(db(), QStringLiteral("Codigo"), QStringLiteral("Produto"),
-                                  QStringLiteral("Nome"), QStringLiteral("A"));
+    auto seq = Proximo_Sequencial(db(), QStringLiteral("Codigo"), QStringLiteral("Produto"), QStringLiteral("Nome"),
+                                  QStringLiteral("A"));
     ASSERT_TRUE(seq.ok());
     EXPECT_EQ(*seq, 1);
     run(QStringLiteral("INSERT INTO Produto (Codigo, Nome) VALUES (4, 'A'), (9, 'B')"));
-    EXPECT_EQ(*Proximo_Sequencial(db(), QStringLiteral("Codigo"), QStringLiteral("Produto"),
-                                  QStringLiteral("Nome"), QStringLiteral("A")), 5);
+    EXPECT_EQ(*Proximo_Sequencial(db(), QStringLiteral("Codigo"), QStringLiteral("Produto"), QStringLiteral("Nome"),
+                                  QStringLiteral("A")),
+              5);
     Transaction t(db());
     run(QStringLiteral("INSERT INTO Produto (Codigo) VALUES (20)"));
     EXPECT_EQ(*Proximo_Codigo_Conexao(db(), QStringLiteral("Codigo"), QStringLiteral("Produto")), 21);
@@ -166,7 +167,8 @@ TEST_P(DatabaseTest, ReadConfigurationValue)
 TEST_P(DatabaseTest, FillListSortedWithIds)
 {
     run(QStringLiteral("INSERT INTO Produto (Codigo, Nome) VALUES (2, 'Banana'), (1, 'Abacate'), (3, NULL)"));
-    auto items = Preencher_Lista(db(), QStringLiteral("Nome"), QStringLiteral("Produto"), QStringLiteral("Codigo"), true);
+    auto items =
+        Preencher_Lista(db(), QStringLiteral("Nome"), QStringLiteral("Produto"), QStringLiteral("Codigo"), true);
     ASSERT_TRUE(items.ok());
     ASSERT_EQ(items->size(), 3);
     QStringList texts;

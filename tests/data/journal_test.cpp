@@ -10,12 +10,14 @@ using namespace pdv::data;
 
 TEST(Journal, RendersBoundValuesAsSafeLiterals)
 {
-    const QString sql = QStringLiteral("INSERT INTO Venda (Codigo, Cliente, Total, Data, Obs, Tipo) VALUES (?, ?, ?, ?, ?, 'F')");
-    const QString text = Journal::render(sql, {1005, QVariant(), 12.5,
-                                               QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
-                                               QStringLiteral("it's '; DELETE FROM Venda; --")});
-    EXPECT_EQ(text, QString::fromUtf8("INSERT INTO Venda (Codigo, Cliente, Total, Data, Obs, Tipo) VALUES "
-                                      "(1005, NULL, 12.5, '2026-01-02 03:04:05', 'it‘s ‘; DELETE FROM Venda; --', 'F')"));
+    const QString sql =
+        QStringLiteral("INSERT INTO Venda (Codigo, Cliente, Total, Data, Obs, Tipo) VALUES (?, ?, ?, ?, ?, 'F')");
+    const QString text = Journal::render(sql,
+                                         {1005, QVariant(), 12.5, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+                                          QStringLiteral("it's '; DELETE FROM Venda; --")});
+    EXPECT_EQ(text,
+              QString::fromUtf8("INSERT INTO Venda (Codigo, Cliente, Total, Data, Obs, Tipo) VALUES "
+                                "(1005, NULL, 12.5, '2026-01-02 03:04:05', 'it‘s ‘; DELETE FROM Venda; --', 'F')"));
     // No raw apostrophe from the data survives: only the literal quotes remain.
     EXPECT_EQ(text.count(QLatin1Char('\'')), 6);
 }
@@ -28,7 +30,8 @@ TEST(Journal, HolesCarryTheControlCharacter)
     const QStringList lines = j.text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QString::number(journalMarker()));
-    EXPECT_EQ(lines[1], QStringLiteral("INSERT INTO Kardex (Anterior, Qtde) VALUES (") + QChar(4) + QStringLiteral(", 2)"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("INSERT INTO Kardex (Anterior, Qtde) VALUES (") + QChar(4) + QStringLiteral(", 2)"));
     EXPECT_EQ(lines[2], QStringLiteral("DELETE FROM X WHERE A = 1"));
     EXPECT_TRUE(lines[3].isEmpty());
 }
@@ -70,5 +73,6 @@ TEST(Journal, UnwritableFolderIsAnError)
     QFile blocker(dir.filePath(QStringLiteral("Vendas")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    EXPECT_FALSE(writeJournalFile(dir.filePath(QStringLiteral("Vendas")), QStringLiteral("1.pdv"), QStringLiteral("x")).ok());
+    EXPECT_FALSE(
+        writeJournalFile(dir.filePath(QStringLiteral("Vendas")), QStringLiteral("1.pdv"), QStringLiteral("x")).ok());
 }

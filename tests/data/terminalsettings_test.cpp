@@ -44,14 +44,15 @@ TEST(TerminalSettingsTest, FirstRunWritesDefaultsUnderTheBaseFolder)
 TEST(TerminalSettingsTest, JunkValuesFallBackToTheirRules)
 {
     QTemporaryDir dir;
-    const QString ini = writeIni(dir, "[Iniciar%20PDV_Zelto]\n"
-                                      "PathBanco=C:\\\\Zelto\\\\Banco\n"
-                                      "Colunas_Cupom=abc\n"
-                                      "Porta_Leitor=0\n"
-                                      "Porta_Com=xyz\n"
-                                      "Cod_PDV=\n"
-                                      "Usar_TEF=talvez\n"
-                                      "PCabecalho=LOJA A, B e C\n");
+    const QString ini = writeIni(dir,
+                                 "[Iniciar%20PDV_Zelto]\n"
+                                 "PathBanco=C:\\\\Zelto\\\\Banco\n"
+                                 "Colunas_Cupom=abc\n"
+                                 "Porta_Leitor=0\n"
+                                 "Porta_Com=xyz\n"
+                                 "Cod_PDV=\n"
+                                 "Usar_TEF=talvez\n"
+                                 "PCabecalho=LOJA A, B e C\n");
     SettingsStore store(ini);
     TerminalSettings s(store, dir.path());
     EXPECT_FALSE(s.applyStartupDefaults());
@@ -74,8 +75,10 @@ TEST(TerminalSettingsTest, PrinterPortsAndDevices)
     EXPECT_EQ(s.Porta_Impressao(TerminalSettings::CashReport), QStringLiteral("COM2:"));
     EXPECT_EQ(s.Porta_Impressao(9), QStringLiteral("LPT1:"));
     EXPECT_EQ(s.deviceForPort(QStringLiteral("LPT1:")), dir.path() + QStringLiteral("/Impressoras/LPT1.txt"));
-    EXPECT_EQ(s.deviceForPort(QStringLiteral("\\\\caixa\\epson")), dir.path() + QStringLiteral("/Impressoras/caixa_epson.txt"));
-    EXPECT_EQ(s.deviceForPort(QStringLiteral("../../etc/passwd")), dir.path() + QStringLiteral("/Impressoras/etc_passwd.txt"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("\\\\caixa\\epson")),
+              dir.path() + QStringLiteral("/Impressoras/caixa_epson.txt"));
+    EXPECT_EQ(s.deviceForPort(QStringLiteral("../../etc/passwd")),
+              dir.path() + QStringLiteral("/Impressoras/etc_passwd.txt"));
     s.setValue(QStringLiteral("Dispositivo_LPT1"), QStringLiteral("/dev/usb/lp0"));
     EXPECT_EQ(s.deviceForPort(QStringLiteral("LPT1:")), QStringLiteral("/dev/usb/lp0"));
     EXPECT_EQ(s.serialDevice(2), QStringLiteral("/dev/ttyS1"));

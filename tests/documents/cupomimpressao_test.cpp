@@ -55,7 +55,9 @@ TEST_F(CupomImpressaoTest, PrintedLinesAreCondensedCrLfAndWithoutAccents)
     const QStringList lines = {QStringLiteral("CABEÇALHO"), QStringLiteral("   1 CAFÉ SÃO JOÃO"),
                                QStringLiteral("Cheques(Nº/Venc/Valor): ")};
     ASSERT_TRUE(Imprimir_Produto_Matricial(*settings, lines, 1).ok());
-    EXPECT_EQ(read(printed), QByteArray("\x0f   1 CAFE SAO JOAO\r\n\x0f" "Cheques(No/Venc/Valor): \r\n"));
+    EXPECT_EQ(read(printed),
+              QByteArray("\x0f   1 CAFE SAO JOAO\r\n\x0f"
+                         "Cheques(No/Venc/Valor): \r\n"));
 }
 
 TEST_F(CupomImpressaoTest, AFullReceiptPrintsEveryLineWithinTheWidth)
@@ -111,7 +113,8 @@ TEST_F(CupomImpressaoTest, HeadingAndFooterFilesWhateverTheirCaseAndEncoding)
 TEST_F(CupomImpressaoTest, HeadingFileOnAPortFieldByField)
 {
     // No heading file: nothing printed, no error.
-    ASSERT_TRUE(Imprimir_Cabecalho(*settings, data::TerminalSettings::Sale, true, 40, QDateTime::currentDateTime()).ok());
+    ASSERT_TRUE(
+        Imprimir_Cabecalho(*settings, data::TerminalSettings::Sale, true, 40, QDateTime::currentDateTime()).ok());
     EXPECT_FALSE(QFile::exists(printed));
 
     write(banco(QStringLiteral("imp_cabe.cfg")), QByteArray("LOJA, \"RUA A, 10\"\r\n"));
@@ -119,8 +122,9 @@ TEST_F(CupomImpressaoTest, HeadingFileOnAPortFieldByField)
                                    QDateTime(QDate(2024, 3, 15), QTime(9, 5, 7)))
                     .ok());
     // LOJA starts at column (40 - 4) / 2 = 18, "RUA A, 10" at column 15.
-    EXPECT_EQ(read(printed), QByteArray("\x0f") + QByteArray(17, ' ') + "LOJA\r\n" + QByteArray(14, ' ')
-                                 + "RUA A, 10\r\nData:15/03/2024    Hora:09:05:07\r\n");
+    EXPECT_EQ(read(printed),
+              QByteArray("\x0f") + QByteArray(17, ' ') + "LOJA\r\n" + QByteArray(14, ' ')
+                  + "RUA A, 10\r\nData:15/03/2024    Hora:09:05:07\r\n");
 }
 
 TEST_F(CupomImpressaoTest, FooterOnAPortAndItsAbsenceIsAnError)

@@ -92,7 +92,10 @@ TEST(CupomTextoTest, CentringAndWrapping)
     EXPECT_EQ(Quebrar_Linhas(QStringLiteral("ABCDEF\r\nXY\r\n\r\nZ"), 4), (QStringList{"ABCD", "EF X", "Y", "Z"}));
     EXPECT_TRUE(Quebrar_Linhas(QString(), 10).isEmpty());
     // Control characters in the data never reach the lines.
-    EXPECT_EQ(Quebrar_Linhas(QStringLiteral("A\x1b" "B\x0c"), 10), QStringList{"AB"});
+    EXPECT_EQ(Quebrar_Linhas(QStringLiteral("A\x1b"
+                                            "B\x0c"),
+                             10),
+              QStringList{"AB"});
 }
 
 TEST(CupomTextoTest, HeadingWithTheShopsFileAndTheConsumer)
@@ -100,19 +103,19 @@ TEST(CupomTextoTest, HeadingWithTheShopsFileAndTheConsumer)
     CupomConfig c = config(42);
     c.cabecalho = QStringList{QStringLiteral("MERCADO SÃO JOSÉ"), QString(60, QLatin1Char('X'))};
     const Cabecalho h = Montar_Cabecalho_Cupom(
-        c, {0, QStringLiteral("JOÃO"), QStringLiteral("123.456.789-09"), QStringLiteral("RUA A, 1")},
-        kQuando);
+        c, {0, QStringLiteral("JOÃO"), QStringLiteral("123.456.789-09"), QStringLiteral("RUA A, 1")}, kQuando);
     EXPECT_FALSE(h.semArquivo);
-    EXPECT_EQ(h.linhas, (QStringList{
-                            QStringLiteral("             MERCADO SÃO JOSÉ"),
-                            QString(42, QLatin1Char('X')),
-                            QStringLiteral("Data:15/03/2024") + sp(14) + QStringLiteral("Hora:09:05:07"),
-                            QStringLiteral("CPF/CNPJ do consumidor: 123.456.789-09"),
-                            QStringLiteral("Nome: JOÃO"),
-                            QStringLiteral("Endereco: RUA A, 1"),
-                            QStringLiteral("DESCRICAO---------------------------------"),
-                            QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"),
-                        }));
+    EXPECT_EQ(h.linhas,
+              (QStringList{
+                  QStringLiteral("             MERCADO SÃO JOSÉ"),
+                  QString(42, QLatin1Char('X')),
+                  QStringLiteral("Data:15/03/2024") + sp(14) + QStringLiteral("Hora:09:05:07"),
+                  QStringLiteral("CPF/CNPJ do consumidor: 123.456.789-09"),
+                  QStringLiteral("Nome: JOÃO"),
+                  QStringLiteral("Endereco: RUA A, 1"),
+                  QStringLiteral("DESCRICAO---------------------------------"),
+                  QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"),
+              }));
 }
 
 TEST(CupomTextoTest, HeadingWithoutTheFileAndItsColumnTitlesPerWidth)
@@ -125,7 +128,9 @@ TEST(CupomTextoTest, HeadingWithoutTheFileAndItsColumnTitlesPerWidth)
         {38, false, {"ITEM-DESCRICAO------------------------", "---COD-----QUANT---UNITARIO------TOTAL"}},
         {38, true, {"ITEM-DESCRICAO------------------------", "---COD-----QUANT----A VISTA----A PRAZO"}},
         {42, true, {"DESCRICAO---------------------------------", "ITEM---COD----QUANT----A VISTA----A PRAZO-"}},
-        {48, false, {"------------------ DESCRICAO -------------------", "ITEM---COD----QUANT---UNITARIO------TOTAL-------"}},
+        {48,
+         false,
+         {"------------------ DESCRICAO -------------------", "ITEM---COD----QUANT---UNITARIO------TOTAL-------"}},
         {40, false, {""}},
     };
     for (const auto &tc : cases) {
@@ -146,10 +151,12 @@ TEST(CupomTextoTest, ItemLinesAtEachWidth)
 {
     const ItemCupom item{1, 123, QStringLiteral("ARROZ TIPO 1 5KG"), 24.9, 2, {}};
     CupomConfig c38 = config(38);
-    EXPECT_EQ(Montar_Item_Cupom(c38, item),
-              (QStringList{"   1 ARROZ TIPO 1 5KG", r("123", 6) + " " + r("2,000", 9) + r("24,90", 11) + r("49,80", 11)}));
-    EXPECT_EQ(Montar_Item_Cupom(config(42), item),
-              (QStringList{"ARROZ TIPO 1 5KG", l("1", 4) + r("123", 6) + r("2,000", 9) + r("24,90", 11) + r("49,80", 11)}));
+    EXPECT_EQ(
+        Montar_Item_Cupom(c38, item),
+        (QStringList{"   1 ARROZ TIPO 1 5KG", r("123", 6) + " " + r("2,000", 9) + r("24,90", 11) + r("49,80", 11)}));
+    EXPECT_EQ(
+        Montar_Item_Cupom(config(42), item),
+        (QStringList{"ARROZ TIPO 1 5KG", l("1", 4) + r("123", 6) + r("2,000", 9) + r("24,90", 11) + r("49,80", 11)}));
     EXPECT_EQ(Montar_Item_Cupom(config(48), item).value(1).size(), 41);
 }
 
@@ -189,10 +196,11 @@ TEST(CupomTextoTest, ObservationLinesEndInAnArrow)
     EXPECT_EQ(Montar_Item_Cupom(c, {1, 1, QStringLiteral("X"), 1, 1, obs}).size(), 2);
     c.imprimirObservacao = true;
     const QStringList lines = Montar_Item_Cupom(c, {1, 1, QStringLiteral("X"), 1, 1, obs});
-    EXPECT_EQ(lines.mid(2), (QStringList{QString(39, QLatin1Char('A')) + " ->", QString(11, QLatin1Char('B')) + " ->"}));
+    EXPECT_EQ(lines.mid(2),
+              (QStringList{QString(39, QLatin1Char('A')) + " ->", QString(11, QLatin1Char('B')) + " ->"}));
     // Line breaks start new lines; nothing is lost however long the text.
-    const QStringList more =
-        Montar_Item_Cupom(c, {1, 1, QStringLiteral("X"), 1, 1, QStringLiteral("SEM CEBOLA\r\n") + QString(400, QLatin1Char('Q'))});
+    const QStringList more = Montar_Item_Cupom(
+        c, {1, 1, QStringLiteral("X"), 1, 1, QStringLiteral("SEM CEBOLA\r\n") + QString(400, QLatin1Char('Q'))});
     EXPECT_EQ(more.value(2), QStringLiteral("SEM CEBOLA ->"));
     int qs = 0;
     for (const QString &l : more.mid(3)) {
@@ -224,8 +232,9 @@ TEST(CupomTextoTest, NoLineIsWiderThanTheReceipt)
         c.cabecalho = QStringList{QString(80, QLatin1Char('H')), QStringLiteral("LOJA")};
         c.rodape = QStringList{QString(80, QLatin1Char('R'))};
 
-        expectWithin(Montar_Cabecalho_Cupom(c, {0, longName, QStringLiteral("12.345.678/0001-95"), longName}, kQuando).linhas,
-                     w.width, label + " heading");
+        expectWithin(
+            Montar_Cabecalho_Cupom(c, {0, longName, QStringLiteral("12.345.678/0001-95"), longName}, kQuando).linhas,
+            w.width, label + " heading");
         const ItemCupom items[] = {
             {9999, 9999999, longName, 9999999.99, 10000, longName},
             {1, 999999, longName, 9999999.99, 1, {}},
@@ -259,13 +268,14 @@ TEST(CupomTextoTest, PlainClosingBlock)
     f.troco = 0.2;
     f.quando = kQuando;
     Fechamento out = Finalizar_Impressao_Matricial(c, f);
-    EXPECT_EQ(out.linhas, (QStringList{
-                              QString(42, QLatin1Char('-')),
-                              "TOTAL:" + sp(30) + "49,80",
-                              QString(42, QLatin1Char('-')),
-                              QStringLiteral("Pedido....: 1000123"),
-                              QStringLiteral("Atendente.: 3-BIA"),
-                          }));
+    EXPECT_EQ(out.linhas,
+              (QStringList{
+                  QString(42, QLatin1Char('-')),
+                  "TOTAL:" + sp(30) + "49,80",
+                  QString(42, QLatin1Char('-')),
+                  QStringLiteral("Pedido....: 1000123"),
+                  QStringLiteral("Atendente.: 3-BIA"),
+              }));
     EXPECT_EQ(out.indicePedido, 3);
     EXPECT_EQ(out.inicioContraVale, -1);
 
@@ -276,15 +286,16 @@ TEST(CupomTextoTest, PlainClosingBlock)
     f.dinheiro = 45;
     f.troco = 0.18;
     out = Finalizar_Impressao_Matricial(c, f);
-    EXPECT_EQ(out.linhas.mid(1, 7), (QStringList{
-                                        "SUBTOTAL:" + sp(27) + "49,80",
-                                        "DESCONTO:" + sp(28) + "4,98",
-                                        "TOTAL:" + sp(30) + "44,82",
-                                        QString(42, QLatin1Char('-')),
-                                        "DINHEIRO:" + sp(27) + "45,00",
-                                        "TROCO:" + sp(31) + "0,18",
-                                        QString(42, QLatin1Char('-')),
-                                    }));
+    EXPECT_EQ(out.linhas.mid(1, 7),
+              (QStringList{
+                  "SUBTOTAL:" + sp(27) + "49,80",
+                  "DESCONTO:" + sp(28) + "4,98",
+                  "TOTAL:" + sp(30) + "44,82",
+                  QString(42, QLatin1Char('-')),
+                  "DINHEIRO:" + sp(27) + "45,00",
+                  "TROCO:" + sp(31) + "0,18",
+                  QString(42, QLatin1Char('-')),
+              }));
     EXPECT_EQ(out.linhas.at(out.indicePedido), QStringLiteral("Pedido....: 1000123"));
 }
 
@@ -301,15 +312,16 @@ TEST(CupomTextoTest, CustomerWithoutARecordStillSignsAndInstallmentsShowTheDownP
     const QStringList lines = Finalizar_Impressao_Matricial(c, f).linhas;
     const qsizetype at = lines.indexOf(QStringLiteral("ASS. DO CLIENTE:__________________________"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(lines.mid(at - 1, 7), (QStringList{
-                                        QString(),
-                                        QStringLiteral("ASS. DO CLIENTE:__________________________"),
-                                        QStringLiteral("VALORES A RECEBER"),
-                                        QString(),
-                                        QStringLiteral("PARCELA   VENCIMENTO          VALOR"),
-                                        r("1", 7) + "   " + "ENTRADA      " + r("100,00", 12),
-                                        r("2", 7) + "   " + "15/04/2024   " + r("200,00", 12),
-                                    }));
+    EXPECT_EQ(lines.mid(at - 1, 7),
+              (QStringList{
+                  QString(),
+                  QStringLiteral("ASS. DO CLIENTE:__________________________"),
+                  QStringLiteral("VALORES A RECEBER"),
+                  QString(),
+                  QStringLiteral("PARCELA   VENCIMENTO          VALOR"),
+                  r("1", 7) + "   " + "ENTRADA      " + r("100,00", 12),
+                  r("2", 7) + "   " + "15/04/2024   " + r("200,00", 12),
+              }));
 }
 
 TEST(CupomTextoTest, CustomerRecordDebtChequesAndFooter)
@@ -322,17 +334,30 @@ TEST(CupomTextoTest, CustomerRecordDebtChequesAndFooter)
     f.venda = QStringLiteral("5");
     f.total = f.totalFinal = f.crediario = 100;
     f.clienteCodigo = 12;
-    f.cliente = ClienteCupom{12, QStringLiteral("MARIA"), QStringLiteral("F"), QStringLiteral("123.456.789-09"), {}, {}, {}, {},
-                             QStringLiteral("3333-4444"), 0};
+    f.cliente = ClienteCupom{12,
+                             QStringLiteral("MARIA"),
+                             QStringLiteral("F"),
+                             QStringLiteral("123.456.789-09"),
+                             {},
+                             {},
+                             {},
+                             {},
+                             QStringLiteral("3333-4444"),
+                             0};
     f.debito = DebitoCliente{250, 12.5};
     f.cheques = {{QStringLiteral("000321"), QDate(2024, 5, 1), 150}};
     f.quando = kQuando;
     const QStringList lines = Finalizar_Impressao_Matricial(c, f).linhas;
-    const QStringList expected = {
-        "Cliente...: 12-MARIA", "CPF.......: 123.456.789-09", "Telefone..: 3333-4444",
-        "Saldo Devedor......: 350,00", // the open debt and this sale's credit
-        "Juros..............: 12,50", "Saldo Devedor Total: 362,50", QStringLiteral("Cheques(Nº/Venc/Valor): "),
-        r("000321", 12) + "   " + "01/05/2024" + "   " + "R$ " + r("150,00", 12), sp(18) + "VOLTE SEMPRE", "  "};
+    const QStringList expected = {"Cliente...: 12-MARIA",
+                                  "CPF.......: 123.456.789-09",
+                                  "Telefone..: 3333-4444",
+                                  "Saldo Devedor......: 350,00", // the open debt and this sale's credit
+                                  "Juros..............: 12,50",
+                                  "Saldo Devedor Total: 362,50",
+                                  QStringLiteral("Cheques(Nº/Venc/Valor): "),
+                                  r("000321", 12) + "   " + "01/05/2024" + "   " + "R$ " + r("150,00", 12),
+                                  sp(18) + "VOLTE SEMPRE",
+                                  "  "};
     for (const QString &e : expected)
         EXPECT_TRUE(lines.contains(e)) << e.toStdString();
 }
@@ -344,9 +369,10 @@ TEST(CupomTextoTest, CreditVoucherAndDebtAcknowledgement)
     c.cabecalho = QStringList{QStringLiteral("LOJA")};
     const QStringList voucher = Imprimir_Contra_Vale(c, 12.5, kQuando);
     const QString stars(42, QLatin1Char('*'));
-    EXPECT_EQ(voucher, (QStringList{stars, sp(19) + "LOJA", stars, "Data:15/03/2024" + sp(13) + "Hora:09:05:07", stars,
-                                    sp(16) + "CONTRA VALE", stars, "VALOR" + QString(30, QLatin1Char('.')) + "  12,50",
-                                    QString(), QString(32, QLatin1Char('-')), "Assinatura"}));
+    EXPECT_EQ(voucher,
+              (QStringList{stars, sp(19) + "LOJA", stars, "Data:15/03/2024" + sp(13) + "Hora:09:05:07", stars,
+                           sp(16) + "CONTRA VALE", stars, "VALOR" + QString(30, QLatin1Char('.')) + "  12,50",
+                           QString(), QString(32, QLatin1Char('-')), "Assinatura"}));
 
     // With meal tickets, the voucher is for a ticket above the total only.
     c.contraTicket = true;
@@ -374,7 +400,10 @@ TEST(CupomTextoTest, CreditVoucherAndDebtAcknowledgement)
     const QStringList lines = Finalizar_Impressao_Matricial(t, credit).linhas;
     const QStringList expected = {"PARC" + sp(4) + "VENCIMENTO" + sp(10) + "VALOR",
                                   l("1", 8) + "15/04/2024" + r("150,00", 15),
-                                  "RECONHECO E PAGAREI A DIVIDA", "AQUI REPRESENTADA", "12 - MARIA", "CPF: 123.456.789-09"};
+                                  "RECONHECO E PAGAREI A DIVIDA",
+                                  "AQUI REPRESENTADA",
+                                  "12 - MARIA",
+                                  "CPF: 123.456.789-09"};
     for (const QString &e : expected)
         EXPECT_TRUE(lines.contains(e)) << e.toStdString();
 }

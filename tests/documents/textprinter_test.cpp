@@ -30,7 +30,9 @@ TEST(TextPrinterTest, LinesGoToThePortFileWithoutAccentsOrControls)
 
     QFile f(dir.filePath(QStringLiteral("Impressoras/LPT1.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\x0f" "ACAO no 5 D'Avila\r\nARROZ@ TIPO 1\r\n\r\n\r\nFIM\r\n"));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("\x0f"
+                         "ACAO no 5 D'Avila\r\nARROZ@ TIPO 1\r\n\r\n\r\nFIM\r\n"));
 }
 
 TEST(TextPrinterTest, UnwritableDeviceIsAnError)

@@ -231,9 +231,9 @@ TEST(CashDrawer, FollowsTheConnectionSetting)
         int ecfOpenings;
         bool lptBytes;
     };
-    const QList<Case> cases{{"Bematech", "ECF", 1, false},      {"Bematech Térmica", "ECF", 1, false},
-                            {"Daruma FS345", "ECF", 0, false},  {"Elgin", "Serial", 1, false},
-                            {"Schalter", "Serial", 1, false},   {"Bematech", "Serial", 0, true},
+    const QList<Case> cases{{"Bematech", "ECF", 1, false},     {"Bematech Térmica", "ECF", 1, false},
+                            {"Daruma FS345", "ECF", 0, false}, {"Elgin", "Serial", 1, false},
+                            {"Schalter", "Serial", 1, false},  {"Bematech", "Serial", 0, true},
                             {"Bematech", "LPT1", 0, false}};
     for (const Case &c : cases) {
         Bench b;
@@ -271,7 +271,8 @@ TEST(Bematech, AVoucherThatDidNotOpenIsSentAgainWhenTheOperatorRetries)
     const FiscalResult r = p->Imprimir_Vinculado(QStringLiteral("Dinheiro"), QStringLiteral("80,00"), QString(),
                                                  QStringLiteral("COMPROVANTE DE TESTE"));
     EXPECT_TRUE(r.ok()) << b.prompter.texts().join(" ").toStdString();
-    EXPECT_EQ(b.prompter.texts(), QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
+    EXPECT_EQ(b.prompter.texts(),
+              QStringList{QStringLiteral("A impressora não está respondendo. Deseja tentar novamente?")});
     EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado")).size(), 2);
     EXPECT_TRUE(b.ecf->tape().contains(QStringLiteral("COMPROVANTE DE TESTE")));
     // The card mode that did not start went again with the opening, and
@@ -287,12 +288,12 @@ namespace {
 struct RetryCase {
     const char *name;
     QString model;
-    std::function<void(FiscalPrinter &)> before;       // the sale up to the step
-    QString paperEndsAfter;                              // "" = before the step begins
+    std::function<void(FiscalPrinter &)> before; // the sale up to the step
+    QString paperEndsAfter; // "" = before the step begins
     std::function<FiscalResult(FiscalPrinter &)> step;
-    QString met;                                         // the call that met the empty printer
+    QString met; // the call that met the empty printer
     int sentOnNo, sentOnYes;
-    QString once;                                        // on the tape once after a retry
+    QString once; // on the tape once after a retry
     EcfEmulator::DocKind leftOnNo;
 };
 
@@ -360,18 +361,19 @@ QList<RetryCase> retryCases()
          1, 2, juros, Doc::None},
         // The "Ticket" opening is refused after a cash sale and the "Dinheiro" one follows.
         {"Bematech change voucher opening", bema, bematechCash, QString(), changeVoucher(20),
-         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 2, 4,
-         QStringLiteral("CONTRA-VALE"), Doc::None},
+         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 2, 4, QStringLiteral("CONTRA-VALE"),
+         Doc::None},
         {"Bematech change voucher line", bema, bematechCash,
-         QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado"), changeVoucher(20), QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado(Data:"), 1, 2,
-         QStringLiteral("Valor: 20,00"), Doc::None},
+         QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado"), changeVoucher(20),
+         QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado(Data:"), 1, 2, QStringLiteral("Valor: 20,00"),
+         Doc::None},
         {"Bematech card voucher opening", bema, bematechCash, QString(),
          [](FiscalPrinter &p) {
              return p.Imprimir_Vinculado(QStringLiteral("Dinheiro"), QStringLiteral("20,00"), QString(),
                                          QStringLiteral("COMPROVANTE DE TESTE"));
          },
-         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 1, 2,
-         QStringLiteral("COMPROVANTE DE TESTE"), Doc::None},
+         QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado("), 1, 2, QStringLiteral("COMPROVANTE DE TESTE"),
+         Doc::None},
         {"ECF32M received value", elgin, elginItem, QStringLiteral("TotalizarCupom"), elginClosing,
          QStringLiteral("Pagamento(01,000000000002500,"), 1, 2, QStringLiteral("25,00"), Doc::Coupon},
         {"ECF32M zero payment", elgin, elginItem, QStringLiteral("Pagamento"), elginClosing,

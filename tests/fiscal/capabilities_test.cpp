@@ -17,12 +17,18 @@ namespace {
 QString nameOf(CardReceiptRoutine r)
 {
     switch (r) {
-    case CardReceiptRoutine::None: return QStringLiteral("-");
-    case CardReceiptRoutine::Bematech: return QStringLiteral("bema");
-    case CardReceiptRoutine::Daruma: return QStringLiteral("daru");
-    case CardReceiptRoutine::Sweda: return QStringLiteral("swed");
-    case CardReceiptRoutine::Dll32phi: return QStringLiteral("dll");
-    case CardReceiptRoutine::OwnOperations: return QStringLiteral("own");
+    case CardReceiptRoutine::None:
+        return QStringLiteral("-");
+    case CardReceiptRoutine::Bematech:
+        return QStringLiteral("bema");
+    case CardReceiptRoutine::Daruma:
+        return QStringLiteral("daru");
+    case CardReceiptRoutine::Sweda:
+        return QStringLiteral("swed");
+    case CardReceiptRoutine::Dll32phi:
+        return QStringLiteral("dll");
+    case CardReceiptRoutine::OwnOperations:
+        return QStringLiteral("own");
     }
     return QStringLiteral("?");
 }
@@ -30,11 +36,16 @@ QString nameOf(CardReceiptRoutine r)
 QString nameOf(ReprintFooter f)
 {
     switch (f) {
-    case ReprintFooter::ConfiguredOnly: return QStringLiteral("-");
-    case ReprintFooter::SaleAndCustomer: return QStringLiteral("s+c");
-    case ReprintFooter::SaleAndSeller: return QStringLiteral("s+v");
-    case ReprintFooter::CustomerDetails: return QStringLiteral("cust");
-    case ReprintFooter::SaleNumberOnly: return QStringLiteral("nr");
+    case ReprintFooter::ConfiguredOnly:
+        return QStringLiteral("-");
+    case ReprintFooter::SaleAndCustomer:
+        return QStringLiteral("s+c");
+    case ReprintFooter::SaleAndSeller:
+        return QStringLiteral("s+v");
+    case ReprintFooter::CustomerDetails:
+        return QStringLiteral("cust");
+    case ReprintFooter::SaleNumberOnly:
+        return QStringLiteral("nr");
     }
     return QStringLiteral("?");
 }
@@ -67,7 +78,8 @@ QMap<QString, QString> described(const Capabilities &c)
         {QStringLiteral("reprint.payments"), yes(r.payments)},
         {QStringLiteral("reprint.subtotalOnlyWhenAdjusted"), yes(r.subtotalOnlyWhenAdjusted)},
         {QStringLiteral("reprint.surchargeOnSubtotal"), yes(r.surchargeOnSubtotal)},
-        {QStringLiteral("reprint.singlePaymentForm"), r.singlePaymentForm.isEmpty() ? QStringLiteral("-") : r.singlePaymentForm},
+        {QStringLiteral("reprint.singlePaymentForm"),
+         r.singlePaymentForm.isEmpty() ? QStringLiteral("-") : r.singlePaymentForm},
         {QStringLiteral("reprint.itemizedPayments"), yes(r.itemizedPayments)},
         {QStringLiteral("reprint.defaultUnit"), r.defaultUnit.isEmpty() ? QStringLiteral("-") : r.defaultUnit},
         {QStringLiteral("reprint.footer"), nameOf(r.footer)},
@@ -75,8 +87,9 @@ QMap<QString, QString> described(const Capabilities &c)
 }
 
 // The settings, one column each in the table.
-const char *const kModels[] = {"Bematech", "Bematech Térmica", "Daruma FS345", "Elgin Térmica", "Elgin", "Digiarte",
-                               "Schalter", "Sweda",    "Corisco",          "<< Nenhuma >>", "Sigtron"};
+const char *const kModels[] = {"Bematech", "Bematech Térmica", "Daruma FS345", "Elgin Térmica",
+                               "Elgin",    "Digiarte",         "Schalter",     "Sweda",
+                               "Corisco",  "<< Nenhuma >>",    "Sigtron"};
 
 struct Row {
     const char *capability;
@@ -85,28 +98,30 @@ struct Row {
 
 // What every model did when the model names were compared where they were used.
 const Row kTable[] = {
-    //                                   Bema    BemaT   Daruma  ElginT  Elgin   Digi    Schal   Sweda   Coris   None    Sigt
-    {"pauseAfterOpeningMs",             {"0",    "0",    "250",  "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0"}},
-    {"pauseAfterCancelMs",              {"0",    "0",    "2000", "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0"}},
-    {"couponIdentifiesCard",            {"y",    "y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"couponNumberRequired",            {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"resetAfterCardUndone",            {"y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"cardReceipt",                     {"bema", "bema", "daru", "own",  "own",  "own",  "dll",  "swed", "own",  "-",    "-"}},
-    {"tearOffBetweenCopies",            {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"controlPanel",                    {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"managerialReports",               {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"drawer",                          {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "y",    "n",    "n",    "n"}},
-    {"reprint.supported",               {"y",    "y",    "y",    "y",    "n",    "n",    "n",    "y",    "y",    "n",    "n"}},
-    {"reprint.pauseAfterOpeningMs",     {"4000", "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0"}},
-    {"reprint.pauseAfterItemMs",        {"0",    "0",    "200",  "0",    "0",    "0",    "0",    "0",    "0",    "0",    "0"}},
-    {"reprint.afterItemError",          {"next", "next", "stop", "stop", "stop", "stop", "stop", "stop", "stop", "stop", "stop"}},
-    {"reprint.payments",                {"y",    "y",    "y",    "y",    "y",    "y",    "y",    "y",    "n",    "y",    "y"}},
-    {"reprint.subtotalOnlyWhenAdjusted",{"n",    "n",    "n",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"reprint.surchargeOnSubtotal",     {"y",    "y",    "y",    "y",    "y",    "y",    "y",    "n",    "y",    "y",    "y"}},
-    {"reprint.singlePaymentForm",       {"-",    "-",    "-",    "-",    "-",    "-",    "-",    "01",   "-",    "-",    "-"}},
-    {"reprint.itemizedPayments",        {"y",    "y",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n",    "n"}},
-    {"reprint.defaultUnit",             {"-",    "-",    "-",    "UN",   "-",    "-",    "-",    "-",    "-",    "-",    "-"}},
-    {"reprint.footer",                  {"cust", "cust", "s+c",  "s+v",  "-",    "-",    "-",    "nr",   "-",    "-",    "-"}},
+    //                                   Bema    BemaT   Daruma  ElginT  Elgin   Digi    Schal   Sweda   Coris   None
+    //                                   Sigt
+    {"pauseAfterOpeningMs", {"0", "0", "250", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"pauseAfterCancelMs", {"0", "0", "2000", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"couponIdentifiesCard", {"y", "y", "y", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"couponNumberRequired", {"y", "y", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"resetAfterCardUndone", {"y", "n", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"cardReceipt", {"bema", "bema", "daru", "own", "own", "own", "dll", "swed", "own", "-", "-"}},
+    {"tearOffBetweenCopies", {"y", "y", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"controlPanel", {"y", "y", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"managerialReports", {"y", "y", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"drawer", {"y", "y", "n", "n", "n", "n", "n", "y", "n", "n", "n"}},
+    {"reprint.supported", {"y", "y", "y", "y", "n", "n", "n", "y", "y", "n", "n"}},
+    {"reprint.pauseAfterOpeningMs", {"4000", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"reprint.pauseAfterItemMs", {"0", "0", "200", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"reprint.afterItemError",
+     {"next", "next", "stop", "stop", "stop", "stop", "stop", "stop", "stop", "stop", "stop"}},
+    {"reprint.payments", {"y", "y", "y", "y", "y", "y", "y", "y", "n", "y", "y"}},
+    {"reprint.subtotalOnlyWhenAdjusted", {"n", "n", "n", "y", "n", "n", "n", "n", "n", "n", "n"}},
+    {"reprint.surchargeOnSubtotal", {"y", "y", "y", "y", "y", "y", "y", "n", "y", "y", "y"}},
+    {"reprint.singlePaymentForm", {"-", "-", "-", "-", "-", "-", "-", "01", "-", "-", "-"}},
+    {"reprint.itemizedPayments", {"y", "y", "n", "n", "n", "n", "n", "n", "n", "n", "n"}},
+    {"reprint.defaultUnit", {"-", "-", "-", "UN", "-", "-", "-", "-", "-", "-", "-"}},
+    {"reprint.footer", {"cust", "cust", "s+c", "s+v", "-", "-", "-", "nr", "-", "-", "-"}},
 };
 
 // Checks `actual` (the capabilities found for `model`) against its column.

@@ -28,17 +28,24 @@ protected:
                              "Unitario double precision, Total double precision, Cancelado varchar(1), "
                              "Unidade varchar(10), Taxa_Tributaria varchar(10))"));
         run(QStringLiteral("Create Table Cidade (Codigo numeric, Cidade varchar(50), Estado varchar(2))"));
-        run(QStringLiteral("Create Table Cliente (Codigo numeric, Nome varchar(60), CPF varchar(20), Tipo varchar(1), "
-                           "RG varchar(20), Endereco varchar(60), Bairro varchar(40), Fone varchar(20), Cidade numeric)"));
+        run(QStringLiteral(
+            "Create Table Cliente (Codigo numeric, Nome varchar(60), CPF varchar(20), Tipo varchar(1), "
+            "RG varchar(20), Endereco varchar(60), Bairro varchar(40), Fone varchar(20), Cidade numeric)"));
         run(QStringLiteral("Create Table Cartao (Codigo numeric, Descontado varchar(1))"));
         run(QStringLiteral("Create Table Cartao_Dias (Cartao numeric, Dias numeric, Porcentagem double precision, "
                            "Juros double precision)"));
         run(QStringLiteral("Insert Into Produto Values (10, 'ARROZ TIPO 1', 'PCT'), (20, 'FEIJAO', 'KG'), "
                            "(30, 'OLEO', 'UN')"));
         const QString ins = QStringLiteral("Insert Into ") + kWork + QStringLiteral(" Values (?,?,?,?,?,?,?,?,?)");
-        run(ins, {1, 10, QStringLiteral("ARROZ TIPO 1"), 2, 5.0, 10.0, QStringLiteral("N"), QStringLiteral("PCT"), QStringLiteral("I1")});
-        run(ins, {2, 20, QStringLiteral("FEIJAO"), 1, 8.5, 8.5, QStringLiteral("S"), QStringLiteral("KG"), QStringLiteral("F")});
-        run(ins, {3, 30, QStringLiteral("OLEO"), 3, 4.0, 12.0, QStringLiteral("N"), QStringLiteral("UN"), QStringLiteral("I")});
+        run(ins,
+            {1, 10, QStringLiteral("ARROZ TIPO 1"), 2, 5.0, 10.0, QStringLiteral("N"), QStringLiteral("PCT"),
+             QStringLiteral("I1")});
+        run(ins,
+            {2, 20, QStringLiteral("FEIJAO"), 1, 8.5, 8.5, QStringLiteral("S"), QStringLiteral("KG"),
+             QStringLiteral("F")});
+        run(ins,
+            {3, 30, QStringLiteral("OLEO"), 3, 4.0, 12.0, QStringLiteral("N"), QStringLiteral("UN"),
+             QStringLiteral("I")});
         run(QStringLiteral("Insert Into Cidade Values (1, 'CAMPINAS', 'SP')"));
         run(QStringLiteral("Insert Into Cliente Values (7, 'JOSE DA SILVA', '123.456.789-09', 'F', '', 'RUA A 1', "
                            "'CENTRO', '3333-4444', 1)"));
@@ -94,8 +101,9 @@ TEST_P(FiscalClosingDb, BematechPrintsTheWholeCouponFromTheWorkTable)
     EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_AbreCupom")),
               QStringList{QStringLiteral("Bematech_FI_AbreCupom(12345678909)")});
     EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_VendeItemDepartamento")),
-              (QStringList{QStringLiteral("Bematech_FI_VendeItemDepartamento(10,ARROZ TIPO 1,I1,5,000,2,000,0,00,0,00,01,PC)"),
-                           QStringLiteral("Bematech_FI_VendeItemDepartamento(30,OLEO,I ,4,000,3,000,0,00,0,00,01,UN)")}));
+              (QStringList{
+                  QStringLiteral("Bematech_FI_VendeItemDepartamento(10,ARROZ TIPO 1,I1,5,000,2,000,0,00,0,00,01,PC)"),
+                  QStringLiteral("Bematech_FI_VendeItemDepartamento(30,OLEO,I ,4,000,3,000,0,00,0,00,01,UN)")}));
     // 33,33 % + 33,33 % + the rest: the card parts add up to the card value.
     EXPECT_EQ(callsOf(*p, QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
               (QStringList{QStringLiteral("Bematech_FI_EfetuaFormaPagamento(Dinheiro,2,00)"),
@@ -123,8 +131,9 @@ TEST_P(FiscalClosingDb, ACouponLeftOpenIsCancelledBeforeTheClosingOpensItsOwn)
     EXPECT_EQ(bench.ecf->coo(), 2);
     EXPECT_DOUBLE_EQ(bench.ecf->dayCancelled(), 1.0);
     // Daruma prints the product's own name, padded to 28.
-    EXPECT_TRUE(callsOf(*p, QStringLiteral("Daruma_FI_VendeItem"))
-                    .contains(QStringLiteral("Daruma_FI_VendeItem(30,OLEO                        ,II,F,3,000,2,4,00,%,0)")))
+    EXPECT_TRUE(
+        callsOf(*p, QStringLiteral("Daruma_FI_VendeItem"))
+            .contains(QStringLiteral("Daruma_FI_VendeItem(30,OLEO                        ,II,F,3,000,2,4,00,%,0)")))
         << p->callLog().join("\n").toStdString();
     EXPECT_TRUE(bench.ecf->tape().contains(QStringLiteral("Venda.....: 001245")));
 }

@@ -11,8 +11,12 @@ namespace {
 void sellTwo(EcfEmulator &e)
 {
     ASSERT_TRUE(e.openCoupon().ok());
-    ASSERT_TRUE(e.sellItem(QStringLiteral("10"), QStringLiteral("ARROZ"), 2, 5.0, QStringLiteral("I"), QStringLiteral("UN")).ok());
-    ASSERT_TRUE(e.sellItem(QStringLiteral("20"), QStringLiteral("OLEO"), 1.5, 2.999, QStringLiteral("T01"), QStringLiteral("LT")).ok());
+    ASSERT_TRUE(
+        e.sellItem(QStringLiteral("10"), QStringLiteral("ARROZ"), 2, 5.0, QStringLiteral("I"), QStringLiteral("UN"))
+            .ok());
+    ASSERT_TRUE(e.sellItem(QStringLiteral("20"), QStringLiteral("OLEO"), 1.5, 2.999, QStringLiteral("T01"),
+                           QStringLiteral("LT"))
+                    .ok());
 }
 
 } // namespace
@@ -47,9 +51,9 @@ TEST(EcfEmulator, WholeCouponKeepsTotalsCountersAndTape)
     EXPECT_DOUBLE_EQ(e.dayDiscounts(), 0.49);
 
     const QString tape = e.tape();
-    for (const char *expected : {"COO: 000001", "15/03/2024 10:20:30", "CUPOM FISCAL", "001 10 ARROZ",
-                                 "CANCELADO ITEM 001", "SUBTOTAL", "DESCONTO", "TOTAL", "TROCO",
-                                 "Pedido.....: 001245", "OBRIGADO", "FIM COO 000001"})
+    for (const char *expected :
+         {"COO: 000001", "15/03/2024 10:20:30", "CUPOM FISCAL", "001 10 ARROZ", "CANCELADO ITEM 001", "SUBTOTAL",
+          "DESCONTO", "TOTAL", "TROCO", "Pedido.....: 001245", "OBRIGADO", "FIM COO 000001"})
         EXPECT_TRUE(tape.contains(QString::fromUtf8(expected))) << expected << "\n" << tape.toStdString();
 }
 
@@ -66,31 +70,60 @@ TEST(EcfEmulator, RefusesWhatAFiscalPrinterRefusesAndChangesNothing)
          [](EcfEmulator &e) { return e.sellItem("1", "X", 1, 1, "I", "UN"); }, EcfError::NoDocument},
         {"unknown tax code", [](EcfEmulator &e) { e.openCoupon(); },
          [](EcfEmulator &e) { return e.sellItem("1", "X", 1, 1, "ZZ", "UN"); }, EcfError::TaxNotProgrammed},
-        {"close unpaid", [](EcfEmulator &e) { sellTwo(e); e.pay("Dinheiro", 1); },
+        {"close unpaid",
+         [](EcfEmulator &e) {
+             sellTwo(e);
+             e.pay("Dinheiro", 1);
+         },
          [](EcfEmulator &e) { return e.closeCoupon(QString()); }, EcfError::NotPaid},
         {"discount of the whole subtotal", [](EcfEmulator &e) { sellTwo(e); },
          [](EcfEmulator &e) { return e.totalise(QLatin1Char('D'), 14.49); }, EcfError::InvalidParameter},
-        {"item after totalising", [](EcfEmulator &e) { sellTwo(e); e.totalise(QLatin1Char('D'), 0); },
+        {"item after totalising",
+         [](EcfEmulator &e) {
+             sellTwo(e);
+             e.totalise(QLatin1Char('D'), 0);
+         },
          [](EcfEmulator &e) { return e.sellItem("1", "X", 1, 1, "I", ""); }, EcfError::WrongPhase},
         {"second coupon while one is open", [](EcfEmulator &e) { e.openCoupon(); },
          [](EcfEmulator &e) { return e.openCoupon(); }, EcfError::CouponOpen},
-        {"Z with a coupon open", [](EcfEmulator &e) { e.openCoupon(); },
-         [](EcfEmulator &e) { return e.reductionZ(); }, EcfError::CouponOpen},
+        {"Z with a coupon open", [](EcfEmulator &e) { e.openCoupon(); }, [](EcfEmulator &e) { return e.reductionZ(); },
+         EcfError::CouponOpen},
         {"second Z on the same day", [](EcfEmulator &e) { e.reductionZ(); },
          [](EcfEmulator &e) { return e.reductionZ(); }, EcfError::DayClosed},
         {"coupon after the day's Z", [](EcfEmulator &e) { e.reductionZ(); },
          [](EcfEmulator &e) { return e.openCoupon(); }, EcfError::DayClosed},
         {"voucher on a form the coupon did not use",
-         [](EcfEmulator &e) { sellTwo(e); e.pay("Dinheiro", 20); e.closeCoupon(QString()); },
+         [](EcfEmulator &e) {
+             sellTwo(e);
+             e.pay("Dinheiro", 20);
+             e.closeCoupon(QString());
+         },
          [](EcfEmulator &e) { return e.openVoucher("Cartao", 0, 0); }, EcfError::VoucherRefused},
         {"cancel the last coupon after another document",
-         [](EcfEmulator &e) { sellTwo(e); e.pay("Dinheiro", 20); e.closeCoupon(QString()); e.readingX(); },
+         [](EcfEmulator &e) {
+             sellTwo(e);
+             e.pay("Dinheiro", 20);
+             e.closeCoupon(QString());
+             e.readingX();
+         },
          [](EcfEmulator &e) { return e.cancelCoupon(); }, EcfError::CancelNotAllowed},
-        {"cancel an item twice", [](EcfEmulator &e) { sellTwo(e); e.cancelItem(2); },
+        {"cancel an item twice",
+         [](EcfEmulator &e) {
+             sellTwo(e);
+             e.cancelItem(2);
+         },
          [](EcfEmulator &e) { return e.cancelItem(2); }, EcfError::CancelNotAllowed},
-        {"paper out", [](EcfEmulator &e) { e.openCoupon(); e.setPaper(EcfEmulator::Paper::Out); },
+        {"paper out",
+         [](EcfEmulator &e) {
+             e.openCoupon();
+             e.setPaper(EcfEmulator::Paper::Out);
+         },
          [](EcfEmulator &e) { return e.sellItem("1", "X", 1, 1, "I", ""); }, EcfError::PaperOut},
-        {"no answer", [](EcfEmulator &e) { e.openCoupon(); e.failNext(EcfError::NoAnswer); },
+        {"no answer",
+         [](EcfEmulator &e) {
+             e.openCoupon();
+             e.failNext(EcfError::NoAnswer);
+         },
          [](EcfEmulator &e) { return e.sellItem("1", "X", 1, 1, "I", ""); }, EcfError::NoAnswer},
     };
     for (const Case &c : cases) {

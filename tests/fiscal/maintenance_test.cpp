@@ -39,8 +39,9 @@ struct Menu {
 
 TEST(FiscalMaintenance, XReadingsPrintAndAppendOneLogLineEach)
 {
-    for (const QString &model : {QStringLiteral("Bematech"), QStringLiteral("Daruma FS345"), QStringLiteral("Elgin"),
-                                 QStringLiteral("Elgin Térmica"), QStringLiteral("Schalter"), QStringLiteral("Corisco")}) {
+    for (const QString &model :
+         {QStringLiteral("Bematech"), QStringLiteral("Daruma FS345"), QStringLiteral("Elgin"),
+          QStringLiteral("Elgin Térmica"), QStringLiteral("Schalter"), QStringLiteral("Corisco")}) {
         Menu m(model);
         EXPECT_TRUE(m.menu->leituraX().ok()) << model.toStdString();
         EXPECT_TRUE(m.menu->leituraX().ok()) << model.toStdString();
@@ -152,8 +153,8 @@ TEST(FiscalMaintenance, FiscalMemoryReadingChecksTheDatesBeforeSendingAnything)
     EXPECT_TRUE(m.printer->callLog().isEmpty());
     m.bench.prompter.answers = {Answer::Yes};
     EXPECT_TRUE(m.menu->leituraMemoriaFiscal(QStringLiteral("01/03/2024"), QStringLiteral("15/03/2024")).ok());
-    EXPECT_TRUE(m.printer->callLog().contains(
-        QStringLiteral("Bematech_FI_LeituraMemoriaFiscalData(01/03/2024,15/03/2024)")));
+    EXPECT_TRUE(
+        m.printer->callLog().contains(QStringLiteral("Bematech_FI_LeituraMemoriaFiscalData(01/03/2024,15/03/2024)")));
 }
 
 TEST(Bemafi32PanelTest, ShowsTheFileAndChangesAParameterInEverySection)
@@ -169,7 +170,8 @@ TEST(Bemafi32PanelTest, ShowsTheFileAndChangesAParameterInEverySection)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("; BemaFI32\r\n[Sistema]\r\nPorta=COM1\r\n;  Versao 5.0 BEMA  \r\n\r\n[MFD]\r\nporta=COM2\r\nPath=C:\\\r\n");
+        f.write("; BemaFI32\r\n[Sistema]\r\nPorta=COM1\r\n;  Versao 5.0 BEMA  "
+                "\r\n\r\n[MFD]\r\nporta=COM2\r\nPath=C:\\\r\n");
     }
     auto panel = Bemafi32Panel::open(m.settings.bemafiIniCandidates);
     ASSERT_TRUE(panel.ok());

@@ -19,9 +19,9 @@ struct ModelCase {
     // What the printer's payment lines are called on this model.
     QStringList paymentForms;
     QList<double> paymentValues;
-    double total;           // coupon total after the adjustment
-    bool discount;          // the model registers the subtotal discount
-    bool cancelsLeftOpen;   // opening a sale cancels a coupon left open
+    double total; // coupon total after the adjustment
+    bool discount; // the model registers the subtotal discount
+    bool cancelsLeftOpen; // opening a sale cancels a coupon left open
 };
 
 QList<ModelCase> modelCases()
@@ -29,8 +29,18 @@ QList<ModelCase> modelCases()
     const QString cartao = QStringLiteral("Cartao");
     return {
         {QStringLiteral("Bematech"), {QStringLiteral("Dinheiro"), QStringLiteral("Cartão")}, {15, 10}, 20, true, true},
-        {QStringLiteral("Bematech Térmica"), {QStringLiteral("Dinheiro"), QStringLiteral("Cartão")}, {15, 10}, 20, true, true},
-        {QStringLiteral("Daruma FS345"), {QStringLiteral("Dinheiro"), QStringLiteral("Cartão")}, {15, 10}, 20, true, false},
+        {QStringLiteral("Bematech Térmica"),
+         {QStringLiteral("Dinheiro"), QStringLiteral("Cartão")},
+         {15, 10},
+         20,
+         true,
+         true},
+        {QStringLiteral("Daruma FS345"),
+         {QStringLiteral("Dinheiro"), QStringLiteral("Cartão")},
+         {15, 10},
+         20,
+         true,
+         false},
         {QStringLiteral("Elgin Térmica"), {QStringLiteral("Dinheiro"), cartao}, {15, 10}, 20, true, false},
         {QStringLiteral("Elgin"), {QStringLiteral("Dinheiro")}, {25}, 20, true, false},
         {QStringLiteral("Schalter"), {QStringLiteral("Dinheiro"), cartao}, {15, 10}, 20, true, false},
@@ -102,8 +112,7 @@ public:
         else
             fn(*bench.ecf);
     }
-    template <typename T>
-    T read(const std::function<T(EcfEmulator &)> &fn)
+    template <typename T> T read(const std::function<T(EcfEmulator &)> &fn)
     {
         T value{};
         ecf([&](EcfEmulator &e) { value = fn(e); });
@@ -178,9 +187,9 @@ TEST_P(EveryModel, NoAnswerAtTheOpeningIsReportedAndNothingIsLeftOpen)
     EXPECT_TRUE(r.shown);
     ASSERT_FALSE(rig.bench.prompter.shown.isEmpty());
     if (c.model == QStringLiteral("Sweda")) {
-        EXPECT_TRUE(rig.bench.prompter.texts().first().startsWith(QStringLiteral("Erro na Abertura do Cupom Fiscal: ")));
-    }
-    else {
+        EXPECT_TRUE(
+            rig.bench.prompter.texts().first().startsWith(QStringLiteral("Erro na Abertura do Cupom Fiscal: ")));
+    } else {
         EXPECT_EQ(rig.bench.prompter.texts().first(), kRetryQuestion);
     }
     rig.ecf([](EcfEmulator &e) {
@@ -285,7 +294,8 @@ TEST_P(EveryModel, ControlCharactersInAProductNameNeverReachThePrinter)
     Rig rig(c.model);
     ASSERT_TRUE(rig.printer->abrirCupomVenda().ok());
     FiscalItem item = saleItems(c.model).first();
-    item.description = QStringLiteral("AR\x1B" "ROZ}\r\nX\x07");
+    item.description = QStringLiteral("AR\x1B"
+                                      "ROZ}\r\nX\x07");
     ASSERT_TRUE(rig.printer->Vende_Item(item, Phase::DuringSale).ok());
     QStringList sent = rig.printer->callLog();
     if (rig.sim)

@@ -46,16 +46,20 @@ TEST_F(SwedaWire, CommandsGoOverTheLineInTheirFixedFraming)
     EXPECT_EQ(bench.waiter.waits, QList<int>{1000});
 
     // 1,5 x 2,999: the price is rounded, the total cut (4,4985 -> 4,49).
-    ASSERT_TRUE(driver->Venda(1, 123, 1.5, 2.999, QStringLiteral("OLEO DE SOJA"), QStringLiteral("ta"), QString()).ok());
+    ASSERT_TRUE(
+        driver->Venda(1, 123, 1.5, 2.999, QStringLiteral("OLEO DE SOJA"), QStringLiteral("ta"), QString()).ok());
     const QByteArray sale = lastSent();
-    EXPECT_EQ(sale, esc + ".01" + "0000000000123" + "0001500" + "0" + "00000300" + "0" + "00000000449"
-                        + "OLEO DE SOJA            " + "T01" + "}");
+    EXPECT_EQ(sale,
+              esc + ".01" + "0000000000123" + "0001500" + "0" + "00000300" + "0" + "00000000449"
+                  + "OLEO DE SOJA            " + "T01" + "}");
     EXPECT_EQ(sale.size(), 73);
 
     ASSERT_TRUE(driver->Cancela_Item(1, 4, 1).ok());
     EXPECT_EQ(lastSent(), esc + ".04001}");
 
-    ASSERT_TRUE(driver->Venda(1, 7, 1, 10, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"), QStringLiteral("I"), QString()).ok());
+    ASSERT_TRUE(
+        driver->Venda(1, 7, 1, 10, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"), QStringLiteral("I"), QString())
+            .ok());
     EXPECT_EQ(lastSent().mid(45, 24), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWX"));
     EXPECT_EQ(lastSent().mid(69), QByteArray("I  }"));
 
@@ -85,8 +89,10 @@ TEST_F(SwedaWire, TheCustomerClosingListsOnlyValidDueDates)
     ASSERT_TRUE(driver->Venda(1, 1, 1, 90, QStringLiteral("TV"), QStringLiteral("I"), QString()).ok());
     driver->setPort(1);
     ASSERT_TRUE(driver->Efetua_Pagamento(QStringLiteral("01"), 90).ok());
-    ASSERT_TRUE(driver->Finaliza_Cupom(1, 4, 90, 1245, {"15/04/2024", "xx/yy", "15/05/2024"},
-                                       {"30,00", "0,00", "30,00"}, QStringLiteral("12-JOSÉ}\x1b" "DA SILVA"))
+    ASSERT_TRUE(driver
+                    ->Finaliza_Cupom(1, 4, 90, 1245, {"15/04/2024", "xx/yy", "15/05/2024"}, {"30,00", "0,00", "30,00"},
+                                     QStringLiteral("12-JOSÉ}\x1b"
+                                                    "DA SILVA"))
                     .ok());
     const QByteArray sent = lastSent();
     const QByteArray lines = sent.mid(6, sent.size() - 7);
@@ -171,8 +177,9 @@ TEST_F(SwedaWire, FieldsThatWouldOverflowAreRefusedBeforeSending)
 TEST_F(SwedaWire, TheUnitTakesItsPlaceInsideTheDescription)
 {
     ASSERT_TRUE(driver->Abertura_Cupom(1, 4).ok());
-    ASSERT_TRUE(driver->Venda(1, 5, 2, 1.234, QStringLiteral("PARAFUSO SEXTAVADO GRANDE"), QStringLiteral("F"),
-                              QStringLiteral("~"))
+    ASSERT_TRUE(driver
+                    ->Venda(1, 5, 2, 1.234, QStringLiteral("PARAFUSO SEXTAVADO GRANDE"), QStringLiteral("F"),
+                            QStringLiteral("~"))
                     .ok());
     const QByteArray sent = lastSent();
     EXPECT_EQ(sent.mid(25, 8), QByteArray("00001234")); // five integer digits and three decimals

@@ -11,9 +11,9 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "fixedhostinfo.h"
@@ -94,7 +94,8 @@ protected:
     }
     static QByteArray defaultIni()
     {
-        return "; BemaFI32\r\n[Sistema]\r\nPorta=COM1\r\n;  Versao 5.0 BEMA  \r\n\r\n[MFD]\r\nporta=COM2\r\nPath=C:\\\r\n";
+        return "; BemaFI32\r\n[Sistema]\r\nPorta=COM1\r\n;  Versao 5.0 BEMA  "
+               "\r\n\r\n[MFD]\r\nporta=COM2\r\nPath=C:\\\r\n";
     }
     QString lerArquivo(const QString &caminho) const
     {

@@ -183,8 +183,8 @@ TEST_P(FiscalMenuTest, MemoryReadingBetweenTwoDatesListsTheirZRecords)
         prompter.answers = {Answer::Yes};
         QTest::mouseClick(tela->cmdIniciar(), Qt::LeftButton);
         QApplication::processEvents();
-        focoAposRecusa = QApplication::focusWidget() ? QApplication::focusWidget()->parentWidget()->objectName()
-                                                     : QString();
+        focoAposRecusa =
+            QApplication::focusWidget() ? QApplication::focusWidget()->parentWidget()->objectName() : QString();
         // Typed as the operator does, then Alt+I.
         tela->txtFinal()->field()->selectAll();
         QTest::keyClicks(tela->txtFinal()->field(), QStringLiteral("11032026"));
@@ -206,8 +206,9 @@ TEST_P(FiscalMenuTest, MemoryReadingBetweenTwoDatesListsTheirZRecords)
     EXPECT_EQ(focoAposRecusa, QStringLiteral("txtFinal"));
     const QStringList textos = prompter.texts();
     ASSERT_EQ(textos.size(), 3) << textos.join(" | ").toStdString();
-    EXPECT_EQ(textos[0], QStringLiteral("Deseja realmente iniciar a leitura da memória fiscal? O sistema ficará instável "
-                                        "enquanto imprime."));
+    EXPECT_EQ(textos[0],
+              QStringLiteral("Deseja realmente iniciar a leitura da memória fiscal? O sistema ficará instável "
+                             "enquanto imprime."));
     EXPECT_EQ(textos[1], QStringLiteral("Data Final inválida!"));
     EXPECT_EQ(prompter.shown[0].defaultAnswer, std::optional<Answer>(Answer::No));
     const QString fita = ecf().tape();

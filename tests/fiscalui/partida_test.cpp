@@ -26,11 +26,8 @@ TEST_P(FiscalPartidaTest, StartUpMakesThePrinterOfTheModelAndOpensItsConnection)
         const char *abertura; // the connection call the model makes at start ("" none)
     };
     const Caso casos[] = {
-        {"Elgin", "OpenCif()"},
-        {"Schalter", "ChangePort(1)"},
-        {"Corisco", "Abrir_Porta(2)"},
-        {"Bematech", ""},
-        {"<< Nenhuma >>", ""},
+        {"Elgin", "OpenCif()"}, {"Schalter", "ChangePort(1)"}, {"Corisco", "Abrir_Porta(2)"},
+        {"Bematech", ""},       {"<< Nenhuma >>", ""},
     };
     settings->setValue(QStringLiteral("Porta_Com"), QStringLiteral("2"));
     for (const Caso &c : casos) {

@@ -52,7 +52,8 @@ TEST(HelpRtf, OldPagesShowTheirTextWithoutControlWords)
 {
     const QString rtf = QStringLiteral(
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil MS Sans Serif;}}{\\colortbl ;\\red255\\green0\\blue0;}"
-        "{\\*\\generator Msftedit;}\\viewkind4\\pard\\b\\f0\\fs17 Venda\\b0\\par Tecle F3 para abrir a venda d\\'e1gua\\par }");
+        "{\\*\\generator Msftedit;}\\viewkind4\\pard\\b\\f0\\fs17 Venda\\b0\\par Tecle F3 para abrir a venda "
+        "d\\'e1gua\\par }");
     EXPECT_TRUE(pareceRtf(rtf));
     EXPECT_EQ(rtfParaTexto(rtf), QString::fromUtf8("Venda\nTecle F3 para abrir a venda dágua"));
     EXPECT_FALSE(pareceRtf(QStringLiteral("<p>html</p>")));

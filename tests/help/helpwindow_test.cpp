@@ -104,7 +104,8 @@ TEST_P(HelpWindowTest, AFailedSaveOnClosingKeepsTheWindowAndThePage)
 TEST_P(HelpWindowTest, ToolbarFollowsTheSelection)
 {
     ASSERT_TRUE(gravarAjuda(db(), QStringLiteral("venda"),
-                            QStringLiteral("<p align=\"center\"><span style=\"font-size:9pt; font-weight:700;\">nove</span></p>"))
+                            QStringLiteral(
+                                "<p align=\"center\"><span style=\"font-size:9pt; font-weight:700;\">nove</span></p>"))
                     .ok());
     auto w = open(true);
     text(*w)->selectAll();
@@ -121,7 +122,8 @@ TEST_P(HelpWindowTest, ToolbarFollowsTheSelection)
     w->findChild<QPushButton *>(QStringLiteral("cboCor"))->click();
     text(*w)->selectAll();
     EXPECT_TRUE(w->findChild<QToolButton *>(QStringLiteral("cmdFuncao_1"))->isChecked());
-    EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("cboCor"))->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_TRUE(
+        w->findChild<QPushButton *>(QStringLiteral("cboCor"))->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_TRUE(w->modificado());
 }
 

@@ -20,8 +20,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Credit card, three receipts, 3 % kept by the company.
-        run(QStringLiteral("INSERT INTO Cartao (Codigo, Descricao, Descontado, Tipo, Conta_Corrente) VALUES "
-                           "(5, 'VISA CREDITO', 3, 'C', '12'), (6, 'DEBITO', 2, 'D', ''), (7, 'SEM AGENDA', 1, 'C', '')"));
+        run(QStringLiteral(
+            "INSERT INTO Cartao (Codigo, Descricao, Descontado, Tipo, Conta_Corrente) VALUES "
+            "(5, 'VISA CREDITO', 3, 'C', '12'), (6, 'DEBITO', 2, 'D', ''), (7, 'SEM AGENDA', 1, 'C', '')"));
         run(QStringLiteral("INSERT INTO Cartao_Dias (Cartao, Dias, Porcentagem, Juros) VALUES "
                            "(5, 30, 33.33, 0), (5, 60, 33.33, 0), (5, 90, 33.34, 0), (6, 1, 100, 0)"));
         run(QStringLiteral("INSERT INTO Configuracao_Contabil_Venda_Pagamento (Forma_Pagamento, Conta_Contabil) "
@@ -77,8 +78,9 @@ TEST_P(CartaoRecebidoTest, AThreeInstallmentCardGivesThreeReceiptsAndOneMovement
     ASSERT_TRUE(gravar({{5, QStringLiteral("VISA CREDITO"), 300}}, 1245, ModoCartao::Venda).ok());
 
     // 300 x 33,33 % = 99,99 with 3 % off = 96,99; the last 100,02 -> 97,02.
-    EXPECT_EQ(recebidos(), (QStringList{"5|1245|31/03/2025|99.99|96.99", "5|1245|30/04/2025|99.99|96.99",
-                                        "5|1245|30/05/2025|100.02|97.02"}));
+    EXPECT_EQ(recebidos(),
+              (QStringList{"5|1245|31/03/2025|99.99|96.99", "5|1245|30/04/2025|99.99|96.99",
+                           "5|1245|30/05/2025|100.02|97.02"}));
 
     auto mov = db().select(QStringLiteral("SELECT PDV, Caixa, Data, Tipo, Venda, Valor, Forma, Codigo_Cartao "
                                           "FROM Caixa_Movimentacao_PDV"));
@@ -112,17 +114,16 @@ TEST_P(CartaoRecebidoTest, AThreeInstallmentCardGivesThreeReceiptsAndOneMovement
                       .arg(cb->text(6))
                       .arg(cb->integer(7))
                       .arg(cb->integer(8));
-    EXPECT_EQ(linhas, (QStringList{"1|12|44|96.99|E|3|CARTÃO: VISA CREDITO|5|2",
-                                   "2|12|44|96.99|E|3|CARTÃO: VISA CREDITO|5|2",
-                                   "3|12|44|97.02|E|3|CARTÃO: VISA CREDITO|5|2"}));
+    EXPECT_EQ(linhas,
+              (QStringList{"1|12|44|96.99|E|3|CARTÃO: VISA CREDITO|5|2", "2|12|44|96.99|E|3|CARTÃO: VISA CREDITO|5|2",
+                           "3|12|44|97.02|E|3|CARTÃO: VISA CREDITO|5|2"}));
 }
 
 TEST_P(CartaoRecebidoTest, DebitCardsAndCardsWithoutScheduleAndNoAccounting)
 {
     ctx.lancamentoCartao = true;
-    ASSERT_TRUE(gravar({{6, QStringLiteral("DEBITO"), 50}, {7, QStringLiteral("SEM AGENDA"), 20}}, 77,
-                       ModoCartao::Troca)
-                    .ok());
+    ASSERT_TRUE(
+        gravar({{6, QStringLiteral("DEBITO"), 50}, {7, QStringLiteral("SEM AGENDA"), 20}}, 77, ModoCartao::Troca).ok());
     // The debit card: form 3, card code 0, bank document 4, account "1".
     EXPECT_EQ(recebidos(QStringLiteral("Codigo_Troca")), QStringList{"6|77|02/03/2025|50.00|49.00"});
     auto cb = db().select(QStringLiteral("SELECT Conta_Corrente, Doc_Bancario, Codigo_Cartao FROM Caixa_Movimentacao"));
@@ -132,15 +133,17 @@ TEST_P(CartaoRecebidoTest, DebitCardsAndCardsWithoutScheduleAndNoAccounting)
     EXPECT_EQ(cb->integer(2), 0);
     EXPECT_FALSE(cb->next());
     // Both lines still move the register, as exchange movements.
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Tipo = 'X' AND Codigo_Troca = 77")),
-              2);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Tipo = 'X' AND Codigo_Troca = 77")),
+        2);
 
     // Without accounting entries no cash-book row is written at all.
     ctx.lancamentoCartao = false;
     ASSERT_TRUE(gravar({{5, QStringLiteral("VISA CREDITO"), 100}}, 0, ModoCartao::Recebimento).ok());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao")), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Cartao_Recebido WHERE Recebimento = 0")), 3);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Tipo = 'R' AND Documento = 0")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV WHERE Tipo = 'R' AND Documento = 0")),
+              1);
 }
 
 TEST_P(CartaoRecebidoTest, RouterModeJournalsReceiptsAndCashBookButWritesTheMovement)
@@ -153,7 +156,8 @@ TEST_P(CartaoRecebidoTest, RouterModeJournalsReceiptsAndCashBookButWritesTheMove
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV")), 1);
     const QString texto = journal.text();
-    EXPECT_EQ(texto.count(QStringLiteral("INSERT INTO Cartao_Recebido (Cartao, Venda, Vencimento, Valor, Valor_Final)")), 3);
+    EXPECT_EQ(
+        texto.count(QStringLiteral("INSERT INTO Cartao_Recebido (Cartao, Venda, Vencimento, Valor, Valor_Final)")), 3);
     EXPECT_EQ(texto.count(QStringLiteral("INSERT INTO Caixa_Movimentacao (")), 3);
     EXPECT_EQ(texto.count(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (")), 1);
     // The back office numbers the cash-book entries.

@@ -1,7 +1,7 @@
 // The cheque window with its host's figures, driven by keys.
 
 #include "payment/chequejanela.h"
-#include "payment/host.h"
+#include "payment/paymenthost.h"
 #include "ui/textodata.h"
 
 #include "pagamentotest.h"
@@ -64,8 +64,7 @@ protected:
         PagamentoTest::TearDown();
     }
 
-    template <typename T = QLineEdit>
-    T *c(const char *nome)
+    template <typename T = QLineEdit> T *c(const char *nome)
     {
         return janela->findChild<T *>(QString::fromLatin1(nome));
     }

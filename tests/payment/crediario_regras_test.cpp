@@ -49,7 +49,10 @@ TEST(CrediarioVencimentos, SameDayPlansKeepOneDayOfTheMonth)
     };
     const QList<Caso> casos = {
         {"1 + 2 from 31/01", d(31, 1, 2025), {0, 30, 60}, {d(28, 1, 2025), d(28, 2, 2025), d(28, 3, 2025)}},
-        {"1 + 2 from 31/01 of a leap year", d(31, 1, 2024), {0, 30, 60}, {d(28, 1, 2024), d(28, 2, 2024), d(28, 3, 2024)}},
+        {"1 + 2 from 31/01 of a leap year",
+         d(31, 1, 2024),
+         {0, 30, 60},
+         {d(28, 1, 2024), d(28, 2, 2024), d(28, 3, 2024)}},
         {"1 + 2 from 30/01", d(30, 1, 2025), {0, 30, 60}, {d(28, 1, 2025), d(28, 2, 2025), d(28, 3, 2025)}},
         {"1 + 2 from 01/03", d(1, 3, 2025), {0, 30, 60}, {d(1, 3, 2025), d(1, 4, 2025), d(1, 5, 2025)}},
         {"1 + 2 from 15/01", d(15, 1, 2025), {0, 30, 60}, {d(15, 1, 2025), d(15, 2, 2025), d(15, 3, 2025)}},
@@ -154,10 +157,22 @@ FolhaCarne folha(int ordem, bool ultima)
     f.venda = QStringLiteral("1245");
     f.cliente = 12;
     f.nome = QString::fromUtf8("MARIA APARECIDA DOS SANTOS CONCEIÇÃO");
-    f.vencimentos = {QStringLiteral("10/03/2025"), QStringLiteral("10/04/2025"), QStringLiteral("10/05/2025"),
-                     QString(), QString(), QString(), QString(), QString()};
-    f.valores = {QStringLiteral("100,00"), QStringLiteral("100,00"), QStringLiteral("100,50"),
-                 QString(), QString(), QString(), QString(), QString()};
+    f.vencimentos = {QStringLiteral("10/03/2025"),
+                     QStringLiteral("10/04/2025"),
+                     QStringLiteral("10/05/2025"),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString()};
+    f.valores = {QStringLiteral("100,00"),
+                 QStringLiteral("100,00"),
+                 QStringLiteral("100,50"),
+                 QString(),
+                 QString(),
+                 QString(),
+                 QString(),
+                 QString()};
     f.hoje = QStringLiteral("10/02/2025");
     f.total = 300.5;
     f.ordem = ordem;
@@ -174,7 +189,10 @@ TEST(Carne, APageInTheFormsColumns)
 {
     const QList<LinhaCarne> l = linhasFolhaCarne(folha(2, false));
     ASSERT_EQ(l.size(), 20);
-    EXPECT_EQ(l[0], (LinhaCarne{QByteArray("\x1b" "0"), sp(40) + "1245" + sp(15) + "1245"}));
+    EXPECT_EQ(l[0],
+              (LinhaCarne{QByteArray("\x1b"
+                                     "0"),
+                          sp(40) + "1245" + sp(15) + "1245"}));
     // The name: its first 32 characters in a column of 35, without accents.
     EXPECT_EQ(l[3].texto, sp(7) + "000012" + sp(7) + "MARIA APARECIDA DOS SANTOS CONCE" + sp(3) + "2  de  3");
     EXPECT_EQ(l[7].texto, sp(15) + "10/02/2025" + sp(4) + "10/03/2025" + sp(4) + "100,00" + sp(14) + "000012");
@@ -183,7 +201,10 @@ TEST(Carne, APageInTheFormsColumns)
     // The last due date, then the fourth installment's columns (none here).
     EXPECT_EQ(l[11].texto, sp(15) + "10/05/2025" + sp(6) + sp(16) + sp(10) + "10/04/2025");
     EXPECT_EQ(l[15].texto, sp(7) + "2       " + "10/04/2025" + sp(15) + "100,00" + sp(12) + "100,00");
-    EXPECT_EQ(l[18], (LinhaCarne{QByteArray("\x1b" "2"), QString()}));
+    EXPECT_EQ(l[18],
+              (LinhaCarne{QByteArray("\x1b"
+                                     "2"),
+                          QString()}));
     for (int i : {1, 2, 4, 5, 6, 10, 12, 13, 14, 16, 17, 19})
         EXPECT_EQ(l[i], LinhaCarne{}) << "line " << i + 1;
     // Every line fits the form: the widest is the heading's.
@@ -213,7 +234,8 @@ TEST(Carne, DataCannotCarryPrinterCommands)
 {
     FolhaCarne f = folha(1, false);
     f.nome = QStringLiteral("JOSE\x1b@\x0c SILVA");
-    f.venda = QStringLiteral("12\x1b" "45");
+    f.venda = QStringLiteral("12\x1b"
+                             "45");
     const QList<LinhaCarne> l = linhasFolhaCarne(f);
     for (const LinhaCarne &x : l)
         for (QChar c : x.texto)
@@ -240,12 +262,20 @@ TEST(Carne, TheBookletPrintsOnePagePerInstallmentOnTheBookletPort)
     QFile f(settings.deviceForPort(QStringLiteral("LPT3:")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     const QByteArray b = f.readAll();
-    EXPECT_EQ(b.count("\x1b" "0"), 3);
-    EXPECT_EQ(b.count("\x1b" "2"), 3);
+    EXPECT_EQ(b.count("\x1b"
+                      "0"),
+              3);
+    EXPECT_EQ(b.count("\x1b"
+                      "2"),
+              3);
     EXPECT_EQ(b.count("\r\n"), 20 + 20 + 38);
-    EXPECT_TRUE(b.startsWith(QByteArray("\x1b" "0") + QByteArray(40, ' ') + "1245"));
+    EXPECT_TRUE(b.startsWith(QByteArray("\x1b"
+                                        "0")
+                             + QByteArray(40, ' ') + "1245"));
     EXPECT_TRUE(b.contains(QByteArray(7, ' ') + "3       10/05/2025"));
-    EXPECT_TRUE(b.endsWith(QByteArray("\x1b" "2\r\n\r\n") + QByteArray("\r\n").repeated(18)));
+    EXPECT_TRUE(b.endsWith(QByteArray("\x1b"
+                                      "2\r\n\r\n")
+                           + QByteArray("\r\n").repeated(18)));
 
     // Nothing to print for a booklet without customer.
     carne.cliente = 0;

@@ -3,10 +3,10 @@
 // plans, finance terms and installments typed by hand, F5 and Esc.
 
 #include "data/passwords.h"
-#include "payment/crediariocredito.h"
 #include "payment/crediariojanela.h"
-#include "payment/crediariosenha.h"
-#include "payment/host.h"
+#include "payment/creditocliente.h"
+#include "payment/paymenthost.h"
+#include "payment/senhacliente.h"
 #include "shell/supervisordialog.h"
 #include "ui/fields.h"
 #include "ui/textodata.h"
@@ -118,8 +118,7 @@ protected:
         janela = std::make_unique<CrediarioJanela>(ctx, host);
         return *janela;
     }
-    template <typename T = QLineEdit>
-    T *c(const char *nome)
+    template <typename T = QLineEdit> T *c(const char *nome)
     {
         T *w = janela->findChild<T *>(QString::fromLatin1(nome));
         EXPECT_NE(w, nullptr) << nome;
@@ -301,7 +300,7 @@ TEST_P(CrediarioTest, OverdueAccountsAskFor504AndLongAbsenceFor600)
     autorizar(504, 1);
     run(QStringLiteral("UPDATE Configuracoes_Vevizeruda SET Bloquear_Dias_Atraso = 10"));
     configurar({{QStringLiteral("Dias_Venda"), QStringLiteral("30")}});
-    conta(1, 7, d(1, 2, 2025), 50);   // 28 days overdue on 01/03
+    conta(1, 7, d(1, 2, 2025), 50); // 28 days overdue on 01/03
     run(QStringLiteral("INSERT INTO Venda (Codigo, Data, Cliente) VALUES (1001, ?, 7)"), {d(15, 1, 2025)});
     nova();
     abrirE([this] {
@@ -315,9 +314,9 @@ TEST_P(CrediarioTest, OverdueAccountsAskFor504AndLongAbsenceFor600)
         prompter.clear();
         supervisor.respostas = {QStringLiteral("1"), QStringLiteral("1")};
         digitarCliente(QStringLiteral("7"));
-        EXPECT_EQ(prompter.texts(), (QStringList{CrediarioJanela::contasVencidas(10),
-                                                 CrediarioJanela::semCompras(45),
-                                                 shell::Permissions::kSemAutorizacao}));
+        EXPECT_EQ(prompter.texts(),
+                  (QStringList{CrediarioJanela::contasVencidas(10), CrediarioJanela::semCompras(45),
+                               shell::Permissions::kSemAutorizacao}));
         EXPECT_TRUE(c("txtCliente")->text().isEmpty());
 
         // With 600 granted too the customer stays.
@@ -329,7 +328,8 @@ TEST_P(CrediarioTest, OverdueAccountsAskFor504AndLongAbsenceFor600)
         EXPECT_EQ(c<QLabel>("lblUltima_Compra")->text(), QStringLiteral("15/01/2025"));
         f5();
     });
-    EXPECT_EQ(CrediarioJanela::contasVencidas(10), QStringLiteral("Cliente com contas vencidas há mais de 10 dias !!!"));
+    EXPECT_EQ(CrediarioJanela::contasVencidas(10),
+              QStringLiteral("Cliente com contas vencidas há mais de 10 dias !!!"));
     EXPECT_EQ(CrediarioJanela::semCompras(45), QStringLiteral("Cliente não compra há 45 dias"));
     EXPECT_EQ(janela->resultado().cliente, 7);
 }
@@ -613,7 +613,6 @@ TEST_P(CrediarioTest, HistoryAndRecordNeedACustomer)
         QTest::keyClick(c("txtCliente"), Qt::Key_Escape);
     });
 }
-
 
 TEST_P(CrediarioTest, F5ChecksACustomerCodeStillBeingTyped)
 {

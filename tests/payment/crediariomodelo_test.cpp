@@ -93,13 +93,18 @@ TEST_P(CrediarioModeloTest, APlanSplitsWhatIsLeftToPayAndF5WritesItAsCredit)
         int tipo;
         double valor;
         QList<std::pair<int, double>> dias;
-        QString dinheiro;             // paid in cash beside the credit
+        QString dinheiro; // paid in cash beside the credit
         QList<double> parcelas;
         QString aPagar;
     };
     const QList<Caso> casos = {
         {"two halves of what the cash leaves", 0, 0, {{30, 50}, {60, 50}}, "10", {45, 45}, "100,00"},
-        {"thirds: the last takes the cents", 0, 0, {{30, 33.33}, {60, 33.33}, {90, 33.34}}, "", {33.33, 33.33, 33.34},
+        {"thirds: the last takes the cents",
+         0,
+         0,
+         {{30, 33.33}, {60, 33.33}, {90, 33.34}},
+         "",
+         {33.33, 33.33, 33.34},
          "100,00"},
         {"a plan's surcharge is in what is financed", 1, 10, {{30, 100}}, "", {110}, "110,00"},
     };
@@ -178,7 +183,7 @@ TEST_P(CrediarioModeloTest, ACustomerTheChecksRefuseLeavesNoCode)
     struct Caso {
         QString codigo;
         QString aviso;
-        bool permitir;         // the supervisor's answer, when asked
+        bool permitir; // the supervisor's answer, when asked
         bool aceito;
     };
     const QList<Caso> casos = {
@@ -195,11 +200,13 @@ TEST_P(CrediarioModeloTest, ACustomerTheChecksRefuseLeavesNoCode)
         c.entrouEm(ControleCrediario::Cliente);
         c.digitado(ControleCrediario::Cliente, caso.codigo);
         c.sairCliente();
-        EXPECT_EQ(prompter.shown.isEmpty() ? QString() : prompter.shown.first().text, caso.aviso) << caso.codigo.toStdString();
+        EXPECT_EQ(prompter.shown.isEmpty() ? QString() : prompter.shown.first().text, caso.aviso)
+            << caso.codigo.toStdString();
         EXPECT_EQ(c.codigoCliente() != 0, caso.aceito) << caso.codigo.toStdString();
         EXPECT_EQ(c.resultado().cliente, caso.aceito ? caso.codigo.toLongLong() : 0) << caso.codigo.toStdString();
-        if (!caso.aceito)
+        if (!caso.aceito) {
             EXPECT_EQ(janela.atual, ControleCrediario::Cliente) << caso.codigo.toStdString();
+        }
         prompter.clear();
     }
 }
@@ -236,7 +243,7 @@ TEST_P(CrediarioModeloTest, AFinanceTermReplacesThePlanAndAddsItsInterest)
     c.escolherCdc(1);
     EXPECT_EQ(c.planoEscolhido(), 0);
     ASSERT_EQ(c.campos().prazos.size(), 2);
-    EXPECT_EQ(c.campos().prazos[0].codigo, 6);  // fewest installments first
+    EXPECT_EQ(c.campos().prazos[0].codigo, 6); // fewest installments first
     c.escolherPrazo(1);
     ASSERT_EQ(c.campos().parcelasCdc.size(), 12);
     EXPECT_DOUBLE_EQ(c.campos().parcelasCdc[0].valor, 100.0);

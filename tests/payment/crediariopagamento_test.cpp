@@ -66,7 +66,9 @@ TEST_P(CrediarioPagamentoTest, F11SellsOnCreditAndTheRecordedSalePrintsItsBookle
     QFile f(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Booklet)));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     const QByteArray b = f.readAll();
-    EXPECT_EQ(b.count("\x1b" "0"), 2);
+    EXPECT_EQ(b.count("\x1b"
+                      "0"),
+              2);
     EXPECT_TRUE(b.contains("2  de  2"));
     f.close();
 

@@ -20,26 +20,41 @@ TEST_P(PagamentoModeloTest, TheFiguresFollowWhatIsTypedToTheCent)
         Passos esperado;
     };
     const QList<Caso> casos = {
-        {"a percentage discount", 80, {{Controle::DescontoP, "10"}},
+        {"a percentage discount",
+         80,
+         {{Controle::DescontoP, "10"}},
          {{Controle::DescontoR, "8,00"}, {Controle::DescontoP, "10,00"}, {Controle::TotalFinal, "72,00"}}},
-        {"a discount in money shows its percentage", 80, {{Controle::DescontoR, "7"}},
+        {"a discount in money shows its percentage",
+         80,
+         {{Controle::DescontoR, "7"}},
          {{Controle::DescontoR, "7,00"}, {Controle::DescontoP, "08,75"}, {Controle::TotalFinal, "73,00"}}},
         // 333,33 is 33,333 %: the rounded 33,33 % shown would give 333,30.
-        {"a discount in money keeps its value when the surcharge recomputes", 1000,
+        {"a discount in money keeps its value when the surcharge recomputes",
+         1000,
          {{Controle::DescontoR, "333,33"}, {Controle::AcrescimoP, "10"}},
          {{Controle::DescontoR, "333,33"}, {Controle::AcrescimoR, "100,00"}, {Controle::TotalFinal, "766,67"}}},
-        {"a surcharge in money shows its percentage", 80, {{Controle::AcrescimoR, "8"}},
+        {"a surcharge in money shows its percentage",
+         80,
+         {{Controle::AcrescimoR, "8"}},
          {{Controle::AcrescimoP, "10,00"}, {Controle::TotalFinal, "88,00"}}},
-        {"cash over the total gives change", 80, {{Controle::Dinheiro, "100"}},
+        {"cash over the total gives change",
+         80,
+         {{Controle::Dinheiro, "100"}},
          {{Controle::Dinheiro, "100,00"}, {Controle::TotalRecebido, "100,00"}, {Controle::Troco, "20,00"}}},
-        {"cash short of the total shows what is missing", 80, {{Controle::Dinheiro, "50"}},
+        {"cash short of the total shows what is missing",
+         80,
+         {{Controle::Dinheiro, "50"}},
          {{Controle::Troco, "-30,00"}}},
-        {"cents over several fields add up exactly", 80.3,
+        {"cents over several fields add up exactly",
+         80.3,
          {{Controle::Dinheiro, "0,1"}, {Controle::Ticket, "0,2"}, {Controle::Cheque, "80"}},
          {{Controle::TotalRecebido, "80,30"}, {Controle::Troco, "0,00"}}},
-        {"a discount and a surcharge together", 80,
+        {"a discount and a surcharge together",
+         80,
          {{Controle::DescontoP, "10"}, {Controle::AcrescimoP, "5"}, {Controle::Dinheiro, "76"}},
-         {{Controle::DescontoR, "8,00"}, {Controle::AcrescimoR, "4,00"}, {Controle::TotalFinal, "76,00"},
+         {{Controle::DescontoR, "8,00"},
+          {Controle::AcrescimoR, "4,00"},
+          {Controle::TotalFinal, "76,00"},
           {Controle::Troco, "0,00"}}},
     };
     for (const Caso &caso : casos) {
@@ -124,7 +139,8 @@ TEST_P(PagamentoModeloTest, ALowerValueToPayBecomesADiscountOnlyWithTheRight)
 
 TEST_P(PagamentoModeloTest, APlanAppliesItsPercentagesAndAHeadingChoosesNone)
 {
-    configurar({{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")}, {QStringLiteral("ModeloImp"), QStringLiteral("0")}});
+    configurar(
+        {{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")}, {QStringLiteral("ModeloImp"), QStringLiteral("0")}});
     plano(4, QStringLiteral("A VISTA 10%"), 1, 2, 10, {{0, 100}});
     plano(5, QStringLiteral("30 DIAS"), 1, 1, 5, {{30, 100}});
     PagamentoModelo &m = abrirModelo(entrada(80));
@@ -217,7 +233,8 @@ TEST_P(PagamentoModeloTest, ARowThatCannotTakeItsCashPriceStopsTheConclusion)
     venda.falharItem = 2;
     m.Concluir();
     EXPECT_FALSE(m.concluido());
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("Erro ao gravar o item 2"))) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Erro ao gravar o item 2")))
+        << mensagens().join(" | ").toStdString();
     ASSERT_EQ(venda.precos.size(), 2);
     EXPECT_EQ(venda.precos[0], (PrecoItem{1, 10, 2, 22.5, 45}));
     EXPECT_EQ(venda.precos[1], (PrecoItem{1, 10, 2, 25, 50}));
@@ -236,18 +253,30 @@ TEST_P(PagamentoModeloTest, TheConclusionStopsAtTheFirstCheckThatFails)
         const char *regra;
         Passos digitado;
         QList<Answer> respostas;
-        QString aviso;          // "" = nothing shown
+        QString aviso; // "" = nothing shown
         bool concluido;
         Controle foco;
     };
     const QList<Caso> casos = {
         {"nothing received", {}, {}, PagamentoModelo::kInformeValor, false, Controle::Dinheiro},
-        {"received less than the total", {{Controle::Dinheiro, "79,99"}}, {}, PagamentoModelo::kInferior, false,
+        {"received less than the total",
+         {{Controle::Dinheiro, "79,99"}},
+         {},
+         PagamentoModelo::kInferior,
+         false,
          Controle::Dinheiro},
-        {"change over 100 refused", {{Controle::Dinheiro, "180,01"}}, {Answer::No}, PagamentoModelo::kTrocoMaior,
-         false, Controle::Nenhum},
-        {"change over 100 accepted", {{Controle::Dinheiro, "180,01"}}, {Answer::Yes}, PagamentoModelo::kTrocoMaior,
-         true, Controle::Nenhum},
+        {"change over 100 refused",
+         {{Controle::Dinheiro, "180,01"}},
+         {Answer::No},
+         PagamentoModelo::kTrocoMaior,
+         false,
+         Controle::Nenhum},
+        {"change over 100 accepted",
+         {{Controle::Dinheiro, "180,01"}},
+         {Answer::Yes},
+         PagamentoModelo::kTrocoMaior,
+         true,
+         Controle::Nenhum},
         {"change of exactly 100", {{Controle::Dinheiro, "180"}}, {}, "", true, Controle::Nenhum},
     };
     for (const Caso &caso : casos) {
@@ -261,8 +290,9 @@ TEST_P(PagamentoModeloTest, TheConclusionStopsAtTheFirstCheckThatFails)
         EXPECT_EQ(prompter.shown.isEmpty() ? QString() : prompter.shown.first().text, caso.aviso) << caso.regra;
         EXPECT_EQ(m.concluido(), caso.concluido) << caso.regra;
         EXPECT_EQ(vista.encerrou.has_value(), caso.concluido) << caso.regra;
-        if (caso.foco != Controle::Nenhum)
+        if (caso.foco != Controle::Nenhum) {
             EXPECT_EQ(vista.atual, caso.foco) << caso.regra;
+        }
         prompter.clear();
     }
 }

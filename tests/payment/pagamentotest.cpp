@@ -4,7 +4,7 @@
 #include "data/passwords.h"
 #include "fiscal/fiscalfactory.h"
 #include "shell/supervisordialog.h"
-#include "shell/worktables.h"
+#include "shell/tabelastrabalho.h"
 
 namespace pdv::test {
 
@@ -130,7 +130,8 @@ void PagamentoTest::plano(qint64 codigo, const QString &descricao, qint64 catego
     if (contar(QStringLiteral("SELECT COUNT(*) FROM Categoria_Pagamento WHERE Codigo = ?"), {categoria}) == 0)
         run(QStringLiteral("INSERT INTO Categoria_Pagamento (Codigo, Descricao) VALUES (?, ?)"),
             {categoria, QStringLiteral("Categoria ") + QString::number(categoria)});
-    run(QStringLiteral("INSERT INTO Forma_Pagamento (Codigo, Descricao, Categoria, Tipo, Valor) VALUES (?, ?, ?, ?, ?)"),
+    run(QStringLiteral(
+            "INSERT INTO Forma_Pagamento (Codigo, Descricao, Categoria, Tipo, Valor) VALUES (?, ?, ?, ?, ?)"),
         {codigo, descricao, categoria, tipo, valor});
     for (const auto &[d, p] : dias)
         run(QStringLiteral("INSERT INTO Forma_Pagamento_Dias (Codigo, Dias, Porcentagem) VALUES (?, ?, ?)"),
@@ -140,7 +141,8 @@ void PagamentoTest::plano(qint64 codigo, const QString &descricao, qint64 catego
 void PagamentoTest::cartao(qint64 codigo, const QString &descricao, double descontado, const QString &tipo,
                            const QList<std::tuple<int, double, double>> &dias)
 {
-    run(QStringLiteral("INSERT INTO Cartao (Codigo, Descricao, Descontado, Tipo, Conta_Corrente) VALUES (?, ?, ?, ?, '7')"),
+    run(QStringLiteral(
+            "INSERT INTO Cartao (Codigo, Descricao, Descontado, Tipo, Conta_Corrente) VALUES (?, ?, ?, ?, '7')"),
         {codigo, descricao, descontado, tipo});
     for (const auto &[d, p, j] : dias)
         run(QStringLiteral("INSERT INTO Cartao_Dias (Cartao, Dias, Porcentagem, Juros) VALUES (?, ?, ?, ?)"),

@@ -17,8 +17,8 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/permissions.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "recordingwaiter.h"
@@ -141,8 +141,7 @@ protected:
     // The screen built, activated and shown, as the sale screen opens it.
     payment::Pagto2 &abrir(const payment::EntradaPagamento &e);
 
-    template <typename T = QLineEdit>
-    T *w(const char *nome)
+    template <typename T = QLineEdit> T *w(const char *nome)
     {
         T *found = tela->findChild<T *>(QString::fromLatin1(nome));
         EXPECT_NE(found, nullptr) << nome;

@@ -40,8 +40,7 @@ protected:
 // approval and the receipt, as the real flow does.
 class TefAprova final : public PagamentoTef {
 public:
-    void cobrar(double v, std::function<bool()> fecharCupom,
-                std::function<void(bool, const QString &)> fim) override
+    void cobrar(double v, std::function<bool()> fecharCupom, std::function<void(bool, const QString &)> fim) override
     {
         valor = v;
         const bool fechou = fecharCupom();
@@ -399,7 +398,8 @@ TEST_P(Pagto2Test, CardsThroughTheCardClientGiveNoChange)
 
 TEST_P(Pagto2Test, APlanWithInterestAndTheCreditSale)
 {
-    configurar({{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")}, {QStringLiteral("ModeloImp"), QStringLiteral("0")}});
+    configurar(
+        {{QStringLiteral("Mostrar_Pgto"), QStringLiteral("S")}, {QStringLiteral("ModeloImp"), QStringLiteral("0")}});
     plano(3, QStringLiteral("Entrada + 2"), 1, 3, 2, {{0, 40}, {30, 30}, {60, 30}});
     roteiroCrediario = [](CrediarioFalso &j, PaymentHost &host) {
         // The window finances what is to pay with 2 % on each installment.
@@ -504,8 +504,7 @@ TEST_P(Pagto2Test, CashPriceReplacesEachRowsPriceAndGivesItBackWhenAbandoned)
     prompter.answers = {Answer::Yes};
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(t.cancelado());
-    EXPECT_EQ(venda.precos.mid(3),
-              (QList<PrecoItem>{{1, 10, 1, 25, 25}, {2, 10, 3, 25, 75}, {3, 20, 2, 10, 20}}));
+    EXPECT_EQ(venda.precos.mid(3), (QList<PrecoItem>{{1, 10, 1, 25, 25}, {2, 10, 3, 25, 75}, {3, 20, 2, 10, 20}}));
 
     // Paid again with the printer on.
     ecf->setPowered(true);
@@ -594,8 +593,8 @@ TEST_P(Pagto2Test, AFiscalClosingThePrinterRefusesLeavesTheSaleOpenAndPayable)
 TEST_P(Pagto2Test, TheResultHoldsTheFiguresTheRecordingWrites)
 {
     configurar({{QStringLiteral("Informar_CPF"), QStringLiteral("S")}});
-    clienteCupom.resposta = ClienteCupom{7, QStringLiteral("JOSE DA SILVA"), QStringLiteral("123.456.789-09"),
-                                         QStringLiteral("RUA A 1")};
+    clienteCupom.resposta =
+        ClienteCupom{7, QStringLiteral("JOSE DA SILVA"), QStringLiteral("123.456.789-09"), QStringLiteral("RUA A 1")};
     Pagto2 &t = abrir(entrada(80));
     tecla(Qt::Key_F4);
     EXPECT_EQ(clienteCupom.aberturas, 1);
@@ -623,12 +622,18 @@ TEST_P(Pagto2Test, TheResultHoldsTheFiguresTheRecordingWrites)
     esperado.tipoImpressao = QStringLiteral("M");
     esperado.clienteCupom = *clienteCupom.resposta;
     const Resultado_Pagamento &r = *t.resultado();
-    for (auto [nome, a, b] : {std::tuple{"total", r.total, esperado.total}, {"vista", r.vista, esperado.vista},
-                              {"desconto", r.desconto, esperado.desconto}, {"acrescimo", r.acrescimo, esperado.acrescimo},
-                              {"aPagar", r.aPagar, esperado.aPagar}, {"dinheiro", r.dinheiro, esperado.dinheiro},
-                              {"cheques", r.cheques, esperado.cheques}, {"cartoes", r.cartoes, esperado.cartoes},
-                              {"tickets", r.tickets, esperado.tickets}, {"crediario", r.crediario, esperado.crediario},
-                              {"troco", r.troco, esperado.troco}, {"volumes", r.volumes, esperado.volumes},
+    for (auto [nome, a, b] : {std::tuple{"total", r.total, esperado.total},
+                              {"vista", r.vista, esperado.vista},
+                              {"desconto", r.desconto, esperado.desconto},
+                              {"acrescimo", r.acrescimo, esperado.acrescimo},
+                              {"aPagar", r.aPagar, esperado.aPagar},
+                              {"dinheiro", r.dinheiro, esperado.dinheiro},
+                              {"cheques", r.cheques, esperado.cheques},
+                              {"cartoes", r.cartoes, esperado.cartoes},
+                              {"tickets", r.tickets, esperado.tickets},
+                              {"crediario", r.crediario, esperado.crediario},
+                              {"troco", r.troco, esperado.troco},
+                              {"volumes", r.volumes, esperado.volumes},
                               {"km", r.km, esperado.km}})
         EXPECT_DOUBLE_EQ(a, b) << nome;
     EXPECT_EQ(r.vistaAplicada, esperado.vistaAplicada);

@@ -160,8 +160,9 @@ TEST(GradePlanos, ModelOneShowsEachInstallmentWithItsInterest)
     c.planos << Plano{5, QStringLiteral("30/60/90"), 1, 10, {{30, 33.33}, {60, 33.33}, {90, 33.34}}};
     const GradePlanos g = montarGrade({c}, OpcoesGrade{1, 100, false, 0});
 
-    EXPECT_EQ(g.titulos, (QStringList{"Código", "Descrição", "Parcelas", "Desconto(%)", "Acrésc.(%)", "Entrada",
-                                      "Parc 1", "Parc 2", "Parc 3"}));
+    EXPECT_EQ(g.titulos,
+              (QStringList{"Código", "Descrição", "Parcelas", "Desconto(%)", "Acrésc.(%)", "Entrada", "Parc 1",
+                           "Parc 2", "Parc 3"}));
     ASSERT_EQ(g.linhas.size(), 4);
     EXPECT_TRUE(g.linhas[0].cabecalho);
     EXPECT_EQ(g.linhas[0].celulas[1], QStringLiteral("CREDIÁRIO"));

@@ -62,7 +62,8 @@ protected:
             {d(5, 7, 1980)});
     }
 
-    void conta(qint64 codigo, const QDate &vencimento, const QDate &baixa, const QString &impagavel = QStringLiteral("N"))
+    void conta(qint64 codigo, const QDate &vencimento, const QDate &baixa,
+               const QString &impagavel = QStringLiteral("N"))
     {
         run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Parcela, Data_Emissao, "
                            "Data_Vencimento, Data_Baixa, Valor, Baixa, Impagavel) VALUES (?, 12, 1, ?, ?, ?, 150.25, "
@@ -84,21 +85,20 @@ protected:
 TEST_P(ClientesTest, HistoryMarksEveryReceivableByHowItWasPaid)
 {
     const QDate hoje = clock.today();
-    conta(1, d(10, 1, 2025), d(10, 1, 2025));                       // paid on its due date
-    conta(2, d(10, 1, 2025), d(11, 1, 2025));                       // paid a day late
-    conta(3, d(10, 1, 2025), d(5, 1, 2025), QStringLiteral("S"));   // unpayable, even paid on time
-    conta(4, d(10, 2, 2025), QDate());                              // open and overdue
-    conta(5, d(10, 3, 2025), QDate());                              // open, not yet due
-    run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente) VALUES (6, 12)"));  // nothing but Nulls
+    conta(1, d(10, 1, 2025), d(10, 1, 2025)); // paid on its due date
+    conta(2, d(10, 1, 2025), d(11, 1, 2025)); // paid a day late
+    conta(3, d(10, 1, 2025), d(5, 1, 2025), QStringLiteral("S")); // unpayable, even paid on time
+    conta(4, d(10, 2, 2025), QDate()); // open and overdue
+    conta(5, d(10, 3, 2025), QDate()); // open, not yet due
+    run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente) VALUES (6, 12)")); // nothing but Nulls
     run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor) VALUES (7, 99, 1)"));
 
     auto h = lerHistoricoCliente(db(), 12);
     ASSERT_TRUE(h.ok()) << h.message().toStdString();
     EXPECT_EQ(h->nome, QStringLiteral("JOSE DA SILVA"));
     ASSERT_EQ(h->contas.size(), 6);
-    const QList<SituacaoConta> esperadas = {SituacaoConta::PagaEmDia, SituacaoConta::Atrasada,
-                                            SituacaoConta::Impagavel, SituacaoConta::Atrasada,
-                                            SituacaoConta::Aberta,    SituacaoConta::Aberta};
+    const QList<SituacaoConta> esperadas = {SituacaoConta::PagaEmDia, SituacaoConta::Atrasada, SituacaoConta::Impagavel,
+                                            SituacaoConta::Atrasada,  SituacaoConta::Aberta,   SituacaoConta::Aberta};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(h->contas[i].situacao(hoje), esperadas[i]) << "row " << i + 1;
     EXPECT_FALSE(h->contas[0].pagaComAtraso());

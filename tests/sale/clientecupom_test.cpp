@@ -28,8 +28,8 @@ protected:
 TEST_P(ClienteCupomTest, ANewCustomerOnAnEmptyTableGetsCodeOne)
 {
     ClienteCupomService s(db(), {}, QStringLiteral("N"));
-    const auto g = s.gravar({0, QStringLiteral("123.456.789-09"), false, QStringLiteral("JOSÉ"), QStringLiteral("RUA A"),
-                             QStringLiteral("3333")});
+    const auto g = s.gravar({0, QStringLiteral("123.456.789-09"), false, QStringLiteral("JOSÉ"),
+                             QStringLiteral("RUA A"), QStringLiteral("3333")});
     ASSERT_EQ(g.estado, ClienteCupomService::Gravacao::Gravado) << g.erro.toStdString();
     EXPECT_EQ(g.codigo, 1);
     EXPECT_EQ(cliente(1), (QStringList{"JOSÉ", "123.456.789-09", "F", "RUA A", "3333"}));
@@ -52,7 +52,8 @@ TEST_P(ClienteCupomTest, UpdateKeepsTheCodeAndTypedSqlIsOnlyText)
     run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Tipo) VALUES (5, 'ANTIGO', 'F'), (6, 'OUTRO', 'F')"));
     ClienteCupomService s(db(), {}, QStringLiteral("N"));
     const QString nome = QStringLiteral("D'ÁVILA', Nome = 'X' WHERE 1=1 --");
-    const auto g = s.gravar({5, QStringLiteral("1'); DROP TABLE Cliente"), false, nome, QStringLiteral("RUA D'OESTE"), {}});
+    const auto g =
+        s.gravar({5, QStringLiteral("1'); DROP TABLE Cliente"), false, nome, QStringLiteral("RUA D'OESTE"), {}});
     ASSERT_EQ(g.estado, ClienteCupomService::Gravacao::Gravado) << g.erro.toStdString();
     EXPECT_EQ(g.codigo, 5);
     // Apostrophes are stored the program's way; nothing else changed.
@@ -84,9 +85,11 @@ TEST_P(ClienteCupomTest, RouterTerminalSavesOnTheBackOfficeAndKeepsACopy)
     data::DbConfig servidorConfig = data::DbConfig::fromLocation(other.filePath(QStringLiteral("servidor.db")));
     auto servidor = data::Database::open(servidorConfig, data::Database::OpenMode::Create);
     ASSERT_TRUE(servidor.ok()) << servidor.message().toStdString();
-    ASSERT_TRUE((*servidor)->exec(QStringLiteral("CREATE TABLE Cliente (Codigo double precision, CPF varchar(25), "
-                                                  "Tipo varchar(1), Nome varchar(100), Endereco varchar(100), Fone varchar(40))"))
-                    .ok());
+    ASSERT_TRUE(
+        (*servidor)
+            ->exec(QStringLiteral("CREATE TABLE Cliente (Codigo double precision, CPF varchar(25), "
+                                  "Tipo varchar(1), Nome varchar(100), Endereco varchar(100), Fone varchar(40))"))
+            .ok());
     ASSERT_TRUE((*servidor)->exec(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (40, 'JA EXISTE')")).ok());
 
     ClienteCupomService s(db(), servidorConfig, QStringLiteral("S"));
@@ -99,7 +102,8 @@ TEST_P(ClienteCupomTest, RouterTerminalSavesOnTheBackOfficeAndKeepsACopy)
     EXPECT_EQ(data::textOf(*onServer), QStringLiteral("NOVO"));
 
     // Unreachable back office: nothing is saved anywhere.
-    ClienteCupomService off(db(), data::DbConfig::fromLocation(tempPath(QStringLiteral("x/nada.db"))), QStringLiteral("S"));
+    ClienteCupomService off(db(), data::DbConfig::fromLocation(tempPath(QStringLiteral("x/nada.db"))),
+                            QStringLiteral("S"));
     const auto none = off.gravar({0, {}, false, QStringLiteral("OUTRO"), {}, {}});
     EXPECT_EQ(none.estado, ClienteCupomService::Gravacao::SemServidor);
     EXPECT_EQ(none.erro, ClienteCupomService::kSemServidor);

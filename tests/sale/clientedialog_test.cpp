@@ -1,5 +1,5 @@
-#include "sale/clientecupomdialog.h"
-#include "sale/clientediferenciadodialog.h"
+#include "sale/v_difere.h"
+#include "sale/vencli.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
@@ -7,8 +7,8 @@
 
 #include "scriptedprompter.h"
 
-#include "widgettest.h"
 #include "schemadbtest.h"
+#include "widgettest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +50,8 @@ protected:
                            "(1, 'JOSÉ', '___.___.___-__', 'RUA A', '1111', 'N', 0, 'N'), "
                            "(2, 'MARIA', '111.444.777-35', 'RUA B', '2222', 'N', 100, 'S'), "
                            "(3, 'ANTIGO', '', '', '', 'S', 0, 'N')"));
-        run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor, Baixa) VALUES (1, 2, 250, 'N')"));
+        run(QStringLiteral(
+            "INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor, Baixa) VALUES (1, 2, 250, 'N')"));
     }
 
     search::SearchEnvironment env() { return search::SearchEnvironment{&db(), &config, {}, 1}; }

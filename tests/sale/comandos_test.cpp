@@ -14,16 +14,16 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "sale/venda.h"
-#include "shell/hooks.h"
 #include "shell/permissions.h"
-#include "shell/worktables.h"
+#include "shell/shellhooks.h"
+#include "shell/tabelastrabalho.h"
 
 #include "fixedclock.h"
 #include "recordingwaiter.h"
 #include "scriptedprompter.h"
 
-#include "widgettest.h"
 #include "schemadbtest.h"
+#include "widgettest.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,7 @@ TEST(ComandosRegras, TheDocumentCycleSkipsTheSwitchesNotAllowed)
         const char *proximo;
     };
     const Caso casos[] = {
-        {"X", true, true, true, "F"},  {"F", true, true, true, "M"},  {"M", true, true, true, "X"},
+        {"X", true, true, true, "F"},   {"F", true, true, true, "M"},   {"M", true, true, true, "X"},
         {"X", false, true, false, "M"}, {"M", false, true, false, "M"}, // only the text printer: it stays
         {"M", true, false, false, "F"}, {"F", false, false, true, "X"}, {"F", false, false, false, "F"},
         {"X", false, false, true, "X"},
@@ -79,21 +79,29 @@ TEST(ComandosRegras, OnlyAWholeNumberAboveZeroIsAnItem)
 
 TEST(ComandosRegras, TheCancelledItemsTwoLinesLeaveTheCoupon)
 {
-    const QStringList largo{QStringLiteral("MERCADO"), QStringLiteral("DESCRICAO---------"),
+    const QStringList largo{QStringLiteral("MERCADO"),
+                            QStringLiteral("DESCRICAO---------"),
                             QStringLiteral("ITEM---COD----QUANT---UNITARIO------TOTAL-"),
-                            QStringLiteral("1 LITRO LEITE"), QStringLiteral("1      123    1,000      5,00       5,00"),
-                            QStringLiteral("ARROZ"), QStringLiteral("2      124    1,000     10,00      10,00")};
+                            QStringLiteral("1 LITRO LEITE"),
+                            QStringLiteral("1      123    1,000      5,00       5,00"),
+                            QStringLiteral("ARROZ"),
+                            QStringLiteral("2      124    1,000     10,00      10,00")};
     EXPECT_EQ(cupomSemItem(largo, 1), (QStringList{largo[0], largo[1], largo[2], largo[5], largo[6]}));
     EXPECT_EQ(cupomSemItem(largo, 2), largo.mid(0, 5));
     EXPECT_EQ(cupomSemItem(largo, 3), largo);
 
     // On 38 columns the number opens the item and its code line follows.
-    const QStringList estreito{QStringLiteral("MERCADO"), QStringLiteral("ITEM-DESCRICAO------------------------"),
+    const QStringList estreito{QStringLiteral("MERCADO"),
+                               QStringLiteral("ITEM-DESCRICAO------------------------"),
                                QStringLiteral("---COD-----QUANT---UNITARIO------TOTAL"),
-                               QStringLiteral("   1 ARROZ"), QStringLiteral("   123     1,000     10,00     10,00"),
-                               QStringLiteral("   2 FEIJAO"), QStringLiteral("   124     1,000      7,50      7,50")};
-    EXPECT_EQ(cupomSemItem(estreito, 1), (QStringList{estreito[0], estreito[1], estreito[2], estreito[5], estreito[6]}));
-    EXPECT_EQ(cupomSemItem(QStringList{QStringLiteral("sem cabecalho")}, 1), QStringList{QStringLiteral("sem cabecalho")});
+                               QStringLiteral("   1 ARROZ"),
+                               QStringLiteral("   123     1,000     10,00     10,00"),
+                               QStringLiteral("   2 FEIJAO"),
+                               QStringLiteral("   124     1,000      7,50      7,50")};
+    EXPECT_EQ(cupomSemItem(estreito, 1),
+              (QStringList{estreito[0], estreito[1], estreito[2], estreito[5], estreito[6]}));
+    EXPECT_EQ(cupomSemItem(QStringList{QStringLiteral("sem cabecalho")}, 1),
+              QStringList{QStringLiteral("sem cabecalho")});
 }
 
 TEST(ComandosRegras, AltKeysPreselectTheirPaymentField)
@@ -112,13 +120,14 @@ TEST(ComandosRegras, TheLastSalesTaxCodesPerModel)
         const char *modelo, *taxa, *enviada;
     };
     const Caso casos[] = {
-        {"bematech", "", "I1"},           {"bematech", "F", "I1"},          {"bematech térmica", "II", "I1"},
-        {"bematech", "T18", "T18"},       {"daruma fs345", "I", "II"},      {"daruma fs345", "", "II"},
-        {"daruma fs345", "F1", "F1"},     {"elgin térmica", "i", "-3"},     {"elgin térmica", "f", "-2"},
-        {"elgin térmica", "N", "-4"},     {"elgin térmica", "t18", "T18"},
+        {"bematech", "", "I1"},       {"bematech", "F", "I1"},         {"bematech térmica", "II", "I1"},
+        {"bematech", "T18", "T18"},   {"daruma fs345", "I", "II"},     {"daruma fs345", "", "II"},
+        {"daruma fs345", "F1", "F1"}, {"elgin térmica", "i", "-3"},    {"elgin térmica", "f", "-2"},
+        {"elgin térmica", "N", "-4"}, {"elgin térmica", "t18", "T18"},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(taxaUltimaVenda(QString::fromUtf8(c.modelo), QString::fromLatin1(c.taxa)), QString::fromLatin1(c.enviada))
+        EXPECT_EQ(taxaUltimaVenda(QString::fromUtf8(c.modelo), QString::fromLatin1(c.taxa)),
+                  QString::fromLatin1(c.enviada))
             << c.modelo << " " << c.taxa;
 }
 
@@ -167,8 +176,10 @@ protected:
         definir("Informativo_Venda", "S");
 
         for (auto [codigo, nome] : {std::pair{1, "SUPER"}, std::pair{12, "MARIA"}})
-            run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, 'N')"),
-                {codigo, QString::fromLatin1(nome), data::hashPassword(QStringLiteral("123456")), QString::fromLatin1(nome)});
+            run(QStringLiteral(
+                    "INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (?, ?, ?, ?, 'N')"),
+                {codigo, QString::fromLatin1(nome), data::hashPassword(QStringLiteral("123456")),
+                 QString::fromLatin1(nome)});
         run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Preco_Custo, Codigo_Barra, "
                            "Taxa_Tributaria, Inativo, Balanca) VALUES "
                            "(123, 'ARROZ 5KG', 'UN', 10, 6, '', 'F', 'N', 0), "
@@ -232,7 +243,10 @@ protected:
         definir("Alterar_Padrao", "F");
     }
 
-    void restringir(int programa) { run(QStringLiteral("UPDATE Programa SET Autorizar = 'X' WHERE Codigo = ?"), {programa}); }
+    void restringir(int programa)
+    {
+        run(QStringLiteral("UPDATE Programa SET Autorizar = 'X' WHERE Codigo = ?"), {programa});
+    }
     void autorizar(int programa, qint64 usuario)
     {
         run(QStringLiteral("INSERT INTO Autorizacao (Programa, Sistema, Usuario, Gravar) VALUES (?, 2, ?, 1)"),
@@ -330,12 +344,9 @@ TEST_P(ComandosTest, F8CancelsAnItemOnThePrinterAndTheCouponOnlyWithTheRight)
         int vivos;
     };
     const QList<Caso> casos{
-        {std::nullopt, QString(), 2},
-        {QStringLiteral("abc"), QString(), 2},
-        {QStringLiteral("0"), QString(), 2},
-        {QStringLiteral("9"), kItemNaoEncontrado, 2},
-        {QStringLiteral("1"), QString(), 1},
-        {QStringLiteral("1"), kItemJaCancelado, 1},
+        {std::nullopt, QString(), 2},        {QStringLiteral("abc"), QString(), 2},
+        {QStringLiteral("0"), QString(), 2}, {QStringLiteral("9"), kItemNaoEncontrado, 2},
+        {QStringLiteral("1"), QString(), 1}, {QStringLiteral("1"), kItemJaCancelado, 1},
     };
     for (const Caso &c : casos) {
         prompter.clear();
@@ -522,14 +533,16 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
 {
     fiscalDuranteAVenda();
     // Two sales of this terminal made on the text printer; the last one is printed.
-    run(QStringLiteral("INSERT INTO Venda (Codigo, PDV, Valor, Desconto, Acrescimo, Valor_Final, Valor_Dinheiro, "
-                       "Valor_Cheque_Vista, Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Cupom_Fiscal, "
-                       "Vendedor, Cliente, Cancelada) VALUES "
-                       "(140, 1, 5, 0, 0, 5, 5, 0, 0, 0, 0, 0, 'N', 12, 0, 'N'), "
-                       "(141, 1, 17.5, 1, 0, 16.5, 20, 0, 0, 0, 0, 0, 'N', 12, 0, 'N')"));
-    run(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario, Valor_Total, Cancelado) "
-                       "VALUES (141, 1, 123, 1, 10, 10, 'N'), (141, 2, 999999, 1, 7.5, 7.5, 'N'), "
-                       "(140, 1, 124, 1, 5, 5, 'N')"));
+    run(QStringLiteral(
+        "INSERT INTO Venda (Codigo, PDV, Valor, Desconto, Acrescimo, Valor_Final, Valor_Dinheiro, "
+        "Valor_Cheque_Vista, Valor_Cheque_Prazo, Valor_Cartao, Valor_Ticket, Valor_Cliente, Cupom_Fiscal, "
+        "Vendedor, Cliente, Cancelada) VALUES "
+        "(140, 1, 5, 0, 0, 5, 5, 0, 0, 0, 0, 0, 'N', 12, 0, 'N'), "
+        "(141, 1, 17.5, 1, 0, 16.5, 20, 0, 0, 0, 0, 0, 'N', 12, 0, 'N')"));
+    run(QStringLiteral(
+        "INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario, Valor_Total, Cancelado) "
+        "VALUES (141, 1, 123, 1, 10, 10, 'N'), (141, 2, 999999, 1, 7.5, 7.5, 'N'), "
+        "(140, 1, 124, 1, 5, 5, 'N')"));
     Venda &v = abrir();
     ASSERT_FALSE(child<QLabel>(&v, "lblAtalhoF12")->isHidden());
 
@@ -615,7 +628,8 @@ TEST_P(ComandosTest, ShiftF5SellsToTheChosenCustomerAtCostWithTypedPrices)
     ASSERT_TRUE(QTest::qWaitFor([&] { return produto->hasFocus(); }, 1000));
     registrar(QStringLiteral("123"));
     auto *unitario = child<QLineEdit>(&v, "txtUnitario");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unitario->hasFocus(); }, 1000)) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unitario->hasFocus(); }, 1000))
+        << prompter.texts().join(" | ").toStdString();
     QTest::keyClick(unitario, Qt::Key_Return);
     ASSERT_EQ(v.itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(linhas().first().unitario, 6);

@@ -1,4 +1,4 @@
-#include "sale/cupomrecibo.h"
+#include "sale/textocupomrecibo.h"
 
 #include "platform/clock.h"
 

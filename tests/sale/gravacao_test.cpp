@@ -15,11 +15,11 @@ class GravacaoVendaTest : public pdv::test::GravacaoTest {};
 
 TEST_P(GravacaoVendaTest, VendaEmDinheiroGravaAsLinhasDaVendaDosItensDoEstoqueEDoCaixa)
 {
-    item(10, 2, 5);        // 1
-    item(20, 1, 8);        // 2, cancelled below
-    item(999999, 1, 3.5);  // 3: the miscellaneous item, no such product
-    item(20, 3, 8);        // 4
-    item(10, 1, 5);        // 5: the same product again
+    item(10, 2, 5); // 1
+    item(20, 1, 8); // 2, cancelled below
+    item(999999, 1, 3.5); // 3: the miscellaneous item, no such product
+    item(20, 3, 8); // 4
+    item(10, 1, 5); // 5: the same product again
     cancelarItem(2);
     VendaParaGravar v = vendaDinheiro(42.5, 50);
 
@@ -115,8 +115,9 @@ TEST_P(GravacaoVendaTest, ProdutoDeFormulaBaixaOsComponentes)
 
     EXPECT_EQ(linhas(QStringLiteral("SELECT Produto, Anterior, Qtde FROM Kardex ORDER BY Produto")),
               (QStringList{QStringLiteral("31|40|1.5"), QStringLiteral("32|60|6")}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Produto IN (30, 31, 32) ORDER BY Produto")),
-              (QStringList{QStringLiteral("30|9"), QStringLiteral("31|38.5"), QStringLiteral("32|54")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Produto IN (30, 31, 32) ORDER BY Produto")),
+        (QStringList{QStringLiteral("30|9"), QStringLiteral("31|38.5"), QStringLiteral("32|54")}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Item, Produto, Quantidade FROM Venda_Item")),
               QStringList{QStringLiteral("1|30|3")});
 }
@@ -194,7 +195,8 @@ TEST(ConfigGravacao, LidaDaConfiguracaoDoTerminal)
         const char *controlarCheque;
         bool controlar, gravar;
     };
-    for (const Caso &c : {Caso{"S", true, true}, Caso{"N", false, false}, Caso{"", true, false}, Caso{"n", false, false}}) {
+    for (const Caso &c :
+         {Caso{"S", true, true}, Caso{"N", false, false}, Caso{"", true, false}, Caso{"n", false, false}}) {
         data::Configuracao config;
         config.set(QStringLiteral("Controlar_Cheque"), QLatin1String(c.controlarCheque));
         config.set(QStringLiteral("Finalizar_Modo_Simples"), QStringLiteral("S"));

@@ -160,9 +160,10 @@ TEST_P(CancelamentoTest, StringPagamentosUmaLinhaPorPlano)
                        " (2, 60, 50)"));
     Result<QString> s = String_Pagamentos(db(), 100, 5);
     ASSERT_TRUE(s.ok()) << s.message().toStdString();
-    EXPECT_EQ(*s, QStringLiteral("A VISTA                     R$ 95,00\r\n"
-                                 "30/60 DIAS                  R$ 55,00\r\n"
-                                 "SEM PRAZOS CADASTRADOS AI   R$ 90,00"));
+    EXPECT_EQ(*s,
+              QStringLiteral("A VISTA                     R$ 95,00\r\n"
+                             "30/60 DIAS                  R$ 55,00\r\n"
+                             "SEM PRAZOS CADASTRADOS AI   R$ 90,00"));
 }
 
 PDV_DB_TEST_SUITE(CancelamentoTest);

@@ -52,8 +52,9 @@ protected:
 
 TEST_P(GravacaoFalhaTest, UmaInstrucaoQueFalhaNaoDeixaNadaEARepeticaoGravaUmaVez)
 {
-    for (const QString &instrucao : {QStringLiteral("INSERT INTO Kardex"), QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV"),
-                                     QStringLiteral("UPDATE Estoque")}) {
+    for (const QString &instrucao :
+         {QStringLiteral("INSERT INTO Kardex"), QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV"),
+          QStringLiteral("UPDATE Estoque")}) {
         SCOPED_TRACE(instrucao.toStdString());
         run(QStringLiteral("DELETE FROM Troca"));
         run(QStringLiteral("DELETE FROM %1").arg(tabelas.venda));
@@ -128,11 +129,13 @@ TEST_P(GravacaoFalhaTest, JournalSoDepoisDoCommit)
 
     // The sold product's previous stock is the back-office's to fill (chr 4),
     // and so is its stock; a component's stock moves here and there.
-    EXPECT_TRUE(l.contains(QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
-                                          " VALUES (10, 1, \u0004, 2, 'S', '2025-03-01 10:20:30', '2', 'Venda')")))
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
+                                  " VALUES (10, 1, \u0004, 2, 'S', '2025-03-01 10:20:30', '2', 'Venda')")))
         << texto.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
-                                          " VALUES (31, 1, 40, 0.5, 'S', '2025-03-01 10:20:30', '2', 'Venda')")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("INSERT INTO Kardex (Produto, Deposito, Anterior, Qtde, Tipo, Data, Origem, Tela)"
+                                  " VALUES (31, 1, 40, 0.5, 'S', '2025-03-01 10:20:30', '2', 'Venda')")));
     EXPECT_TRUE(l.contains(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 2 WHERE Produto = 10 AND Deposito = 1")));
     EXPECT_TRUE(l.contains(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 2 WHERE Produto = 32 AND Deposito = 1")));
     EXPECT_EQ(numero(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 10")), 100);
@@ -148,8 +151,9 @@ TEST_P(GravacaoFalhaTest, JournalSoDepoisDoCommit)
     EXPECT_EQ(receber, 2);
     EXPECT_EQ(contar(QStringLiteral("Contas_Receber")), 0);
     EXPECT_EQ(contar(QStringLiteral("Venda_Pagamento")), 2);
-    EXPECT_TRUE(l.contains(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
-                                          " VALUES (1, 12, '2025-03-01 10:20:30', 'V', 1245, 30, 1)")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, Valor, Forma)"
+                                  " VALUES (1, 12, '2025-03-01 10:20:30', 'V', 1245, 30, 1)")));
 }
 
 TEST_P(GravacaoFalhaTest, JournalQueNaoPodeSerEscritoNaoDesfazAVenda)

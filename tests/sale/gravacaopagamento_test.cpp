@@ -57,13 +57,14 @@ TEST_P(GravacaoPagamentoTest, ChequesLigamASituacaoAoProprioChequeESeparamAVista
 
     EXPECT_EQ(linhas(QStringLiteral("SELECT Valor_Dinheiro, Valor_Cheque_Vista, Valor_Cheque_Prazo FROM Venda")),
               QStringList{QStringLiteral("20|30|20")});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Venda, Valor_Cheque, Vencimento, Pessoa, CPF, Banco, Agencia, Conta, Cheque,"
-                                    " Situacao_Atual, Data_Situacao_Atual, Cliente, Nome_Cliente, Fone_Cliente,"
-                                    " Endereco_Cliente FROM Cheques WHERE Venda = 1245 ORDER BY Cheque")),
-              (QStringList{QStringLiteral("1245|30|2025-03-01|F|123.456.789-09|1|1234|56789|850001|1|2025-03-01|55|"
-                                          "MARIA|3333-4444|RUA A, 1"),
-                           QStringLiteral("1245|20|2025-03-08|J|12.345.678/0001-95|1|1234|56789|850002|1|2025-03-01|"
-                                          "NULL|MARIA|3333-4444|RUA A, 1")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Venda, Valor_Cheque, Vencimento, Pessoa, CPF, Banco, Agencia, Conta, Cheque,"
+                              " Situacao_Atual, Data_Situacao_Atual, Cliente, Nome_Cliente, Fone_Cliente,"
+                              " Endereco_Cliente FROM Cheques WHERE Venda = 1245 ORDER BY Cheque")),
+        (QStringList{QStringLiteral("1245|30|2025-03-01|F|123.456.789-09|1|1234|56789|850001|1|2025-03-01|55|"
+                                    "MARIA|3333-4444|RUA A, 1"),
+                     QStringLiteral("1245|20|2025-03-08|J|12.345.678/0001-95|1|1234|56789|850002|1|2025-03-01|"
+                                    "NULL|MARIA|3333-4444|RUA A, 1")}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT C.Cheque, S.Situacao, S.Data, S.Motivo FROM Cheque_Situacao S"
                                     " INNER JOIN Cheques C ON C.Codigo = S.Cheque ORDER BY C.Cheque")),
               (QStringList{QStringLiteral("850001|1|2025-03-01 10:20:30| RECEBIDO NA VENDA Nº 1245"),
@@ -95,9 +96,10 @@ TEST_P(GravacaoPagamentoTest, ChequesNoModoRoteadorSoVaoParaOJournal)
     const QStringList l = g->journal.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const qsizetype cheque = l.indexOf(QRegularExpression(QStringLiteral("^INSERT INTO Cheques .*'SANT\u2018ANA'.*")));
     ASSERT_GE(cheque, 0) << g->journal.toStdString();
-    EXPECT_EQ(l.value(cheque + 1), QStringLiteral("INSERT INTO Cheque_Situacao (Cheque, Situacao, Data, Motivo) SELECT"
-                                                  " MAX(Codigo), 1, '2025-03-01 10:20:30', ' RECEBIDO NA VENDA Nº 1245'"
-                                                  " FROM Cheques"));
+    EXPECT_EQ(l.value(cheque + 1),
+              QStringLiteral("INSERT INTO Cheque_Situacao (Cheque, Situacao, Data, Motivo) SELECT"
+                             " MAX(Codigo), 1, '2025-03-01 10:20:30', ' RECEBIDO NA VENDA Nº 1245'"
+                             " FROM Cheques"));
     // The register's ledger is this terminal's: written here and journaled.
     EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV")),
               QStringList{QStringLiteral("V|50|2")});
@@ -134,7 +136,8 @@ TEST_P(GravacaoPagamentoTest, CrediarioComEntradaHojeEDuasParcelas)
 
     ASSERT_TRUE(gravar(v).ok());
 
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Cliente, Valor_Cliente FROM Venda")), QStringList{QStringLiteral("55|300")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Cliente, Valor_Cliente FROM Venda")),
+              QStringList{QStringLiteral("55|300")});
     EXPECT_EQ(linhas(QStringLiteral(
                   "SELECT Codigo, Codigo_Cliente, Numero_Documento, Parcela, Conta_Contabil, Data_Emissao,"
                   " Data_Vencimento, Valor, Baixa, Operador, Doc_Merc, Conta_Corrente, Data_Baixa, Valor_Recebido,"
@@ -180,7 +183,8 @@ TEST_P(GravacaoPagamentoTest, CdcGravaAsParcelasEUmRecebivelPagoDaFinanceira)
 
 TEST_P(GravacaoPagamentoTest, CdcDaFinanceiraDescontaUmaVez)
 {
-    run(QStringLiteral("INSERT INTO CDC (Codigo, Descricao, Dias_Debito, Descontado) VALUES (3, 'FINANCEIRA', 0, 12.5)"));
+    run(QStringLiteral(
+        "INSERT INTO CDC (Codigo, Descricao, Dias_Debito, Descontado) VALUES (3, 'FINANCEIRA', 0, 12.5)"));
     run(QStringLiteral("INSERT INTO CDC_Dia (CDC, Dias, Fator) VALUES (3, 12, 0.1)"));
     item(10, 1000, 1);
     VendaParaGravar v = vendaDinheiro(1000, 0);
@@ -202,16 +206,18 @@ TEST_P(GravacaoPagamentoTest, CdcDaFinanceiraDescontaUmaVez)
 TEST_P(GravacaoPagamentoTest, CartoesSemOClienteDeCartaoGravamOsRecebimentos)
 {
     run(QStringLiteral("INSERT INTO Cartao (Codigo, Descricao, Descontado, Tipo) VALUES (5, 'VISA', 3, 'C')"));
-    run(QStringLiteral("INSERT INTO Cartao_Dias (Cartao, Dias, Porcentagem, Juros) VALUES (5, 30, 50, 0), (5, 60, 50, 0)"));
+    run(QStringLiteral(
+        "INSERT INTO Cartao_Dias (Cartao, Dias, Porcentagem, Juros) VALUES (5, 30, 50, 0), (5, 60, 50, 0)"));
     item(10, 60, 5);
     VendaParaGravar v = vendaDinheiro(300, 0);
     v.pagamento.cartoes = 300;
     v.pagamento.listaCartoes = {{5, QStringLiteral("VISA"), 300}};
 
     ASSERT_TRUE(gravar(v).ok());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Cartao, Venda, Vencimento, Valor, Valor_Final FROM Cartao_Recebido"
-                                    " ORDER BY Vencimento")),
-              (QStringList{QStringLiteral("5|1245|2025-03-31|150|145.5"), QStringLiteral("5|1245|2025-04-30|150|145.5")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Cartao, Venda, Vencimento, Valor, Valor_Final FROM Cartao_Recebido"
+                              " ORDER BY Vencimento")),
+        (QStringList{QStringLiteral("5|1245|2025-03-31|150|145.5"), QStringLiteral("5|1245|2025-04-30|150|145.5")}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Venda, Valor, Forma, Codigo_Cartao FROM Caixa_Movimentacao_PDV")),
               QStringList{QStringLiteral("V|1245|300|3|5")});
     EXPECT_EQ(numero(QStringLiteral("SELECT Valor_Cartao FROM Venda")), 300);
@@ -245,7 +251,13 @@ TEST_P(GravacaoPagamentoTest, ContraValeEOValorImpressoNoLugarDoTroco)
         {"sem contra vale", false, false, 50, 0, 0, 7.5, {QStringLiteral("T|7.5|1"), QStringLiteral("V|50|1")}},
         {"contra vale do troco", true, false, 50, 0, 7.5, 0, {QStringLiteral("V|50|1")}},
         {"ticket maior que a venda", true, true, 0, 50, 7.5, 0, {QStringLiteral("V|50|5")}},
-        {"ticket menor que a venda", true, true, 30, 20, 0, 7.5,
+        {"ticket menor que a venda",
+         true,
+         true,
+         30,
+         20,
+         0,
+         7.5,
          {QStringLiteral("T|7.5|1"), QStringLiteral("V|30|1"), QStringLiteral("V|20|5")}},
     };
     item(10, 8.5, 5);
@@ -271,7 +283,8 @@ TEST_P(GravacaoPagamentoTest, ContraValeEOValorImpressoNoLugarDoTroco)
 
 TEST_P(GravacaoPagamentoTest, PontosDeFidelidadeGanhosEResgatados)
 {
-    run(QStringLiteral("INSERT INTO Configuracao_Ponto (Tipo_Ponto, Qtde_1Ponto, Valor_Real_Ponto) VALUES ('v', 10, 0.05)"));
+    run(QStringLiteral(
+        "INSERT INTO Configuracao_Ponto (Tipo_Ponto, Qtde_1Ponto, Valor_Real_Ponto) VALUES ('v', 10, 0.05)"));
     item(10, 20, 5);
     VendaParaGravar v = vendaDinheiro(100, 100);
     v.pagamento.clienteCupom.codigo = 55;
@@ -307,7 +320,8 @@ TEST_P(GravacaoPagamentoTest, CreditoDoClienteUsadoComoDesconto)
     c.cliente = 56;
     w.pagamento.crediarioDetalhe = c;
     ASSERT_TRUE(gravar(w).ok());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Valor_Credito FROM Cliente WHERE Codigo = 56")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Valor_Credito FROM Cliente WHERE Codigo = 56")),
+              QStringList{QStringLiteral("0")});
 }
 
 PDV_DB_TEST_SUITE(GravacaoPagamentoTest);

@@ -6,8 +6,8 @@
 
 #include "platform/clock.h"
 #include "sale/gravacao.h"
-#include "sale/vendatabela.h"
-#include "shell/worktables.h"
+#include "sale/tabelavenda.h"
+#include "shell/tabelastrabalho.h"
 
 #include "fixedclock.h"
 

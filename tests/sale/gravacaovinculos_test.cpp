@@ -29,8 +29,8 @@ TEST_P(GravacaoVinculosTest, OrcamentoOsAtendimentoTrocaEAbastecimentos)
                        "(1, 1, ?, 20.5, 123, 'N'), (2, 1, ?, 10, 60, 'N')"),
         {quando, quando.addSecs(1)});
 
-    item(20, 1, 8, 66);     // a service of attendance 66
-    item(10, 20.5, 6);      // the fuelling's litres
+    item(20, 1, 8, 66); // a service of attendance 66
+    item(10, 20.5, 6); // the fuelling's litres
     VendaParaGravar v = vendaDinheiro(131, 131);
     v.orcamento = 900;
     v.ordemServico = 800;

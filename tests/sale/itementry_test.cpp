@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/waiter.h"
 #include "sale/vendacupom.h"
-#include "shell/worktables.h"
+#include "shell/tabelastrabalho.h"
 #include "ui/fields.h"
 
 #include "fixedclock.h"
@@ -62,7 +62,8 @@ protected:
         run(QStringLiteral("UPDATE Produto SET Combustivel = 'S' WHERE Codigo = 400"));
         produto(500, "REFRIGERANTE", "UN", 10.00);
         run(QStringLiteral("INSERT INTO Lista_Preco (Codigo, Descricao) VALUES (1, 'ATACADO'), (2, 'FUNCIONARIO')"));
-        run(QStringLiteral("INSERT INTO Produto_Preco (Produto, Valor, Lista_Preco) VALUES (500, 9, 1), (500, 8.5, 2)"));
+        run(QStringLiteral(
+            "INSERT INTO Produto_Preco (Produto, Valor, Lista_Preco) VALUES (500, 9, 1), (500, 8.5, 2)"));
         produto(600, "SERVICO AVULSO", "UN", 0);
         run(QStringLiteral("UPDATE Produto SET Informar_Preco = 'S' WHERE Codigo = 600"));
         produto(610, "CARNE MOIDA", "KG", 3.00);
@@ -72,7 +73,8 @@ protected:
         run(QStringLiteral("UPDATE Produto SET Pesado_Caixa = 'S' WHERE Codigo = 800"));
         produto(900, "CAFE", "UN", 9.00);
         run(QStringLiteral("UPDATE Produto SET Preco_Desconto = 8 WHERE Codigo = 900"));
-        run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Codigo_Barra) VALUES (7, 'ANA', '0000000000070')"));
+        run(QStringLiteral(
+            "INSERT INTO Usuario (Codigo, Abreviacao, Codigo_Barra) VALUES (7, 'ANA', '0000000000070')"));
     }
 
     void produto(qint64 codigo, const char *nome, const char *unidade, double preco, const char *barra = "")
@@ -163,12 +165,12 @@ TEST_P(ItemEntryTest, CodesAndLabelsGiveTheirQuantityPriceAndTotal)
         double quantidade, unitario, total;
     };
     const Caso casos[] = {
-        {"123", 123, 1, 10.00, 10.00},           // typed code
+        {"123", 123, 1, 10.00, 10.00}, // typed code
         {"7891000100103", 123, 1, 10.00, 10.00}, // the product's bar code
-        {"7891000200200", 124, 1, 7.50, 7.50},   // an extra bar code (Produto_Barra)
+        {"7891000200200", 124, 1, 7.50, 7.50}, // an extra bar code (Produto_Barra)
         {"2001234012345", 200, 1.234, 10.00, 12.34}, // weighed label, price in the code
         {"2001234007501", 200, 0.75, 10.00, 7.50},
-        {"900", 900, 1, 8.00, 8.00},             // the discounted price wins
+        {"900", 900, 1, 8.00, 8.00}, // the discounted price wins
     };
     EntradaItem &e = criar();
     double soma = 0;
@@ -280,7 +282,8 @@ TEST_P(ItemEntryTest, SqlFragmentsAreOnlyText)
             const Passo p = digitar(t);
             EXPECT_FALSE(p.adicionado) << mau;
             if (e.bloqueada()) {
-                EXPECT_EQ(e.campos().nome, QStringLiteral("PRODUTO ( ") + t.trimmed() + QStringLiteral(" ) NÃO ENCONTRADO !! "));
+                EXPECT_EQ(e.campos().nome,
+                          QStringLiteral("PRODUTO ( ") + t.trimmed() + QStringLiteral(" ) NÃO ENCONTRADO !! "));
             }
             e.desbloquear();
         }
@@ -369,8 +372,9 @@ TEST_P(ItemEntryTest, StockCountsOnlyTheLiveRowsOfThisSale)
     EXPECT_TRUE(comQuantidade("3").adicionado);
     Passo p = comQuantidade("3");
     EXPECT_FALSE(p.adicionado);
-    EXPECT_EQ(textos(p.avisos),
-              QStringList{QStringLiteral("Não há quantidade suficiente no estoque ( 2,000 ) para realizar esta venda")});
+    EXPECT_EQ(
+        textos(p.avisos),
+        QStringList{QStringLiteral("Não há quantidade suficiente no estoque ( 2,000 ) para realizar esta venda")});
     EXPECT_EQ(e.campos().produto, QString());
     // The cancelled row gives its quantity back.
     ASSERT_TRUE(e.recalcularValor(1).ok());
@@ -709,15 +713,15 @@ TEST_P(ItemEntryTest, ShopBarCodeCarriesTheInternalCode)
         const char *nome; // the name field when nothing was rung up
     };
     const Caso casos[] = {
-        {"990124000007", 124, nullptr},            // characters 3 to 6: 0124
-        {"000123999999", 123, nullptr},            // a leading 0: not a bar code on file, still ours
-        {"9901240000", 0, "PRODUTO ( 9901240000 ) NÃO ENCONTRADO !! "},     // another length
+        {"990124000007", 124, nullptr}, // characters 3 to 6: 0124
+        {"000123999999", 123, nullptr}, // a leading 0: not a bar code on file, still ours
+        {"9901240000", 0, "PRODUTO ( 9901240000 ) NÃO ENCONTRADO !! "}, // another length
         {"9901240000077", 0, "PRODUTO ( 9901240000077 ) NÃO ENCONTRADO !! "},
         {"990999000000", 0, "PRODUTO ( 990999000000 ) NÃO ENCONTRADO !! "}, // no product 999
         {"99AB12000000", 0, "PRODUTO ( 99AB12000000 ) NÃO ENCONTRADO !! "}, // letters where the code goes
         {"99 124000000", 0, "PRODUTO ( 99 124000000 ) NÃO ENCONTRADO !! "},
         {"99'1;DROP--x", 0, "PRODUTO ( 99'1;DROP--x ) NÃO ENCONTRADO !! "},
-        {"990201000000", 0, "Produto Inativo"},    // found, but not for sale
+        {"990201000000", 0, "Produto Inativo"}, // found, but not for sale
     };
     EntradaItem &e = criar();
     int itens = 0;
@@ -763,7 +767,12 @@ TEST_P(ItemEntryTest, WeighedLabelOfAnInactiveOrUnpricedProduct)
     };
     const Caso casos[] = {
         {"S", 10.00, "Produto não encontrado", {}, "1,000", Campo::Produto, true},
-        {"N", 0, "QUEIJO", {QStringLiteral("Informe o Preço do Produto no Vevizeruda!")}, "0,000", Campo::Unitario,
+        {"N",
+         0,
+         "QUEIJO",
+         {QStringLiteral("Informe o Preço do Produto no Vevizeruda!")},
+         "0,000",
+         Campo::Unitario,
          false},
     };
     for (const Caso &c : casos) {
@@ -796,13 +805,13 @@ TEST_P(ItemEntryTest, TruncatedTotalsInTheTableTheTotalAndThePrinter)
         bool truncar;
         int casasValor;
         double preco;
-        double total;         // the work table's item total
+        double total; // the work table's item total
         const char *totalTela; // the sale total shown
-        double enviado;       // the unit price the printer got
-        const char *fita;     // on the printer's tape
+        double enviado; // the unit price the printer got
+        const char *fita; // on the printer's tape
     };
     const Caso casos[] = {
-        {false, 2, 7.50, 9.26, "9,26", 7.50, "1,234 KG x 7,500"},  // 9,255
+        {false, 2, 7.50, 9.26, "9,26", 7.50, "1,234 KG x 7,500"}, // 9,255
         {true, 2, 7.50, 9.25, "9,25", 7.50, "1,234 KG x 7,500"},
         {false, 3, 7.505, 9.261, "9,26", 7.505, "1,234 KG x 7,505"}, // 9,26117
         {true, 3, 7.505, 9.26, "9,26", 7.50, "1,234 KG x 7,500"},

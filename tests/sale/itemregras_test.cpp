@@ -1,6 +1,6 @@
+#include "sale/balancafilizola.h"
+#include "sale/balancatoledo.h"
 #include "sale/itemregras.h"
-#include "sale/scalefilizola.h"
-#include "sale/scaletoledo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,11 @@ TEST(ItemMoney, TotalsRoundHalfAwayOrCutWhenTruncating)
         double esperado;
     };
     const Caso casos[] = {
-        {1.234, 7.50, false, 9.26},  // 9,255 rounds up, not down through binary error
-        {1.234, 7.50, true, 9.25},   // a pump fuelling cuts
-        {3, 3.33, false, 9.99},
-        {0.333, 2.99, false, 1.00},  // 0,99567
-        {2.5, 1.99, false, 4.98},    // 4,975
-        {2.5, 1.99, true, 4.97},
-        {10, 0.1, false, 1.00},
-        {1.005, 1, false, 1.01},
+        {1.234, 7.50, false, 9.26}, // 9,255 rounds up, not down through binary error
+        {1.234, 7.50, true, 9.25}, // a pump fuelling cuts
+        {3, 3.33, false, 9.99},     {0.333, 2.99, false, 1.00}, // 0,99567
+        {2.5, 1.99, false, 4.98}, // 4,975
+        {2.5, 1.99, true, 4.97},    {10, 0.1, false, 1.00},     {1.005, 1, false, 1.01},
     };
     for (const Caso &c : casos)
         EXPECT_DOUBLE_EQ(totalItem(c.q, c.u, c.truncar, 2), c.esperado) << c.q << " x " << c.u;
@@ -42,7 +39,7 @@ TEST(ItemMoney, CashDiscountAndFactor)
     EXPECT_DOUBLE_EQ(precoComDesconto(10.00, 0, 2), 10.00);
     EXPECT_DOUBLE_EQ(precoComDesconto(10.00, 5, 2), 9.50);
     EXPECT_DOUBLE_EQ(precoComDesconto(3.33, 10, 2), 3.00); // 2,997
-    EXPECT_DOUBLE_EQ(precoComFator(2.35, 1.5, 2), 3.53);   // 3,525
+    EXPECT_DOUBLE_EQ(precoComFator(2.35, 1.5, 2), 3.53); // 3,525
 }
 
 TEST(WeighedLabel, PriceOrWeightInTheCode)
@@ -74,7 +71,7 @@ TEST(ProductField, AsteriskQuantity)
         double q;
         const char *resto;
     };
-    const Caso casos[] = {{"3*", 3, ""}, {"0*123", 0, "123"}, {"2,5*7891", 2.5, "7891"},
+    const Caso casos[] = {{"3*", 3, ""},       {"0*123", 0, "123"}, {"2,5*7891", 2.5, "7891"},
                           {"ABC*12", 1, "12"}, {"20000*5", 1, "5"}, {"*", 1, ""}};
     for (const Caso &c : casos) {
         auto a = separarAsterisco(QString::fromLatin1(c.texto));
@@ -103,13 +100,27 @@ TEST(TaxCodes, MappedForEachModel)
         const char *modelo, *taxa, *esperado;
     };
     const Caso casos[] = {
-        {"bematech", "", "I1"},         {"bematech térmica", "ii", "I1"}, {"bematech", "T01", "T01"},
-        {"sweda", "II", "I"},           {"sweda", "", "I"},               {"sweda", "F", "F"},
-        {"elgin", "i", "I00"},          {"elgin", "F1", "F00"},           {"elgin", "n", "N00"},
-        {"elgin", "1", "T01"},          {"elgin", "17", "T17"},           {"elgin", "", "I00"},
-        {"elgin térmica", "II", "-3"},  {"elgin térmica", "F", "-2"},     {"elgin térmica", "N", "-3"},
-        {"schalter", "", "00"},         {"schalter", "T1", "T1"},         {"daruma fs345", "I", "II"},
-        {"daruma fs345", "", "I"},      {"corisco", "", ""},              {"<< nenhuma >>", "F", "F"},
+        {"bematech", "", "I1"},
+        {"bematech térmica", "ii", "I1"},
+        {"bematech", "T01", "T01"},
+        {"sweda", "II", "I"},
+        {"sweda", "", "I"},
+        {"sweda", "F", "F"},
+        {"elgin", "i", "I00"},
+        {"elgin", "F1", "F00"},
+        {"elgin", "n", "N00"},
+        {"elgin", "1", "T01"},
+        {"elgin", "17", "T17"},
+        {"elgin", "", "I00"},
+        {"elgin térmica", "II", "-3"},
+        {"elgin térmica", "F", "-2"},
+        {"elgin térmica", "N", "-3"},
+        {"schalter", "", "00"},
+        {"schalter", "T1", "T1"},
+        {"daruma fs345", "I", "II"},
+        {"daruma fs345", "", "I"},
+        {"corisco", "", ""},
+        {"<< nenhuma >>", "F", "F"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(taxaParaModelo(QString::fromUtf8(c.modelo), QString::fromLatin1(c.taxa)),
@@ -130,11 +141,22 @@ TEST(Units, OnlyTheFractionalUnitsTakeFractions)
 
 TEST(ToledoScale, AnswersAndGarbledAnswers)
 {
-    EXPECT_DOUBLE_EQ(*lerRespostaToledo(QByteArray("\x02" "01.250")), 1.25);
+    EXPECT_DOUBLE_EQ(*lerRespostaToledo(QByteArray("\x02"
+                                                   "01.250")),
+                     1.25);
     EXPECT_DOUBLE_EQ(*lerRespostaToledo(QByteArray("01.250\r")), 1.25); // STX missing
-    EXPECT_DOUBLE_EQ(*lerRespostaToledo(QByteArray("\x02" "12.005\r")), 12.005);
-    for (const QByteArray &mau : {QByteArray(), QByteArray("\x02" "0A.250"), QByteArray("\x02" "01.2"),
-                                  QByteArray("\x02" "\r\r\r\r\r\r"), QByteArray("\x02" "01.2X0")})
+    EXPECT_DOUBLE_EQ(*lerRespostaToledo(QByteArray("\x02"
+                                                   "12.005\r")),
+                     12.005);
+    for (const QByteArray &mau : {QByteArray(),
+                                  QByteArray("\x02"
+                                             "0A.250"),
+                                  QByteArray("\x02"
+                                             "01.2"),
+                                  QByteArray("\x02"
+                                             "\r\r\r\r\r\r"),
+                                  QByteArray("\x02"
+                                             "01.2X0")})
         EXPECT_FALSE(lerRespostaToledo(mau)) << mau.toHex().constData();
 }
 

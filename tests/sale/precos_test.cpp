@@ -1,16 +1,16 @@
+#include "sale/leitorcodigo.h"
 #include "sale/precosetiqueta.h"
 #include "sale/precosservice.h"
-#include "sale/precoswindow.h"
-#include "sale/scanner.h"
+#include "sale/v_precos.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
-#include "shell/hooks.h"
+#include "shell/shellhooks.h"
 
 #include "scriptedprompter.h"
 
-#include "widgettest.h"
 #include "schemadbtest.h"
+#include "widgettest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,14 +33,15 @@ protected:
         sessao.config.set(QStringLiteral("Casas_Decimais_Qtde"), QStringLiteral("0"));
         run(QStringLiteral("INSERT INTO Marca (Codigo, Nome) VALUES (1, 'NESTLÉ')"));
         run(QStringLiteral("INSERT INTO Tamanho (Codigo, Descricao) VALUES (1, 'P'), (2, 'M'), (3, 'G')"));
-        run(QStringLiteral(
-            "INSERT INTO Produto (Codigo, Nome, Codigo_Barra, Preco_Produto, Preco_Desconto, Quantidade, Marca, Referencia) "
-            "VALUES (10, 'LEITE CX 12', '7891000100103', 24, 0, 12, 1, 'LT12'), "
-            "(20, 'CAMISA POLO', '1789100020001', 59.9, 49.9, 1, NULL, ''), "
-            "(21, 'CAMISA POLO', '2789100020001', 59.9, 0, 1, NULL, ''), "
-            "(22, 'CAMISA POLO', '3789100020001', 59.9, 0, 0, NULL, '')"));
+        run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Codigo_Barra, Preco_Produto, Preco_Desconto, "
+                           "Quantidade, Marca, Referencia) "
+                           "VALUES (10, 'LEITE CX 12', '7891000100103', 24, 0, 12, 1, 'LT12'), "
+                           "(20, 'CAMISA POLO', '1789100020001', 59.9, 49.9, 1, NULL, ''), "
+                           "(21, 'CAMISA POLO', '2789100020001', 59.9, 0, 1, NULL, ''), "
+                           "(22, 'CAMISA POLO', '3789100020001', 59.9, 0, 0, NULL, '')"));
         run(QStringLiteral("INSERT INTO Produto_Barra (Produto, Codigo_Barra) VALUES (10, '17891000100100')"));
-        run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 10, 25), (1, 21, 3), (2, 10, 99)"));
+        run(QStringLiteral(
+            "INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 10, 25), (1, 21, 3), (2, 10, 99)"));
     }
 
     PrecosService service() { return PrecosService(db(), sessao.config, {}); }
@@ -72,7 +73,7 @@ TEST_P(PrecosTest, ShopSpecificBarCodeCarriesTheInternalCode)
     sessao.config.set(QStringLiteral("Cod_Barras_Especifico_Inicio_Codigo"), QStringLiteral("3"));
     sessao.config.set(QStringLiteral("Cod_Barras_Especifico_Tam_Cod_Interno"), QStringLiteral("4"));
     EXPECT_EQ(found(QStringLiteral("990020777777")), 20);
-    EXPECT_EQ(found(QStringLiteral("99002077777")), -1);  // another length
+    EXPECT_EQ(found(QStringLiteral("99002077777")), -1); // another length
     EXPECT_EQ(found(QStringLiteral("99AB20777777")), -1); // not a number inside
 }
 

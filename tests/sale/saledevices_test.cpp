@@ -1,5 +1,5 @@
-#include "sale/scaletoledo.h"
-#include "sale/scanner.h"
+#include "sale/balancatoledo.h"
+#include "sale/leitorcodigo.h"
 
 #include "pty.h"
 
@@ -24,8 +24,9 @@ TEST(SerialScanner, BurstOfScansGivesOneCodeEach)
 
     ASSERT_TRUE(pty.write("7891000100103\r\n7891000200200\r\n2001234012345\r\n123\r"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return codigos.size() >= 4; }, 5000));
-    EXPECT_EQ(codigos, (QStringList{QStringLiteral("7891000100103"), QStringLiteral("7891000200200"),
-                                    QStringLiteral("2001234012345"), QStringLiteral("123")}));
+    EXPECT_EQ(codigos,
+              (QStringList{QStringLiteral("7891000100103"), QStringLiteral("7891000200200"),
+                           QStringLiteral("2001234012345"), QStringLiteral("123")}));
 
     // A scanner that sends no end character: the quiet line ends the code.
     codigos.clear();
@@ -47,7 +48,9 @@ TEST(SerialScanner, ControlCharactersAndEmptyLinesAreDropped)
     LeitorSerial leitor;
     QStringList codigos;
     QObject::connect(&leitor, &LeitorCodigo::codigoLido, [&](const QString &c) { codigos << c; });
-    leitor.receber(QByteArray("\x02" "7891000100103" "\x03\r\n\r\n \r\n"));
+    leitor.receber(QByteArray("\x02"
+                              "7891000100103"
+                              "\x03\r\n\r\n \r\n"));
     EXPECT_EQ(codigos, QStringList{QStringLiteral("7891000100103")});
 }
 
@@ -64,7 +67,8 @@ TEST(ToledoScaleOnSerial, AnswerAndGarbledAnswer)
 {
     test::PseudoTerminal pty;
     ASSERT_TRUE(pty.ok());
-    QByteArray resposta = QByteArray("\x02" "01.250");
+    QByteArray resposta = QByteArray("\x02"
+                                     "01.250");
     QByteArray pedido;
     pty.answer([&](const QByteArray &recebido) {
         pedido = recebido;
@@ -77,7 +81,8 @@ TEST(ToledoScaleOnSerial, AnswerAndGarbledAnswer)
     EXPECT_EQ(pedido, QByteArray("\x1b\r"));
 
     pty.stopAnswering();
-    resposta = QByteArray("\x02" "0A.2X0");
+    resposta = QByteArray("\x02"
+                          "0A.2X0");
     pty.answer([&](const QByteArray &recebido) { return recebido.endsWith("\x1b\r") ? resposta : QByteArray(); });
     l = balanca.ler();
     EXPECT_FALSE(l.ok);

@@ -7,20 +7,20 @@
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
-#include "sale/scalefilizola.h"
-#include "sale/scanner.h"
-#include "shell/hooks.h"
+#include "sale/balancafilizola.h"
+#include "sale/leitorcodigo.h"
 #include "shell/screenregistry.h"
-#include "shell/worktables.h"
+#include "shell/shellhooks.h"
+#include "shell/tabelastrabalho.h"
 #include "ui/keys.h"
 
 #include "fixedclock.h"
 #include "recordingwaiter.h"
 #include "scriptedprompter.h"
 
-#include "widgettest.h"
 #include "pty.h"
 #include "schemadbtest.h"
+#include "widgettest.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +111,8 @@ protected:
         fs.workTable = sessao.tabelaVenda;
         fiscal::FiscalConfig fc;
         fc.impressaoTicket = QStringLiteral("1");
-        impressora = std::make_unique<fiscal::BematechPrinter>(fiscal::fiscalModelOf(QStringLiteral("Bematech")), fs, fc);
+        impressora =
+            std::make_unique<fiscal::BematechPrinter>(fiscal::fiscalModelOf(QStringLiteral("Bematech")), fs, fc);
         servicos.fiscal = impressora.get();
         definir("Impressora_Fiscal", "Bematech");
         definir("Impressao_Ticket", "1");
@@ -307,7 +308,8 @@ TEST_P(VendaTest, ToledoWeighsOnEnterAndAGarbledAnswerBlocks)
     definir("Balanca_Caixa", "1");
     definir("Modelo_Balanca", "Toledo");
     definir("Porta_Toledo", "3");
-    QByteArray resposta("\x02" "01.250");
+    QByteArray resposta("\x02"
+                        "01.250");
     pty.answer([&](const QByteArray &r) { return r.endsWith("\x1b\r") ? resposta : QByteArray(); });
     Venda &v = abrir();
     QTest::keyClick(produto, Qt::Key_Return); // empty field: weigh first
@@ -322,7 +324,8 @@ TEST_P(VendaTest, ToledoWeighsOnEnterAndAGarbledAnswerBlocks)
     EXPECT_DOUBLE_EQ(linhas().at(1).total, 9.38); // 7,50 x 1,250
 
     pty.stopAnswering();
-    resposta = QByteArray("\x02" "?!.@#$");
+    resposta = QByteArray("\x02"
+                          "?!.@#$");
     pty.answer([&](const QByteArray &r) { return r.endsWith("\x1b\r") ? resposta : QByteArray(); });
     registrar(QStringLiteral("800"));
     EXPECT_EQ(linhas().size(), 2);
@@ -499,7 +502,7 @@ TEST_P(VendaTest, ALetterOrF2SearchesAndTheChosenProductIsRungUp)
         {"f", "F", "124", 124},
         {nullptr, "", "123", 123},
         {".", ".", "610", 610}, // without Ponto_em_Virgula a "." is no number
-        {"x", "X", "", 0},      // the search left with nothing
+        {"x", "X", "", 0}, // the search left with nothing
     };
     int itens = 0;
     for (const Caso &c : casos) {
@@ -623,13 +626,11 @@ TEST_P(VendaTest, ZeroLabelsAndThePointAsComma)
     };
     const Caso casos[] = {
         {"N", "0001234012345", 210, 1.234, 12.34}, // price in the label: 12,34 at 10,00 the kilo
-        {"N", "0789100030030", 220, 1, 2.00},      // a "0" code of a product not weighed
-        {"N", "0001234099995", 0, 0, 0},           // another value is another bar code
-        {"N", "1.5*610", 610, 15, 45.00},          // "." groups thousands
-        {"S", "1.5*610", 610, 1.5, 4.50},
-        {"S", ".5*610", 610, 0.5, 1.50},           // and is no search
-        {"S", "2,5*610", 610, 2.5, 7.50},
-        {"S", "0001234012345", 210, 1.234, 12.34},
+        {"N", "0789100030030", 220, 1, 2.00}, // a "0" code of a product not weighed
+        {"N", "0001234099995", 0, 0, 0}, // another value is another bar code
+        {"N", "1.5*610", 610, 15, 45.00}, // "." groups thousands
+        {"S", "1.5*610", 610, 1.5, 4.50},          {"S", ".5*610", 610, 0.5, 1.50}, // and is no search
+        {"S", "2,5*610", 610, 2.5, 7.50},          {"S", "0001234012345", 210, 1.234, 12.34},
     };
     QString ponto;
     for (const Caso &c : casos) {
@@ -647,7 +648,8 @@ TEST_P(VendaTest, ZeroLabelsAndThePointAsComma)
         if (c.produto == 0) {
             EXPECT_EQ(l.size(), antes) << nome;
             EXPECT_EQ(texto("lblProduto"),
-                      QStringLiteral("PRODUTO ( ") + QString::fromLatin1(c.digitado) + QStringLiteral(" ) NÃO ENCONTRADO !! "))
+                      QStringLiteral("PRODUTO ( ") + QString::fromLatin1(c.digitado)
+                          + QStringLiteral(" ) NÃO ENCONTRADO !! "))
                 << nome;
             continue;
         }

@@ -1,12 +1,12 @@
-#include "search/searchkeys.h"
 #include "search/p_procur.h"
+#include "search/searchkeys.h"
 
 #include "platform/prompter.h"
 
 #include "scriptedprompter.h"
 
-#include "widgettest.h"
 #include "schemadbtest.h"
+#include "widgettest.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -41,15 +41,13 @@ protected:
             const char *cpf;
             const char *inactive;
         } customers[] = {
-            {1, "JOSÉ DA SILVA", "", "111.444.777-35", "N"},
-            {2, "JOZE SOUZA", "", "", nullptr},
-            {3, "MARIA JOSÉ", "JOSEFINA", "", "N"},
-            {4, "JOSUÉ ANTIGO", "", "", "S"},
-            {5, "D'ÁVILA MATERIAIS", "", "", "N"},
-            {6, "CAFÉ DO PONTO", "", "", "N"},
+            {1, "JOSÉ DA SILVA", "", "111.444.777-35", "N"}, {2, "JOZE SOUZA", "", "", nullptr},
+            {3, "MARIA JOSÉ", "JOSEFINA", "", "N"},          {4, "JOSUÉ ANTIGO", "", "", "S"},
+            {5, "D'ÁVILA MATERIAIS", "", "", "N"},           {6, "CAFÉ DO PONTO", "", "", "N"},
         };
         for (const auto &c : customers)
-            run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Nome_Fantasia, CPF, Inativo) VALUES (?, ?, ?, ?, ?)"),
+            run(QStringLiteral(
+                    "INSERT INTO Cliente (Codigo, Nome, Nome_Fantasia, CPF, Inativo) VALUES (?, ?, ?, ?, ?)"),
                 {c.code, QString::fromUtf8(c.name), QString::fromUtf8(c.fantasy), QString::fromUtf8(c.cpf),
                  c.inactive ? QVariant(QString::fromLatin1(c.inactive)) : QVariant(QMetaType(QMetaType::QString))});
 
@@ -67,9 +65,11 @@ protected:
             {13, "LEITE COM CAFE", "7891000400404", 6.2, 1, ""},
         };
         for (const auto &p : products)
-            run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Codigo_Barra, Preco_Produto, Cor, Observacao, Inativo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 'N')"),
-                {p.code, QString::fromUtf8(p.name), QString::fromLatin1(p.bar), p.price, p.color, QString::fromUtf8(p.obs)});
+            run(QStringLiteral(
+                    "INSERT INTO Produto (Codigo, Nome, Codigo_Barra, Preco_Produto, Cor, Observacao, Inativo) "
+                    "VALUES (?, ?, ?, ?, ?, ?, 'N')"),
+                {p.code, QString::fromUtf8(p.name), QString::fromLatin1(p.bar), p.price, p.color,
+                 QString::fromUtf8(p.obs)});
         run(QStringLiteral("INSERT INTO Cores (Codigo, Nome) VALUES (1, 'MARROM'), (2, 'PRETO')"));
         run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 10, 25.5)"));
     }
@@ -150,16 +150,21 @@ TEST_P(SearchServiceTest, OneCharacterIsNotEnough)
 
 TEST_P(SearchServiceTest, ProductColumnsComeFromTheConfigurationWithTheirJoins)
 {
-    configureProductColumns({{"Codigo", "Código"}, {"Nome", "Descrição"}, {"Cor", "Cor"}, {"Marca", "Marca"},
-                             {"Preco_Produto", "Preço"}, {"Estoque", "Estoque"}});
+    configureProductColumns({{"Codigo", "Código"},
+                             {"Nome", "Descrição"},
+                             {"Cor", "Cor"},
+                             {"Marca", "Marca"},
+                             {"Preco_Produto", "Preço"},
+                             {"Estoque", "Estoque"}});
     Result<std::optional<SearchRequest>> request = productSearch(db(), config);
     ASSERT_TRUE(request.ok()) << request.message().toStdString();
     ASSERT_TRUE(request->has_value());
     const SearchRequest &r = **request;
     // The stock is read (Roteador "N"): its column and join are there.
     EXPECT_EQ(r.columns.size(), 6);
-    EXPECT_EQ(r.from, QStringLiteral("((Produto P Left Join Estoque E On E.Produto = P.Codigo) "
-                                     "Left Join Cores C On C.Codigo = P.Cor) Left Join Marca M On M.Codigo = P.Marca"));
+    EXPECT_EQ(r.from,
+              QStringLiteral("((Produto P Left Join Estoque E On E.Produto = P.Codigo) "
+                             "Left Join Cores C On C.Codigo = P.Cor) Left Join Marca M On M.Codigo = P.Marca"));
 
     SearchService service(env());
     const SearchOutcome out = service.search(r, QStringLiteral("cafe"));
@@ -182,7 +187,9 @@ TEST_P(SearchServiceTest, RouterTerminalWithoutBackOfficeStockKeepsColumnsInLine
     // No stock column, so no stock title either: the colour stays under "Cor".
     ASSERT_EQ(r.columns.size(), 3);
     EXPECT_EQ(r.columns.at(1).title, QStringLiteral("Cor"));
-    EXPECT_EQ(r.from, QStringLiteral("(Produto P Left Join Cores C On C.Codigo = P.Cor) Left Join Marca M On M.Codigo = P.Marca"));
+    EXPECT_EQ(
+        r.from,
+        QStringLiteral("(Produto P Left Join Cores C On C.Codigo = P.Cor) Left Join Marca M On M.Codigo = P.Marca"));
     SearchService service(env());
     const SearchOutcome out = service.search(r, QStringLiteral("cafe"));
     ASSERT_EQ(out.kind, SearchOutcome::Found) << out.error.toStdString();
@@ -231,8 +238,8 @@ TEST_P(SearchServiceTest, UnreachableBackOfficeSwitchesItsStockOff)
     ASSERT_EQ(out.kind, SearchOutcome::Found) << out.error.toStdString();
     EXPECT_EQ(firstColumn(out), QStringList{"12"});
     EXPECT_EQ(config.valor(QStringLiteral("Ler_Estoque_Vevizeruda")), QStringLiteral("N"));
-    Result<QString> stored = data::Ler_Configuracao(db(), QStringLiteral("Configuracoes_PDV"),
-                                                    QStringLiteral("Ler_Estoque_Vevizeruda"), 1);
+    Result<QString> stored =
+        data::Ler_Configuracao(db(), QStringLiteral("Configuracoes_PDV"), QStringLiteral("Ler_Estoque_Vevizeruda"), 1);
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(*stored, QStringLiteral("N"));
     // Later searches do not try the server again.
@@ -280,7 +287,8 @@ TEST_P(SearchServiceTest, SellersAndCities)
 {
     run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES "
                        "(7, 'ANA', 'ANA PAULA', 'N'), (8, 'ANTONIO', 'ANTÔNIO', 'S')"));
-    run(QStringLiteral("INSERT INTO Cidade (Codigo, Cidade, Estado) VALUES (1, 'SÃO PAULO', 'SP'), (2, 'SANTOS', 'SP')"));
+    run(QStringLiteral(
+        "INSERT INTO Cidade (Codigo, Cidade, Estado) VALUES (1, 'SÃO PAULO', 'SP'), (2, 'SANTOS', 'SP')"));
     SearchService service(env());
     EXPECT_EQ(firstColumn(service.search(sellerSearch(), QStringLiteral("an"))), QStringList{"7"});
     EXPECT_EQ(firstColumn(service.search(citySearch(), QStringLiteral("sao"))), QStringList{"1"});

@@ -23,8 +23,7 @@ protected:
         QApplication::setActiveWindow(t.get());
         return t;
     }
-    template <typename W>
-    W *campo(ConfigScreen &t, const char *nome)
+    template <typename W> W *campo(ConfigScreen &t, const char *nome)
     {
         auto *w = qobject_cast<W *>(t.controle(QLatin1String(nome)));
         EXPECT_NE(w, nullptr) << nome;
@@ -32,14 +31,16 @@ protected:
     }
     QString coluna(const char *nome)
     {
-        auto v = db().scalar(QStringLiteral("SELECT %1 FROM Configuracoes_PDV WHERE Numero_PDV = 1").arg(QLatin1String(nome)));
+        auto v = db().scalar(
+            QStringLiteral("SELECT %1 FROM Configuracoes_PDV WHERE Numero_PDV = 1").arg(QLatin1String(nome)));
         return v.ok() ? data::textOf(*v) : QStringLiteral("<erro>");
     }
 };
 
 TEST_P(ConfigScreenTest, SaveAndLoadAgainRoundTrip)
 {
-    run(QStringLiteral("UPDATE Configuracoes_PDV SET Informativo_Venda = 'X', Caminho_txt = '/dados/txt' WHERE Numero_PDV = 1"));
+    run(QStringLiteral(
+        "UPDATE Configuracoes_PDV SET Informativo_Venda = 'X', Caminho_txt = '/dados/txt' WHERE Numero_PDV = 1"));
     auto t = abrir();
     EXPECT_EQ(campo<QLineEdit>(*t, "txtNumero_PDV")->text(), QStringLiteral("1"));
     EXPECT_EQ(campo<QLineEdit>(*t, "txtN_Banco")->text(), localizacao());
@@ -99,7 +100,8 @@ TEST_P(ConfigScreenTest, AFailedCheckSavesNothingAndFocusesTheField)
 
 TEST_P(ConfigScreenTest, OnlyTheMaintenanceLoginEditsTheLastNumbers)
 {
-    run(QStringLiteral("UPDATE Configuracoes_PDV SET Roteador = 'S', Ultima_Venda = 40, Ultima_Troca = 15 WHERE Numero_PDV = 1"));
+    run(QStringLiteral(
+        "UPDATE Configuracoes_PDV SET Roteador = 'S', Ultima_Venda = 40, Ultima_Troca = 15 WHERE Numero_PDV = 1"));
     // With the router on, the typed numbers are what is saved.
     settings->setValue(QStringLiteral("N_Banco_Servidor"), tempPath(QStringLiteral("servidor.db")));
     QFile servidor(tempPath(QStringLiteral("servidor.db")));

@@ -105,9 +105,10 @@ TEST_P(LoginTest, MaintenanceLoginNeedsTheSecretAndTheDaysCode)
     settings->setValue(QStringLiteral("Chave_Manutencao"), QStringLiteral("segredo da loja"));
     const QString codigo = data::maintenanceCode(QStringLiteral("segredo da loja"), clock.today());
     ASSERT_EQ(codigo.size(), 6);
-    EXPECT_EQ(autenticar(db(), QStringLiteral("segredo da loja"), clock.today().addDays(1), QStringLiteral("ZELTO"), codigo)
-                  .resultado,
-              ResultadoLogin::NaoEncontrado); // yesterday's code
+    EXPECT_EQ(
+        autenticar(db(), QStringLiteral("segredo da loja"), clock.today().addDays(1), QStringLiteral("ZELTO"), codigo)
+            .resultado,
+        ResultadoLogin::NaoEncontrado); // yesterday's code
 
     // "vb" only fills in the abbreviation: the code must still be typed.
     auto w = abrir();

@@ -1,8 +1,8 @@
 #include "shell/mainwindow.h"
 #include "shell/menumodel.h"
 #include "shell/relogio.h"
+#include "shell/tabelastrabalho.h"
 #include "shell/tela.h"
-#include "shell/worktables.h"
 
 #include "shelltest.h"
 
@@ -309,7 +309,8 @@ TEST_P(MainWindowTest, TopBarClockBannerAndExitImages)
     ASSERT_TRUE(data && hora && banner && fecha && abre);
     EXPECT_EQ(data->text(), QStringLiteral("10/03/2026"));
     EXPECT_EQ(hora->text(), QStringLiteral("09:30:00"));
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Rotulo"))->text(), QStringLiteral("Quando tiver dúvidas, tecle  F1"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Rotulo"))->text(),
+              QStringLiteral("Quando tiver dúvidas, tecle  F1"));
     EXPECT_EQ(fecha->toolTip(), QStringLiteral("Sair"));
 
     QList<int> visivel;

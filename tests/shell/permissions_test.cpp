@@ -43,23 +43,27 @@ TEST_P(PermissionsTest, UnknownEntriesAreRegisteredBelow500WithTheirType)
     EXPECT_EQ(codigoDe(QStringLiteral("C_Recebi")), 3);
     EXPECT_EQ(codigoDe(QStringLiteral("_Config2")), 4);
     EXPECT_EQ(codigoDe(QStringLiteral("Sair")), -1);
-    auto rows = db().select(QStringLiteral("SELECT Nome, Descricao, Tipo, Autorizar FROM Programa WHERE Codigo < 500 ORDER BY Codigo"));
+    auto rows = db().select(
+        QStringLiteral("SELECT Nome, Descricao, Tipo, Autorizar FROM Programa WHERE Codigo < 500 ORDER BY Codigo"));
     ASSERT_TRUE(rows.ok());
     QStringList vistos;
     while (rows->next())
         vistos << rows->text(0) + QLatin1Char('|') + rows->text(1) + QLatin1Char('|') + rows->text(2) + QLatin1Char('|')
                 + rows->text(3);
-    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Venda|Venda||"), QStringLiteral("R_Cupom|Reimprimir Cupom|R|"),
-                                   QStringLiteral("C_Recebi|Recebimento de Cliente|C|"),
-                                   QStringLiteral("_Config2|Configurações||")}));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("Venda|Venda||"), QStringLiteral("R_Cupom|Reimprimir Cupom|R|"),
+                           QStringLiteral("C_Recebi|Recebimento de Cliente|C|"),
+                           QStringLiteral("_Config2|Configurações||")}));
 
     // A second start registers nothing again; a missing type is set for this system only.
     run(QStringLiteral("UPDATE Programa SET Tipo = NULL WHERE Nome = 'R_Cupom'"));
-    run(QStringLiteral("INSERT INTO Programa (Codigo, Descricao, Nome, Autorizar, Sistema, Tipo) VALUES (900, 'outro', 'R_Cupom', '', 1, NULL)"));
+    run(QStringLiteral("INSERT INTO Programa (Codigo, Descricao, Nome, Autorizar, Sistema, Tipo) VALUES (900, 'outro', "
+                       "'R_Cupom', '', 1, NULL)"));
     (void)permissoes().Liberar_Menus(entradas);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Programa WHERE Codigo < 500"))->toInt(), 4);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tipo FROM Programa WHERE Nome = 'R_Cupom' AND Sistema = 2"))->toString(),
-              QStringLiteral("R"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT Tipo FROM Programa WHERE Nome = 'R_Cupom' AND Sistema = 2"))->toString(),
+        QStringLiteral("R"));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Tipo FROM Programa WHERE Codigo = 900"))->isNull());
 }
 
@@ -96,9 +100,9 @@ TEST_P(PermissionsTest, ProtectedOperationBranches)
     EXPECT_TRUE(supervisor.legendas.isEmpty());
 
     restringir(505);
-    autorizar(505, 1, 1);      // supervisor with the right
-    autorizar(505, 3, 0);      // may see only
-    autorizar(505, 4, 1, 1);   // the right, but of another system
+    autorizar(505, 1, 1); // supervisor with the right
+    autorizar(505, 3, 0); // may see only
+    autorizar(505, 4, 1, 1); // the right, but of another system
 
     struct Caso {
         qint64 operador;
@@ -107,13 +111,13 @@ TEST_P(PermissionsTest, ProtectedOperationBranches)
         bool perguntou;
     };
     const Caso casos[] = {
-        {1, QString(), true, false},               // own full right: no dialog
-        {2, QStringLiteral("1"), true, true},      // no row: a supervisor with the right
-        {2, QString(), false, true},               // dialog abandoned
-        {2, QStringLiteral("3"), false, true},     // supervisor who may only see
-        {3, QStringLiteral("1"), true, true},      // row with Gravar 0: supervisor of this system
-        {3, QStringLiteral("4"), false, true},     // ... a right of another system does not count
-        {2, QStringLiteral("4"), true, true},      // no row: any system's right counts
+        {1, QString(), true, false}, // own full right: no dialog
+        {2, QStringLiteral("1"), true, true}, // no row: a supervisor with the right
+        {2, QString(), false, true}, // dialog abandoned
+        {2, QStringLiteral("3"), false, true}, // supervisor who may only see
+        {3, QStringLiteral("1"), true, true}, // row with Gravar 0: supervisor of this system
+        {3, QStringLiteral("4"), false, true}, // ... a right of another system does not count
+        {2, QStringLiteral("4"), true, true}, // no row: any system's right counts
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.operador << " / " << c.supervisor.toStdString());

@@ -2,8 +2,8 @@
 #include "shell/carga.h"
 #include "shell/menumodel.h"
 #include "shell/singleinstance.h"
-#include "shell/startup.h"
-#include "shell/worktables.h"
+#include "shell/startupsequence.h"
+#include "shell/tabelastrabalho.h"
 
 #include "fixedhostinfo.h"
 #include "scriptedprompter.h"
@@ -164,9 +164,18 @@ TEST_P(CargaTest, LoadFillsTheSessionAndCreatesTheWorkTables)
     configurar(QStringLiteral("Alterar_Padrao"), QStringLiteral("F"));
     hooks.legendaReducaoZ = [](AppContext &) { return QStringLiteral("Redução Z (+ Arquivo Fiscal)"); };
     QStringList chamados;
-    hooks.migrarBanco = [&](AppContext &) { chamados << QStringLiteral("migrar"); return Status(); };
-    hooks.abrirImpressoraFiscal = [&](AppContext &) { chamados << QStringLiteral("fiscal"); return Status(); };
-    hooks.abrirLeitor = [&](AppContext &, int) { chamados << QStringLiteral("leitor"); return Status(); };
+    hooks.migrarBanco = [&](AppContext &) {
+        chamados << QStringLiteral("migrar");
+        return Status();
+    };
+    hooks.abrirImpressoraFiscal = [&](AppContext &) {
+        chamados << QStringLiteral("fiscal");
+        return Status();
+    };
+    hooks.abrirLeitor = [&](AppContext &, int) {
+        chamados << QStringLiteral("leitor");
+        return Status();
+    };
 
     const ResultadoCarga r = carregarJanelaPrincipal(ctx, *menus);
     EXPECT_TRUE(r.continuar);
@@ -205,7 +214,10 @@ TEST_P(CargaTest, ModesAndSettingsShowAndHideEntries)
     settings->setValue(QStringLiteral("Porta_Leitor"), QStringLiteral("0"));
     int porta = -1;
     bool bombas = false;
-    hooks.abrirLeitor = [&](AppContext &, int p) { porta = p; return Status(); };
+    hooks.abrirLeitor = [&](AppContext &, int p) {
+        porta = p;
+        return Status();
+    };
     hooks.iniciarAutomacaoBomba = [&](AppContext &) { bombas = true; };
 
     ASSERT_TRUE(carregarJanelaPrincipal(ctx, *menus).continuar);

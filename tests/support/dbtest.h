@@ -50,7 +50,7 @@ void dropFresh(const data::DbConfig &config);
 
 } // namespace pdv::test
 
-#define PDV_DB_TEST_SUITE(Fixture)                                                                       \
-    INSTANTIATE_TEST_SUITE_P(Engines, Fixture,                                                           \
-                             ::testing::Values(::pdv::data::Engine::SQLite, ::pdv::data::Engine::PostgreSQL), \
+#define PDV_DB_TEST_SUITE(Fixture)                                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture,                                                                         \
+                             ::testing::Values(::pdv::data::Engine::SQLite, ::pdv::data::Engine::PostgreSQL),          \
                              ::pdv::test::engineName)

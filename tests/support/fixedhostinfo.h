@@ -9,6 +9,7 @@ class FixedHostInfo final : public HostInfo {
 public:
     explicit FixedHostInfo(QString name) : m_name(std::move(name)) {}
     QString hostName() const override { return m_name; }
+    void set(QString name) { m_name = std::move(name); }
 
 private:
     QString m_name;

@@ -20,8 +20,7 @@ public:
             return answers.takeFirst();
         return message.escapeAnswer;
     }
-    std::optional<QString> askText(const QString &prompt, const QString &title,
-                                   const QString &initial) override
+    std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) override
     {
         shown.append(Message{prompt, title, Icon::Question, Buttons::OkCancel, Answer::Cancel});
         if (!textAnswers.isEmpty())
@@ -37,7 +36,12 @@ public:
         return out;
     }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
-    void clear() { shown.clear(); answers.clear(); textAnswers.clear(); }
+    void clear()
+    {
+        shown.clear();
+        answers.clear();
+        textAnswers.clear();
+    }
 
     QList<Message> shown;
     QList<Answer> answers;

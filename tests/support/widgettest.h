@@ -2,9 +2,9 @@
 
 // Small helpers for driving real widgets in the offscreen test session.
 
+#include "modal.h"
 #include <QApplication>
 #include <QTest>
-#include "modal.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -31,8 +31,7 @@ inline void settle()
     QCoreApplication::processEvents();
 }
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+template <typename T> T *child(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;

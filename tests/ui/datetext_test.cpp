@@ -15,22 +15,22 @@ TEST(DataAoSair, CompletesTheYearOrRefusesTheDate)
     const QList<Case> cases = {
         {QStringLiteral("31/12/99__"), QDate(1999, 12, 31)},
         {QStringLiteral("01/02/05__"), QDate(2005, 2, 1)},
-        {QStringLiteral("01/02/29__"), QDate(2029, 2, 1)},   // 00-29: this century
-        {QStringLiteral("01/02/30__"), QDate(1930, 2, 1)},   // 30-99: the last
-        {QStringLiteral("01/02/7___"), QDate(2007, 2, 1)},   // one digit
-        {QStringLiteral("01/02/207_"), QDate(2007, 2, 1)},   // three digits keep the last two
+        {QStringLiteral("01/02/29__"), QDate(2029, 2, 1)}, // 00-29: this century
+        {QStringLiteral("01/02/30__"), QDate(1930, 2, 1)}, // 30-99: the last
+        {QStringLiteral("01/02/7___"), QDate(2007, 2, 1)}, // one digit
+        {QStringLiteral("01/02/207_"), QDate(2007, 2, 1)}, // three digits keep the last two
         {QStringLiteral("01/02/199_"), QDate(1999, 2, 1)},
         {QStringLiteral("05/03/2007"), QDate(2007, 3, 5)},
-        {QStringLiteral("5_/3_/2007"), QDate(2007, 3, 5)},   // rewritten "05/03/2007"
+        {QStringLiteral("5_/3_/2007"), QDate(2007, 3, 5)}, // rewritten "05/03/2007"
         {QStringLiteral("31/02/2007"), QDate()},
         {QStringLiteral("29/02/2007"), QDate()},
         {QStringLiteral("29/02/2008"), QDate(2008, 2, 29)},
         {QStringLiteral("00/01/2007"), QDate()},
         {QStringLiteral("01/13/2007"), QDate()},
         {QStringLiteral("__/__/2007"), QDate()},
-        {QStringLiteral("31/12/1752"), QDate()},             // before the first date
+        {QStringLiteral("31/12/1752"), QDate()}, // before the first date
         {QStringLiteral("01/01/1753"), QDate(1753, 1, 1)},
-        {QStringLiteral("__/__/____"), std::nullopt},        // nothing typed
+        {QStringLiteral("__/__/____"), std::nullopt}, // nothing typed
         {QString(), std::nullopt},
     };
     for (const auto &c : cases)

@@ -26,13 +26,13 @@ TEST(FormatarNumero, BrazilianFormatWithExactHalfAwayRounding)
         {1234567.891, 2, QStringLiteral("1.234.567,89")},
         {1234.5, 2, QStringLiteral("1.234,50")},
         {QStringLiteral("1234,5"), 2, QStringLiteral("1.234,50")},
-        {2.675, 2, QStringLiteral("2,68")},       // 2,67499999... as a double
-        {1.005, 2, QStringLiteral("1,01")},       // 1,00499999... as a double
+        {2.675, 2, QStringLiteral("2,68")}, // 2,67499999... as a double
+        {1.005, 2, QStringLiteral("1,01")}, // 1,00499999... as a double
         {QStringLiteral("2,675"), 2, QStringLiteral("2,68")},
         {-1234.5, 2, QStringLiteral("-1.234,50")},
-        {-2.675, 2, QStringLiteral("-2,68")},     // away from zero on the negative side too
-        {-0.001, 2, QStringLiteral("0,00")},      // no "-0,00"
-        {0.995, 2, QStringLiteral("1,00")},       // carry into the whole part
+        {-2.675, 2, QStringLiteral("-2,68")}, // away from zero on the negative side too
+        {-0.001, 2, QStringLiteral("0,00")}, // no "-0,00"
+        {0.995, 2, QStringLiteral("1,00")}, // carry into the whole part
         {999999.995, 2, QStringLiteral("1.000.000,00")},
         {12, 3, QStringLiteral("12,000")},
         {QStringLiteral("abc"), 2, QStringLiteral("0,00")},
@@ -59,13 +59,20 @@ TEST(FormatarNumero, BrazilianFormatWithExactHalfAwayRounding)
 TEST(ValorNumerico, ReadsTheBrazilianWayWhateverTheLocale)
 {
     const QList<QPair<QString, double>> cases = {
-        {QStringLiteral("1.234,56"), 1234.56}, {QStringLiteral("-3,5"), -3.5},
-        {QStringLiteral("12"), 12},            {QStringLiteral("12.5"), 125}, // "." groups thousands
-        {QStringLiteral(" 7,25 "), 7.25},      {QStringLiteral(",5"), 0.5},
-        {QStringLiteral("5,"), 5},             {QStringLiteral("+2"), 2},
-        {QStringLiteral(""), 0},               {QStringLiteral("abc"), 0},
-        {QStringLiteral("1,2,3"), 0},          {QStringLiteral("1,2.3"), 0},
-        {QStringLiteral(","), 0},              {QStringLiteral("-"), 0},
+        {QStringLiteral("1.234,56"), 1234.56},
+        {QStringLiteral("-3,5"), -3.5},
+        {QStringLiteral("12"), 12},
+        {QStringLiteral("12.5"), 125}, // "." groups thousands
+        {QStringLiteral(" 7,25 "), 7.25},
+        {QStringLiteral(",5"), 0.5},
+        {QStringLiteral("5,"), 5},
+        {QStringLiteral("+2"), 2},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("1,2,3"), 0},
+        {QStringLiteral("1,2.3"), 0},
+        {QStringLiteral(","), 0},
+        {QStringLiteral("-"), 0},
         {QStringLiteral("R$ 5"), 0},
     };
     for (const auto &[text, expected] : cases)
@@ -120,14 +127,14 @@ TEST(Arredondar, ExactAtTheDecimalPlaces)
         double truncated;
     };
     const QList<Case> cases = {
-        {7.50 * 1.234, 2, 9.26, 9.25},    // 9,255 held as 9,25499999...
-        {3 * 0.1, 2, 0.30, 0.30},         // 0,30000000000000004 is not 0,29
+        {7.50 * 1.234, 2, 9.26, 9.25}, // 9,255 held as 9,25499999...
+        {3 * 0.1, 2, 0.30, 0.30}, // 0,30000000000000004 is not 0,29
         {10.0 / 3, 3, 3.333, 3.333},
         {2.675, 2, 2.68, 2.67},
         {1.005, 2, 1.01, 1.00},
-        {-2.675, 2, -2.68, -2.67},        // away from zero, toward zero
+        {-2.675, 2, -2.68, -2.67}, // away from zero, toward zero
         {0.1 + 0.2, 1, 0.3, 0.3},
-        {1.15 * 100, 0, 115, 115},        // 114,99999999999999 read as 115
+        {1.15 * 100, 0, 115, 115}, // 114,99999999999999 read as 115
         {123456789.255, 2, 123456789.26, 123456789.25},
         {19.999, 0, 20, 19},
         {0.0, 2, 0.0, 0.0},
@@ -156,7 +163,8 @@ TEST(Apostrofo, BecomesLeftQuotationMark)
 
 TEST(SemControle, StripsEveryControlCharacter)
 {
-    const QString hostile = QStringLiteral("CAFE\x1b" "d\x01\r\nPAO\x7f\tX");
+    const QString hostile = QStringLiteral("CAFE\x1b"
+                                           "d\x01\r\nPAO\x7f\tX");
     EXPECT_EQ(semControle(hostile), QStringLiteral("CAFEdPAOX"));
     EXPECT_EQ(semControle(QStringLiteral("AÇÃO nº 5")), QStringLiteral("AÇÃO nº 5"));
 }
@@ -199,8 +207,8 @@ TEST(CpfCnpj, WrongCheckDigitsAreReportedOtherLengthsSilently)
         {QStringLiteral("123.456.789-00"), QStringLiteral("CPF Digitado Errado!")},
         {QStringLiteral("12345678919"), QStringLiteral("CPF Digitado Errado!")},
         {QStringLiteral("11.222.333/0001-80"), QStringLiteral("CNPJ Digitado Errado!")},
-        {QStringLiteral("1234567890"), QString()},       // 10 digits
-        {QStringLiteral("123456789012"), QString()},     // 12 digits
+        {QStringLiteral("1234567890"), QString()}, // 10 digits
+        {QStringLiteral("123456789012"), QString()}, // 12 digits
         {QString(), QString()},
     };
     for (const auto &c : cases) {

@@ -59,7 +59,7 @@ TEST(KeyRules, NumberAndValueKeys)
         std::optional<QChar> result;
     };
     const QList<Case> cases = {
-        {u'.', QString(), false, u','},            // "." becomes ","
+        {u'.', QString(), false, u','}, // "." becomes ","
         {u',', QString(), false, u','},
         {u'5', QStringLiteral("1,2"), false, u'5'},
         {u',', QStringLiteral("1,2"), false, std::nullopt}, // a second separator

@@ -26,9 +26,10 @@ TEST(QtPrompter, BoxHasTheIconTitleAndButtons)
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("&Sim"));
     EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("&Não"));
 
-    const QList<QPair<Icon, QMessageBox::Icon>> icons = {
-        {Icon::Critical, QMessageBox::Critical}, {Icon::Warning, QMessageBox::Warning},
-        {Icon::Information, QMessageBox::Information}, {Icon::None, QMessageBox::NoIcon}};
+    const QList<QPair<Icon, QMessageBox::Icon>> icons = {{Icon::Critical, QMessageBox::Critical},
+                                                         {Icon::Warning, QMessageBox::Warning},
+                                                         {Icon::Information, QMessageBox::Information},
+                                                         {Icon::None, QMessageBox::NoIcon}};
     for (const auto &[ours, qt] : icons) {
         std::unique_ptr<QMessageBox> b(QtPrompter::buildBox(Message{QStringLiteral("x"), kProductName, ours}, nullptr));
         EXPECT_EQ(b->icon(), qt);

@@ -18,9 +18,9 @@ protected:
             return;
         run(QStringLiteral("CREATE TABLE Cliente (Codigo integer, Nome varchar(60))"));
         const QStringList names = {
-            QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"),  QStringLiteral("Maria José"),
+            QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"),     QStringLiteral("Maria José"),
             QStringLiteral("CAFÉ EXPRESSO"), QStringLiteral("cafe com leite"), QStringLiteral("CAFETEIRA"),
-            QStringLiteral("CHÁ MATE"),      QStringLiteral("AÇAÍ 500ML"),    QStringLiteral("D'ÁVILA"),
+            QStringLiteral("CHÁ MATE"),      QStringLiteral("AÇAÍ 500ML"),     QStringLiteral("D'ÁVILA"),
             QStringLiteral("ARROZ 5KG"),     QStringLiteral("JOAO"),
         };
         int code = 1;
@@ -32,8 +32,8 @@ protected:
     {
         QString text = typed;
         const QString pattern = ui::Padrao_Pesquisa(text);
-        auto rows = db().select(
-            QStringLiteral("SELECT Nome FROM Cliente WHERE pdv_fold(Nome) LIKE ? ORDER BY Codigo"), {pattern});
+        auto rows = db().select(QStringLiteral("SELECT Nome FROM Cliente WHERE pdv_fold(Nome) LIKE ? ORDER BY Codigo"),
+                                {pattern});
         EXPECT_TRUE(rows.ok()) << rows.message().toStdString();
         QStringList out;
         while (rows.ok() && rows->next())
@@ -44,10 +44,12 @@ protected:
 
 TEST_P(SearchPatternTest, AccentsCaseAndSZDoNotMatter)
 {
-    EXPECT_EQ(find(QStringLiteral("jose")),
-              (QStringList{QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"), QStringLiteral("Maria José")}));
-    EXPECT_EQ(find(QStringLiteral("JOZÉ")),
-              (QStringList{QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"), QStringLiteral("Maria José")}));
+    EXPECT_EQ(
+        find(QStringLiteral("jose")),
+        (QStringList{QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"), QStringLiteral("Maria José")}));
+    EXPECT_EQ(
+        find(QStringLiteral("JOZÉ")),
+        (QStringList{QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOZE SOUZA"), QStringLiteral("Maria José")}));
     EXPECT_EQ(find(QStringLiteral("acai")), (QStringList{QStringLiteral("AÇAÍ 500ML")}));
     EXPECT_EQ(find(QStringLiteral("cha")), (QStringList{QStringLiteral("CHÁ MATE")}));
     EXPECT_EQ(find(QStringLiteral("arros")), (QStringList{QStringLiteral("ARROZ 5KG")}));
@@ -55,8 +57,9 @@ TEST_P(SearchPatternTest, AccentsCaseAndSZDoNotMatter)
 
 TEST_P(SearchPatternTest, StarIsAWildcardInsideTheName)
 {
-    EXPECT_EQ(find(QStringLiteral("café*")),
-              (QStringList{QStringLiteral("CAFÉ EXPRESSO"), QStringLiteral("cafe com leite"), QStringLiteral("CAFETEIRA")}));
+    EXPECT_EQ(
+        find(QStringLiteral("café*")),
+        (QStringList{QStringLiteral("CAFÉ EXPRESSO"), QStringLiteral("cafe com leite"), QStringLiteral("CAFETEIRA")}));
     EXPECT_EQ(find(QStringLiteral("caf*leite")), (QStringList{QStringLiteral("cafe com leite")}));
     EXPECT_EQ(find(QStringLiteral("j*souza")), (QStringList{QStringLiteral("JOZE SOUZA")}));
 }

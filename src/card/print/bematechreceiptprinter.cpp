@@ -34,9 +34,9 @@ ReceiptPrintResult BematechCardReceiptPrinter::printCardReceipt(const CardReceip
             (void)m_printer.Cancela_Cupom(fiscal::CancelScope::DuringSale);
     }
     const QString text = textFor(receipt);
-    const fiscal::FiscalResult r =
-        voucher ? m_printer.Imprimir_Vinculado(receipt.paymentForm, receipt.valueText, receipt.identification, text)
-                : m_printer.Imprimir_Gerencial(text, true);
+    const fiscal::FiscalResult r = voucher
+        ? m_printer.Imprimir_Vinculado(receipt.paymentForm, receipt.valueText, receipt.identification, text)
+        : m_printer.Imprimir_Gerencial(text, true);
     if (!r.ok()) {
         // The undo that follows resets the printer itself.
         (void)m_printer.FinalizaModoTEF();

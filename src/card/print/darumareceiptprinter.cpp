@@ -74,8 +74,8 @@ bool DarumaCardReceiptPrinter::printLine(ReceiptKind kind, const QString &text)
         m_why = kNotAnswering;
         return false;
     }
-    const fiscal::FiscalResult r = kind == ReceiptKind::LinkedVoucher ? m_printer.Usa_Vinculado(text)
-                                                                       : m_printer.Relatorio_Gerencial(text);
+    const fiscal::FiscalResult r =
+        kind == ReceiptKind::LinkedVoucher ? m_printer.Usa_Vinculado(text) : m_printer.Relatorio_Gerencial(text);
     if (!r.ok())
         m_why = r.text;
     return r.ok();

@@ -6,8 +6,9 @@ namespace pdv::card {
 
 QString FiscalCardReceiptPrinter::textFor(const CardReceipt &receipt) const
 {
-    const QStringList lines = m_printer.capabilities().tearOffBetweenCopies ? receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "))
-                                       : receipt.printLines(CardReceipt::blankSeparator(), QStringLiteral("  "));
+    const QStringList lines = m_printer.capabilities().tearOffBetweenCopies
+        ? receipt.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" "))
+        : receipt.printLines(CardReceipt::blankSeparator(), QStringLiteral("  "));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -15,13 +16,13 @@ ReceiptPrintResult FiscalCardReceiptPrinter::printCardReceipt(const CardReceipt 
 {
     const QString text = textFor(receipt);
     const fiscal::FiscalResult r = receipt.kind == ReceiptKind::LinkedVoucher
-                                       ? m_printer.Imprimir_Vinculado(receipt.paymentForm, receipt.valueText,
-                                                                      receipt.identification, text)
-                                       : m_printer.Imprimir_Gerencial(text, true);
+        ? m_printer.Imprimir_Vinculado(receipt.paymentForm, receipt.valueText, receipt.identification, text)
+        : m_printer.Imprimir_Gerencial(text, true);
     if (r.ok())
         return ReceiptPrintResult::ok();
     if (r.notAvailable())
-        return ReceiptPrintResult::failed(QStringLiteral("A impressora fiscal configurada não imprime o comprovante do TEF."));
+        return ReceiptPrintResult::failed(
+            QStringLiteral("A impressora fiscal configurada não imprime o comprovante do TEF."));
     return ReceiptPrintResult::failed(r.text, r.shown);
 }
 

@@ -43,8 +43,7 @@ int copiesOf(const CardReceipt &receipt);
 // "Tentar imprimir novamente ?" / "Impressora não responde." (Yes/No, title
 // "Atenção"). No prompter counts as No.
 bool askPrintAgain(Prompter *prompter);
-inline const QString kPrintAgainQuestion =
-    QStringLiteral("Tentar imprimir novamente ?\nImpressora não responde.");
+inline const QString kPrintAgainQuestion = QStringLiteral("Tentar imprimir novamente ?\nImpressora não responde.");
 inline const QString kPrintAgainTitle = QStringLiteral("Atenção");
 
 // A model whose driver has no linked voucher or managerial report.

@@ -58,7 +58,8 @@ private:
     static fiscal::FiscalResult result(int code)
     {
         switch (code) {
-        case fiscal::Dll32phi::kOk: return fiscal::FiscalResult::done(0, code);
+        case fiscal::Dll32phi::kOk:
+            return fiscal::FiscalResult::done(0, code);
         case fiscal::Dll32phi::kNoAnswer:
             return fiscal::FiscalResult::trouble(QStringLiteral("A impressora fiscal não responde."), code);
         case fiscal::Dll32phi::kPaperOut:

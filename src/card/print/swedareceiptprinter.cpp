@@ -94,7 +94,8 @@ SwedaCardReceiptPrinter::Attempt SwedaCardReceiptPrinter::attempt(ReceiptKind ki
             }
         }
         for (const QString &line : copy) {
-            const fiscal::FiscalResult r = send(QStringLiteral(".080") + commandLine(line) + QLatin1Char('}'), kLineError);
+            const fiscal::FiscalResult r =
+                send(QStringLiteral(".080") + commandLine(line) + QLatin1Char('}'), kLineError);
             pause(m_services, 250);
             if (!r.ok()) {
                 whole = false;

@@ -32,9 +32,11 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tef-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Card payment client simulator. Modes: ") + modeNames().join(QStringLiteral(", ")));
+    parser.setApplicationDescription(QStringLiteral("Card payment client simulator. Modes: ")
+                                     + modeNames().join(QStringLiteral(", ")));
     parser.addHelpOption();
-    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("The installation folder (holds Req and resp)."),
+    const QCommandLineOption folder(QStringLiteral("folder"),
+                                    QStringLiteral("The installation folder (holds Req and resp)."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Comma-separated modes, one per transaction."),
                                   QStringLiteral("MODES"), QStringLiteral("approve"));

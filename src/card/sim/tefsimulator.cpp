@@ -99,7 +99,8 @@ TefSimulator::TefSimulator(QString folder, SimOptions options, QObject *parent)
 {
     if (m_options.modes.isEmpty())
         m_options.modes << SimMode::Approve;
-    m_logPath = m_options.logPath.isEmpty() ? QDir(m_folder).filePath(QStringLiteral("tef-sim.log")) : m_options.logPath;
+    m_logPath =
+        m_options.logPath.isEmpty() ? QDir(m_folder).filePath(QStringLiteral("tef-sim.log")) : m_options.logPath;
     m_timer.setInterval(std::max(1, m_options.pollMs));
     connect(&m_timer, &QTimer::timeout, this, &TefSimulator::tick);
 }
@@ -119,9 +120,9 @@ bool TefSimulator::start(QString *error)
                 *error = QStringLiteral("cannot create %1").arg(path(QLatin1String(sub)));
             return false;
         }
-        QFile::setPermissions(path(QLatin1String(sub)), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                            | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(path(QLatin1String(sub)),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     }
     loadLog();
     m_dead = false;
@@ -217,7 +218,8 @@ void TefSimulator::acknowledge(bool activityCheck, std::function<void()> then)
         }
         const QString tmp = path(QStringLiteral("resp/IntPos.sts.tmp"));
         writeWhole(tmp, status);
-        std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path(QStringLiteral("resp/IntPos.Sts"))).constData());
+        std::rename(QFile::encodeName(tmp).constData(),
+                    QFile::encodeName(path(QStringLiteral("resp/IntPos.Sts"))).constData());
     };
     if (mode == SimMode::NoStatus) {
         if (then)
@@ -245,7 +247,8 @@ void TefSimulator::writeAnswer(const QByteArray &bytes)
         return;
     const QString tmp = path(QStringLiteral("resp/IntPos.tmp"));
     writeWhole(tmp, bytes);
-    std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path(QStringLiteral("resp/IntPos.001"))).constData());
+    std::rename(QFile::encodeName(tmp).constData(),
+                QFile::encodeName(path(QStringLiteral("resp/IntPos.001"))).constData());
 }
 
 QByteArray TefSimulator::approval(const QString &kind, const QString &id, const QString &cents, Transaction *tx,
@@ -266,8 +269,9 @@ QByteArray TefSimulator::approval(const QString &kind, const QString &id, const 
                 << QStringLiteral("AUTORIZACAO: 654321") << QString()
                 << QStringLiteral("RECONHECO E PAGAREI A IMPORTANCIA ACIMA");
         if (kind == QLatin1String("ADM"))
-            receipt = QStringList{QStringLiteral("      FUNCOES ADMINISTRATIVAS"), QStringLiteral("REDE: ") + tx->network,
-                                  QStringLiteral("NSU: ") + tx->nsu, QStringLiteral("OPERACAO CONCLUIDA")};
+            receipt =
+                QStringList{QStringLiteral("      FUNCOES ADMINISTRATIVAS"), QStringLiteral("REDE: ") + tx->network,
+                            QStringLiteral("NSU: ") + tx->nsu, QStringLiteral("OPERACAO CONCLUIDA")};
         if (controls) {
             receipt[2] = esc + QStringLiteral("@") + receipt[2] + QString(QChar(7));
             receipt[4] += esc + QStringLiteral("!\x10}") + QString(QChar(12));
@@ -275,7 +279,9 @@ QByteArray TefSimulator::approval(const QString &kind, const QString &id, const 
         }
     }
     QByteArray out;
-    auto line = [&out](const QString &key, const QString &value) { out += (key + QLatin1String(" = ") + value).toLatin1() + "\r\n"; };
+    auto line = [&out](const QString &key, const QString &value) {
+        out += (key + QLatin1String(" = ") + value).toLatin1() + "\r\n";
+    };
     line(QStringLiteral("000-000"), kind);
     line(QStringLiteral("001-000"), id);
     if (!cents.isEmpty())
@@ -287,9 +293,11 @@ QByteArray TefSimulator::approval(const QString &kind, const QString &id, const 
     line(QStringLiteral("027-000"), tx->finalisation);
     line(QStringLiteral("028-000"), QString::number(receipt.size()));
     for (int i = 0; i < receipt.size(); ++i)
-        line(QStringLiteral("029-%1").arg(i + 1, 3, 10, QLatin1Char('0')), QLatin1Char('"') + receipt.at(i) + QLatin1Char('"'));
-    line(QStringLiteral("030-000"), controls ? QStringLiteral("APROVADA") + QString(QChar(27)) + QStringLiteral("}TRANSACAO")
-                                             : QStringLiteral("TRANSACAO APROVADA"));
+        line(QStringLiteral("029-%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+             QLatin1Char('"') + receipt.at(i) + QLatin1Char('"'));
+    line(QStringLiteral("030-000"),
+         controls ? QStringLiteral("APROVADA") + QString(QChar(27)) + QStringLiteral("}TRANSACAO")
+                  : QStringLiteral("TRANSACAO APROVADA"));
     out += "999-999 = 0\r\n";
     return out;
 }
@@ -302,7 +310,9 @@ QByteArray TefSimulator::refusal(const QString &kind, const QString &id, const Q
                 << QStringLiteral("CARTAO: ************1234") << QStringLiteral("VALOR: R$ ") + valueText(cents)
                 << QStringLiteral("MOTIVO: SALDO INSUFICIENTE");
     QByteArray out;
-    auto line = [&out](const QString &key, const QString &value) { out += (key + QLatin1String(" = ") + value).toLatin1() + "\r\n"; };
+    auto line = [&out](const QString &key, const QString &value) {
+        out += (key + QLatin1String(" = ") + value).toLatin1() + "\r\n";
+    };
     line(QStringLiteral("000-000"), kind);
     line(QStringLiteral("001-000"), id);
     if (!cents.isEmpty())
@@ -311,7 +321,8 @@ QByteArray TefSimulator::refusal(const QString &kind, const QString &id, const Q
     line(QStringLiteral("010-000"), m_options.network);
     line(QStringLiteral("028-000"), QString::number(receipt.size()));
     for (int i = 0; i < receipt.size(); ++i)
-        line(QStringLiteral("029-%1").arg(i + 1, 3, 10, QLatin1Char('0')), QLatin1Char('"') + receipt.at(i) + QLatin1Char('"'));
+        line(QStringLiteral("029-%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+             QLatin1Char('"') + receipt.at(i) + QLatin1Char('"'));
     line(QStringLiteral("030-000"), QStringLiteral("TRANSACAO NEGADA - SALDO INSUFICIENTE"));
     out += "999-999 = 0\r\n";
     return out;
@@ -473,8 +484,14 @@ void TefSimulator::logEvent(const QString &event, const Transaction &tx)
     QFile f(m_logPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QString line = QStringList{QDateTime::currentDateTime().toString(Qt::ISODate), event, tx.kind,
-                                     tx.identification.trimmed(), tx.nsu, tx.network, tx.finalisation, tx.valueCents}
+    const QString line = QStringList{QDateTime::currentDateTime().toString(Qt::ISODate),
+                                     event,
+                                     tx.kind,
+                                     tx.identification.trimmed(),
+                                     tx.nsu,
+                                     tx.network,
+                                     tx.finalisation,
+                                     tx.valueCents}
                              .join(QLatin1Char(';'));
     f.write(line.toLatin1() + "\n");
 }

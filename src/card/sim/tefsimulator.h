@@ -13,18 +13,18 @@ namespace pdv::card::sim {
 
 // How the simulated client answers a transaction request (CRT or ADM).
 enum class SimMode {
-    Approve,          // status, then an approval with receipt lines
-    Refuse,           // status, then a refusal with the client's message
-    RefuseWithLines,  // status, then a refusal that also carries receipt lines (the client's refusal slip)
-    ApproveNoLines,   // status, then an approval without receipt lines
-    NotRunning,       // no "resp/ativo.001"; no request is ever taken
-    NoStatus,         // never writes a status file (requests are still taken and answered)
-    LateStatus,       // every status comes `lateMs` after the request was taken
-    StatusAsTmp,      // the activity check's status is left as "resp/IntPos.tmp"
-    Torn,             // the answer appears half written, the rest `lateMs` later
-    Garbled,          // the answer is junk: nothing was charged
-    ForeignId,        // first an answer for another identification, then the right one
-    ControlChars,     // approval whose receipt lines and message carry control characters
+    Approve, // status, then an approval with receipt lines
+    Refuse, // status, then a refusal with the client's message
+    RefuseWithLines, // status, then a refusal that also carries receipt lines (the client's refusal slip)
+    ApproveNoLines, // status, then an approval without receipt lines
+    NotRunning, // no "resp/ativo.001"; no request is ever taken
+    NoStatus, // never writes a status file (requests are still taken and answered)
+    LateStatus, // every status comes `lateMs` after the request was taken
+    StatusAsTmp, // the activity check's status is left as "resp/IntPos.tmp"
+    Torn, // the answer appears half written, the rest `lateMs` later
+    Garbled, // the answer is junk: nothing was charged
+    ForeignId, // first an answer for another identification, then the right one
+    ControlChars, // approval whose receipt lines and message carry control characters
     DieAfterApproval, // approves, then dies: the confirmation is never taken
 };
 
@@ -37,7 +37,7 @@ struct SimOptions {
     QList<SimMode> modes{SimMode::Approve};
     int pollMs = 20;
     int lateMs = 2000;
-    QString logPath;   // default: the folder's "tef-sim.log"
+    QString logPath; // default: the folder's "tef-sim.log"
     QString network = QStringLiteral("REDE SIMULADA");
 };
 
@@ -53,15 +53,15 @@ class TefSimulator : public QObject {
 public:
     enum class TxState { Pending, Confirmed, Undone };
     struct Transaction {
-        QString kind;         // CRT or ADM
+        QString kind; // CRT or ADM
         QString identification;
         QString nsu;
         QString network;
         QString finalisation;
         QString valueCents;
         TxState state = TxState::Pending;
-        int confirmations = 0;  // CNF requests received for it
-        int undos = 0;          // NCN requests received for it
+        int confirmations = 0; // CNF requests received for it
+        int undos = 0; // NCN requests received for it
     };
 
     TefSimulator(QString folder, SimOptions options, QObject *parent = nullptr);

@@ -37,10 +37,12 @@ void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
         return;
     }
     const QString modelo = m_ctx.sessao ? m_ctx.sessao->impressoraFiscal : QString();
-    const bool cupomNoFim = m_ctx.sessao && m_ctx.sessao->config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("0");
+    const bool cupomNoFim =
+        m_ctx.sessao && m_ctx.sessao->config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("0");
     QRandomGenerator &rng = m_cards.context().rng ? *m_cards.context().rng : *QRandomGenerator::global();
     const Result<QString> id = card::saleIdentification(
-        card::couponIdentificationFor(modelo), m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader(), cupomNoFim, rng);
+        card::couponIdentificationFor(modelo),
+        m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader(), cupomNoFim, rng);
     if (!id) {
         fim(false, id.message());
         return;

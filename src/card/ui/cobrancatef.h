@@ -49,7 +49,8 @@ public:
                 QObject *parent = nullptr);
     ~CobrancaTef() override;
 
-    void cobrar(double valor, std::function<bool()> fecharCupom, std::function<void(bool pago, const QString &motivo)> fim);
+    void cobrar(double valor, std::function<bool()> fecharCupom,
+                std::function<void(bool pago, const QString &motivo)> fim);
     bool emAndamento() const { return m_fluxo != nullptr; }
 
     // The confirmed card of the last cobrar, once the sale is recorded: the

@@ -29,7 +29,9 @@ bool isInput(QEvent::Type t)
 
 } // namespace
 
-InputBlocker::InputBlocker(QObject *parent) : QObject(parent) {}
+InputBlocker::InputBlocker(QObject *parent) : QObject(parent)
+{
+}
 
 InputBlocker::~InputBlocker()
 {

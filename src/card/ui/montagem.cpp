@@ -1,8 +1,9 @@
 #include "card/ui/montagem.h"
 
+#include "card/cardrecovery.h"
 #include "card/cardservice.h"
+#include "card/logging.h"
 #include "card/paymentflow.h"
-#include "card/recovery.h"
 #include "card/settleflows.h"
 #include "card/ui/bandeira.h"
 #include "card/ui/r_logtef.h"
@@ -10,10 +11,9 @@
 #include "data/sessao.h"
 #include "platform/prompter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
-#include "card/logging.h"
+#include "shell/shellhooks.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -126,8 +126,8 @@ void R_LogTef::preencherOperadores()
     m_operador->clear();
     QList<data::ListItem> itens{data::ListItem{kTodos, QVariant()}};
     if (contexto().db) {
-        const auto usuarios = data::Preencher_Lista(*contexto().db, QStringLiteral("Abreviacao"), QStringLiteral("Usuario"),
-                                                    QStringLiteral("Codigo"));
+        const auto usuarios = data::Preencher_Lista(*contexto().db, QStringLiteral("Abreviacao"),
+                                                    QStringLiteral("Usuario"), QStringLiteral("Codigo"));
         if (usuarios)
             itens << *usuarios;
     }

@@ -31,8 +31,8 @@ std::unique_ptr<card::CardReceiptPrinter> impressoraDoTef(shell::AppContext &ctx
 {
     if (ctx.fiscal && ctx.fiscal->hasDriver())
         return card::fiscalReceiptPrinterFor(*ctx.fiscal, fluxo, card::ReceiptServices{ctx.waiter, ctx.prompter});
-    return std::make_unique<card::TextCardReceiptPrinter>(
-        *ctx.settings, ctx.settings->Porta_Impressao(data::TerminalSettings::Sale));
+    return std::make_unique<card::TextCardReceiptPrinter>(*ctx.settings,
+                                                          ctx.settings->Porta_Impressao(data::TerminalSettings::Sale));
 }
 
 card::CardUiHooks ganchosDaJanela(shell::AppContext &ctx, QWidget *janela, QLabel *lblTEF, InputBlocker *bloqueio)
@@ -84,7 +84,8 @@ card::CardUiHooks ganchosDaJanela(shell::AppContext &ctx, QWidget *janela, QLabe
 // --- administrative functions ---------------------------------------------
 
 TEF_Adm::TEF_Adm(shell::AppContext &ctx, card::CardService &cards, card::Installation instalacao, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_cards(cards), m_instalacao(instalacao), m_bloqueio(std::make_unique<InputBlocker>())
+    : QDialog(parent), m_ctx(ctx), m_cards(cards), m_instalacao(instalacao),
+      m_bloqueio(std::make_unique<InputBlocker>())
 {
     setObjectName(QStringLiteral("TEF_Adm"));
     setWindowTitle(QStringLiteral("Funções Administrativas"));
@@ -106,8 +107,9 @@ void TEF_Adm::iniciar()
     pedido.kind = card::CardFlowKind::Admin;
     pedido.installation = m_instalacao;
     const QString modelo = m_ctx.sessao ? m_ctx.sessao->impressoraFiscal : QString();
-    pedido.identification = card::adminIdentification(
-        card::couponIdentificationFor(modelo), m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader());
+    pedido.identification =
+        card::adminIdentification(card::couponIdentificationFor(modelo),
+                                  m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader());
     auto *fluxo = new card::CardPaymentFlow(m_contexto, pedido, m_impressora.get(), this);
     fluxo->setSaleInProgress(m_ctx.sessao && m_ctx.sessao->vendaEmAndamento);
     connect(fluxo, &card::CardFlow::finished, this, [this, fluxo](const card::CardOutcome &o) {
@@ -129,7 +131,8 @@ void TEF_Adm::reject()
 card::CardOutcome TEF_Adm::executar(shell::AppContext &ctx, card::CardService &cards, card::Installation instalacao)
 {
     TEF_Adm janela(ctx, cards, instalacao, ctx.janela);
-    QMetaObject::invokeMethod(&janela, [&janela]() { janela.iniciar(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &janela, [&janela]() { janela.iniciar(); }, Qt::QueuedConnection);
     janela.exec();
     return janela.resultado();
 }
@@ -208,7 +211,8 @@ void Relat_G::OK()
         // Nothing could print the receipt, so the card would have to be
         // undone after the client charged it: it is not taken at all.
         m_ctx.prompter->warn(card::kNoReceiptOnThisPrinter, QStringLiteral("Aviso"));
-        m_resultado = card::CardOutcome{card::CardResult::NotAllowed, card::kNoReceiptOnThisPrinter, true, std::nullopt};
+        m_resultado =
+            card::CardOutcome{card::CardResult::NotAllowed, card::kNoReceiptOnThisPrinter, true, std::nullopt};
         if (m_doRecebimento)
             reject();
         return;

@@ -4,7 +4,6 @@
 
 #include <cctype>
 
-
 namespace pdv::fiscal {
 
 namespace {
@@ -30,7 +29,9 @@ QString taxOf(const QByteArray &field)
 
 } // namespace
 
-SwedaSimulator::SwedaSimulator(EcfEmulator &ecf) : m_ecf(ecf) {}
+SwedaSimulator::SwedaSimulator(EcfEmulator &ecf) : m_ecf(ecf)
+{
+}
 
 SwedaSimulator::~SwedaSimulator()
 {
@@ -112,7 +113,7 @@ void SwedaSimulator::run()
             if (esc != 0) {
                 std::lock_guard lock(m_mutex);
                 m_framingErrors << QStringLiteral("bytes fora de um comando: ")
-                                       + QString::fromLatin1(esc < 0 ? frame : frame.left(esc).toHex());
+                        + QString::fromLatin1(esc < 0 ? frame : frame.left(esc).toHex());
                 if (esc < 0)
                     continue;
                 frame = frame.mid(esc);
@@ -145,7 +146,8 @@ QByteArray SwedaSimulator::handle(const QByteArray &frame)
         return QByteArray();
     QByteArray reply;
     // Framing: ESC "." two digits ... "}".
-    if (frame.size() < 5 || frame.at(1) != '.' || !std::isdigit(uchar(frame.at(2))) || !std::isdigit(uchar(frame.at(3)))) {
+    if (frame.size() < 5 || frame.at(1) != '.' || !std::isdigit(uchar(frame.at(2)))
+        || !std::isdigit(uchar(frame.at(3)))) {
         m_framingErrors << QStringLiteral("comando mal formado: ") + QString::fromLatin1(frame.toHex());
         reply = ".-0001}";
     } else if (m_refuse > 0) {
@@ -172,8 +174,8 @@ QByteArray SwedaSimulator::handle(const QByteArray &frame)
                 if (!qty || !price || body.at(20) != '0' || body.at(29) != '0')
                     r.error = EcfError::InvalidParameter;
                 else
-                    r = m_ecf.sellItem(QString::fromLatin1(body.left(13)), trimmed, *qty, *price,
-                                       taxOf(body.mid(65)), QString());
+                    r = m_ecf.sellItem(QString::fromLatin1(body.left(13)), trimmed, *qty, *price, taxOf(body.mid(65)),
+                                       QString());
             }
         } else if (code == "04") {
             r = body.isEmpty() ? m_ecf.cancelLastItem() : m_ecf.cancelItem(body.toInt());

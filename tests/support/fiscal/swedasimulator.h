@@ -24,8 +24,8 @@
 #include <QString>
 
 #include <atomic>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -40,7 +40,7 @@ public:
     SwedaSimulator(const SwedaSimulator &) = delete;
     SwedaSimulator &operator=(const SwedaSimulator &) = delete;
 
-    bool start();      // false when no pseudo-terminal could be made
+    bool start(); // false when no pseudo-terminal could be made
     void stop();
     QString devicePath() const { return m_pty ? m_pty->slavePath() : QString(); }
 

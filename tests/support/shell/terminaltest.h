@@ -9,10 +9,10 @@
 #include "data/terminalsettings.h"
 #include "platform/settingsstore.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/permissions.h"
 #include "shell/screenregistry.h"
 #include "shell/scriptedsupervisor.h"
+#include "shell/shellhooks.h"
 
 #include "fixedclock.h"
 #include "fixedhostinfo.h"

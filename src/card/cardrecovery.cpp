@@ -1,4 +1,4 @@
-#include "card/recovery.h"
+#include "card/cardrecovery.h"
 
 #include "card/cardlog.h"
 #include "card/requests.h"
@@ -169,8 +169,8 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
         const AnswerRead read = readAnswer(ch.answerBytes());
         if (read.state == AnswerRead::State::Ready
             && sameIdentification(read.answer.identification, p.transaction.identification)) {
-            CardTransaction t = read.answer.transaction(p.transaction.kind, p.transaction.installation,
-                                                        p.transaction.identification);
+            CardTransaction t =
+                read.answer.transaction(p.transaction.kind, p.transaction.installation, p.transaction.identification);
             if (t.valueCents.isEmpty())
                 t.valueCents = p.transaction.valueCents;
             t.receiptLines.clear();
@@ -187,8 +187,7 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
             runChild(new CardUndo(m_ctx, approved, false, this));
             return;
         }
-        if (read.state != AnswerRead::State::Missing
-            && !(read.state == AnswerRead::State::Ready))
+        if (read.state != AnswerRead::State::Missing && !(read.state == AnswerRead::State::Ready))
             ch.removeAnswer(); // a torn or garbled answer cannot be acted on
         // An answer for some other request is left for the stray pass.
         if (read.state == AnswerRead::State::Ready)
@@ -196,17 +195,17 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
         (void)m_ctx.pending->clear();
         warn(QStringLiteral("A última transação TEF (identificação %1, valor %2) não teve resposta do Gerenciador "
                             "Padrão.\nVerifique no Gerenciador Padrão se ela foi efetuada.")
-                 .arg(p.transaction.identification.trimmed(),
-                      ui::Formatar_Numero(p.transaction.value(), 2)));
+                 .arg(p.transaction.identification.trimmed(), ui::Formatar_Numero(p.transaction.value(), 2)));
         next();
         return;
     }
     case PendingPhase::Approved:
         runChild(new CardUndo(m_ctx, p, false, this), [this, p](const CardOutcome &o) {
             if (p.couponClosed && o.result == CardResult::Undone)
-                warn(QStringLiteral("O cupom fiscal desta venda foi fechado com o pagamento em cartão, mas a venda não "
-                                    "foi gravada e o cartão foi cancelado.\nCancele o último cupom fiscal ou registre a "
-                                    "venda com outra forma de pagamento."));
+                warn(
+                    QStringLiteral("O cupom fiscal desta venda foi fechado com o pagamento em cartão, mas a venda não "
+                                   "foi gravada e o cartão foi cancelado.\nCancele o último cupom fiscal ou registre a "
+                                   "venda com outra forma de pagamento."));
         });
         return;
     case PendingPhase::Printed:

@@ -1,4 +1,4 @@
-#include "sale/cupomrecibo.h"
+#include "sale/textocupomrecibo.h"
 
 #include "platform/clock.h"
 
@@ -11,8 +11,7 @@ TextoCupomRecibo::TextoCupomRecibo(documents::CupomConfig config, const Clock &c
 
 QStringList TextoCupomRecibo::cabecalho(const data::ClienteCupom &cliente)
 {
-    const documents::Cabecalho h =
-        documents::Montar_Cabecalho_Cupom(m_config, cliente, m_clock.now());
+    const documents::Cabecalho h = documents::Montar_Cabecalho_Cupom(m_config, cliente, m_clock.now());
     m_faltouCabecalho = h.semArquivo;
     return h.linhas;
 }

@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/apppaths.h"
 
 #include <QDir>
 #include <QStandardPaths>

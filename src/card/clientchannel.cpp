@@ -1,4 +1,4 @@
-#include "card/channel.h"
+#include "card/clientchannel.h"
 
 #include "card/cardfolders.h"
 
@@ -19,8 +19,8 @@ namespace {
 
 Error fileError(const QString &what, const QString &path, int err)
 {
-    return Error::of(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path),
-                                                     QString::fromLocal8Bit(std::strerror(err))),
+    return Error::of(QStringLiteral("%1 %2: %3")
+                         .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))),
                      Error::Kind::Device, err);
 }
 
@@ -40,8 +40,9 @@ bool removeFile(const QString &path)
 Status writeAtomically(const QString &path, const QString &tmpPath, const QByteArray &bytes, int mode)
 {
     if (isLink(path))
-        return Error::of(QStringLiteral("O arquivo %1 é um atalho e não será escrito.").arg(QDir::toNativeSeparators(path)),
-                         Error::Kind::Refused);
+        return Error::of(
+            QStringLiteral("O arquivo %1 é um atalho e não será escrito.").arg(QDir::toNativeSeparators(path)),
+            Error::Kind::Refused);
     const QByteArray tmp = QFile::encodeName(tmpPath);
     ::unlink(tmp.constData()); // a leftover (or a planted link) goes first
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -74,7 +75,9 @@ Status writeAtomically(const QString &path, const QString &tmpPath, const QByteA
     return success();
 }
 
-ClientChannel::ClientChannel(QString folder) : m_folder(std::move(folder)) {}
+ClientChannel::ClientChannel(QString folder) : m_folder(std::move(folder))
+{
+}
 
 bool ClientChannel::isRunning() const
 {
@@ -85,8 +88,9 @@ Status ClientChannel::putRequest(const CardRecord &request)
 {
     const QString reqDir = resolvePath(m_folder, QStringLiteral("Req"));
     if (!QFileInfo(reqDir).isDir())
-        return Error::of(QStringLiteral("Pasta de requisições do TEF não encontrada: %1").arg(QDir::toNativeSeparators(reqDir)),
-                         Error::Kind::NotFound);
+        return Error::of(
+            QStringLiteral("Pasta de requisições do TEF não encontrada: %1").arg(QDir::toNativeSeparators(reqDir)),
+            Error::Kind::NotFound);
     // An older spelling of the request ("intpos.001") would stand beside ours.
     const QString old = findFile(m_folder, kRequest);
     const QString target = QDir(reqDir).filePath(QStringLiteral("IntPos.001"));

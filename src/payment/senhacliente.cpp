@@ -1,4 +1,4 @@
-#include "payment/crediariosenha.h"
+#include "payment/senhacliente.h"
 
 #include "payment/crediariocliente.h"
 #include "platform/prompter.h"
@@ -87,8 +87,7 @@ bool SenhaCliente::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSenha && event->type() == QEvent::FocusOut && isVisible()) {
         const auto razao = static_cast<QFocusEvent *>(event)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason
-            && ui::Deve_Validar(this, txtSenha))
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && ui::Deve_Validar(this, txtSenha))
             conferir();
     }
     return QDialog::eventFilter(watched, event);

@@ -1,4 +1,4 @@
-#include "sale/scalefilizola.h"
+#include "sale/balancafilizola.h"
 
 #include "data/terminalsettings.h"
 #include "ui/fields.h"
@@ -51,13 +51,20 @@ PcScaleEmulador PcScaleEmulador::fromSettings(const data::TerminalSettings &sett
 QString textoStatusFilizola(int status)
 {
     switch (status) {
-    case -1: return QStringLiteral("O número da balança deve ser de 0 a 7.");
-    case 0: return QStringLiteral("Erro de leitura da balança.");
-    case 1: return QStringLiteral("Peso oscilando.");
-    case 2: return QStringLiteral("Peso estável.");
-    case 3: return QStringLiteral("Sobrecarga no peso ou falta bandeja.");
-    case 4: return QStringLiteral("Licença de software não encontrada.");
-    default: return QStringLiteral("Erro ao ler a balança.");
+    case -1:
+        return QStringLiteral("O número da balança deve ser de 0 a 7.");
+    case 0:
+        return QStringLiteral("Erro de leitura da balança.");
+    case 1:
+        return QStringLiteral("Peso oscilando.");
+    case 2:
+        return QStringLiteral("Peso estável.");
+    case 3:
+        return QStringLiteral("Sobrecarga no peso ou falta bandeja.");
+    case 4:
+        return QStringLiteral("Licença de software não encontrada.");
+    default:
+        return QStringLiteral("Erro ao ler a balança.");
     }
 }
 

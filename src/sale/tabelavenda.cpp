@@ -1,4 +1,4 @@
-#include "sale/vendatabela.h"
+#include "sale/tabelavenda.h"
 
 #include "data/identifier.h"
 #include "sale/itemregras.h"
@@ -10,16 +10,15 @@ TabelaVenda::TabelaVenda(data::Database &db, QString nome)
 {
     if (!m_valida)
         return;
-    m_sqlInserir = QStringLiteral(
-                       "INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado, Preco_Custo,"
+    m_sqlInserir =
+        QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado, Preco_Custo,"
                        " Unidade, Taxa_Tributaria, Atendimento, Vendedor, Observacao, Cliente, Lista_Preco, Fator,"
                        " Preco_Desconto) VALUES ((SELECT COALESCE(MAX(Item), 0) + 1 FROM %1),"
                        " ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(m_nome);
-    m_sqlTotais = QStringLiteral(
-                      "SELECT SUM(CASE WHEN Cancelado = 'N' THEN Total ELSE 0 END),"
-                      " SUM(CASE WHEN Cancelado = 'N' THEN Quantidade ELSE 0 END),"
-                      " SUM(CASE WHEN Cancelado = 'N' THEN 1 ELSE 0 END), MAX(Item) FROM %1")
+            .arg(m_nome);
+    m_sqlTotais = QStringLiteral("SELECT SUM(CASE WHEN Cancelado = 'N' THEN Total ELSE 0 END),"
+                                 " SUM(CASE WHEN Cancelado = 'N' THEN Quantidade ELSE 0 END),"
+                                 " SUM(CASE WHEN Cancelado = 'N' THEN 1 ELSE 0 END), MAX(Item) FROM %1")
                       .arg(m_nome);
 }
 
@@ -138,8 +137,8 @@ Result<bool> TabelaVenda::temOutroProduto(qint64 produto) const
 {
     if (!m_valida)
         return invalida().error();
-    return m_db.exists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE Produto <> ? AND Cancelado = 'N'").arg(m_nome), {produto});
+    return m_db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE Produto <> ? AND Cancelado = 'N'").arg(m_nome),
+                       {produto});
 }
 
 Result<bool> TabelaVenda::temCombustivel() const

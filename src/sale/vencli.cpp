@@ -1,4 +1,4 @@
-#include "sale/clientecupomdialog.h"
+#include "sale/vencli.h"
 
 #include "platform/prompter.h"
 #include "search/searchkeys.h"
@@ -88,7 +88,8 @@ VenCli::VenCli(const search::SearchEnvironment &ambiente, Prompter &prompter, QW
     connect(m_cpf, &QLineEdit::textEdited, this, [this] { setCodigoBloqueado(false); });
     connect(m_gravar, &QPushButton::clicked, this, &VenCli::gravar);
     connect(m_menu, &QPushButton::clicked, this, &VenCli::reject);
-    for (QWidget *w : {static_cast<QWidget *>(m_cliente), static_cast<QWidget *>(m_cpf), static_cast<QWidget *>(m_nome)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_cliente), static_cast<QWidget *>(m_cpf), static_cast<QWidget *>(m_nome)})
         w->installEventFilter(this);
     limpar();
 }
@@ -178,7 +179,8 @@ bool VenCli::cpfAceito()
         if (valido)
             m_cpf->setText(texto);
     } else {
-        m_prompter.error(cnpjEscolhido() ? QStringLiteral("CNPJ digitado errado!") : QStringLiteral("CPF digitado errado!"));
+        m_prompter.error(cnpjEscolhido() ? QStringLiteral("CNPJ digitado errado!")
+                                         : QStringLiteral("CPF digitado errado!"));
     }
     if (!valido) {
         m_cpf->clear();
@@ -216,7 +218,8 @@ void VenCli::gravar()
         m_nome->setFocus();
         return;
     }
-    const QString roteador = m_ambiente.config ? m_ambiente.config->valor(QStringLiteral("Roteador")) : QStringLiteral("N");
+    const QString roteador =
+        m_ambiente.config ? m_ambiente.config->valor(QStringLiteral("Roteador")) : QStringLiteral("N");
     ClienteCupomService service(*m_ambiente.db, m_ambiente.servidor, roteador);
     const ClienteCupomService::Gravacao g = service.gravar(dados());
     if (g.codigo > 0)
@@ -255,8 +258,7 @@ void VenCli::keyPressEvent(QKeyEvent *event)
 
 bool VenCli::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cpf && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+    if (watched == m_cpf && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         // F2 in the CPF searches the customer code.
         m_cliente->setFocus();
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);

@@ -1,4 +1,4 @@
-#include "sale/scaletoledo.h"
+#include "sale/balancatoledo.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>

@@ -43,7 +43,6 @@ public:
     CardRecovery(CardContext &ctx, QObject *parent = nullptr, bool atStartup = false);
     void start() override;
 
-
 private:
     struct Item {
         Installation installation = Installation::Dial;

@@ -1,4 +1,4 @@
-#include "payment/crediariocredito.h"
+#include "payment/creditocliente.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"

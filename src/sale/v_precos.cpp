@@ -1,13 +1,13 @@
-#include "sale/precoswindow.h"
+#include "sale/v_precos.h"
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
+#include "sale/leitorcodigo.h"
 #include "sale/precosetiqueta.h"
-#include "sale/scanner.h"
-#include "search/searchkeys.h"
 #include "search/p_procur.h"
-#include "shell/hooks.h"
+#include "search/searchkeys.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/widgetbuilders.h"
@@ -110,7 +110,8 @@ V_Precos::V_Precos(shell::AppContext &ctx, AbrirVenda abrirVenda, LeitorCodigo *
         m_tituloPreco->setText(QStringLiteral("Preço à Prazo"));
     m_tituloVista->setVisible(vista);
     m_vista->setVisible(vista);
-    const bool estoque = configOf(ctx).valor(QStringLiteral("Exibir_Estoque_Consulta")).trimmed().toUpper() != QLatin1String("N");
+    const bool estoque =
+        configOf(ctx).valor(QStringLiteral("Exibir_Estoque_Consulta")).trimmed().toUpper() != QLatin1String("N");
     m_tituloEstoque->setVisible(estoque);
     m_estoque->setVisible(estoque);
     m_tituloTamanhos->hide();
@@ -136,8 +137,8 @@ search::SearchEnvironment V_Precos::ambiente() const
 
 void V_Precos::limpar()
 {
-    for (QLabel *l : {m_codigo, m_nome, m_preco, m_oferta, m_vista, m_marca, m_cor, m_linha, m_tamanho, m_referencia,
-                      m_estoque})
+    for (QLabel *l :
+         {m_codigo, m_nome, m_preco, m_oferta, m_vista, m_marca, m_cor, m_linha, m_tamanho, m_referencia, m_estoque})
         l->clear();
     m_etiqueta->clear();
     m_tamanhos->setRowCount(0);
@@ -261,9 +262,10 @@ bool V_Precos::eventFilter(QObject *watched, QEvent *event)
 void registrarConsultaPrecos(shell::ScreenRegistry &registry, V_Precos::AbrirVenda abrirVenda,
                              std::shared_ptr<LeitorCodigo> leitor)
 {
-    registry.registrarTela(QStringLiteral("mnuV_Precos"), [abrirVenda, leitor](shell::AppContext &ctx) -> shell::Tela * {
-        return new V_Precos(ctx, abrirVenda, leitor.get());
-    });
+    registry.registrarTela(QStringLiteral("mnuV_Precos"),
+                           [abrirVenda, leitor](shell::AppContext &ctx) -> shell::Tela * {
+                               return new V_Precos(ctx, abrirVenda, leitor.get());
+                           });
 }
 
 } // namespace pdv::sale

@@ -1,4 +1,4 @@
-#include "cashregister/datahora.h"
+#include "cashregister/relogiosistema.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "shell/worktables.h"
+#include "shell/tabelastrabalho.h"
 
 #include "data/identifier.h"
 #include "ui/fields.h"
@@ -16,18 +16,21 @@ struct Coluna {
 
 // In the order of the CREATE statement the sale screen relies on.
 constexpr Coluna kVenda[] = {
-    {"Item", Tipo::Numero, 0},           {"Produto", Tipo::Numero, 0},     {"Nome", Tipo::Texto, 60},
-    {"Quantidade", Tipo::Numero, 0},     {"Unitario", Tipo::Numero, 0},    {"Total", Tipo::Numero, 0},
-    {"Cancelado", Tipo::Texto, 1},       {"Preco_Custo", Tipo::Numero, 0}, {"Unidade", Tipo::Texto, 10},
-    {"Taxa_Tributaria", Tipo::Texto, 10}, {"Comissao", Tipo::Numero, 0},   {"Atendimento", Tipo::Numero, 0},
-    {"Vendedor", Tipo::Numero, 0},       {"Observacao", Tipo::Memo, 0},    {"Cliente", Tipo::Numero, 0},
-    {"Lista_Preco", Tipo::Numero, 0},    {"Fator", Tipo::Numero, 0},       {"Preco_Desconto", Tipo::Numero, 0},
+    {"Item", Tipo::Numero, 0},           {"Produto", Tipo::Numero, 0},
+    {"Nome", Tipo::Texto, 60},           {"Quantidade", Tipo::Numero, 0},
+    {"Unitario", Tipo::Numero, 0},       {"Total", Tipo::Numero, 0},
+    {"Cancelado", Tipo::Texto, 1},       {"Preco_Custo", Tipo::Numero, 0},
+    {"Unidade", Tipo::Texto, 10},        {"Taxa_Tributaria", Tipo::Texto, 10},
+    {"Comissao", Tipo::Numero, 0},       {"Atendimento", Tipo::Numero, 0},
+    {"Vendedor", Tipo::Numero, 0},       {"Observacao", Tipo::Memo, 0},
+    {"Cliente", Tipo::Numero, 0},        {"Lista_Preco", Tipo::Numero, 0},
+    {"Fator", Tipo::Numero, 0},          {"Preco_Desconto", Tipo::Numero, 0},
     {"Numero_Entrega", Tipo::Numero, 0},
 };
 
 constexpr Coluna kImpressao[] = {
-    {"Venda", Tipo::Numero, 0},   {"Produto", Tipo::Numero, 0},  {"Nome_Produto", Tipo::Texto, 100},
-    {"Unidade", Tipo::Texto, 10}, {"Qtde", Tipo::Texto, 50},     {"Unitario", Tipo::Texto, 50},
+    {"Venda", Tipo::Numero, 0},   {"Produto", Tipo::Numero, 0}, {"Nome_Produto", Tipo::Texto, 100},
+    {"Unidade", Tipo::Texto, 10}, {"Qtde", Tipo::Texto, 50},    {"Unitario", Tipo::Texto, 50},
     {"Total", Tipo::Texto, 50},
 };
 
@@ -45,8 +48,7 @@ QString tipoSql(const data::Database &db, const Coluna &c)
     return pg ? QStringLiteral("text") : QStringLiteral("TEXT");
 }
 
-template <size_t N>
-Status criar(data::Database &db, const QString &tabela, const Coluna (&colunas)[N])
+template <size_t N> Status criar(data::Database &db, const QString &tabela, const Coluna (&colunas)[N])
 {
     QStringList defs;
     for (const Coluna &c : colunas)

@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "data/terminalsettings.h"
-#include "platform/paths.h"
+#include "platform/apppaths.h"
 
 #include <QStringList>
 

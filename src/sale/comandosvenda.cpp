@@ -1,4 +1,4 @@
-#include "sale/vendacomandos.h"
+#include "sale/comandosvenda.h"
 
 #include "sale/venda.h"
 

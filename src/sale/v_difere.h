@@ -52,7 +52,6 @@ public:
     QString tag() const { return m_tag; }
     bool cancelou() const { return m_tag == QLatin1String("Cancelou"); }
 
-
     static inline const QString kLimite = QStringLiteral("Cliente com Limite de Crédito ultrapassado !");
     static inline const QString kInativo =
         QStringLiteral("Não será possível realizar a venda diferenciada para o Cliente pois ele está Inativo!");

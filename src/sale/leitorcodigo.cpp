@@ -1,4 +1,4 @@
-#include "sale/scanner.h"
+#include "sale/leitorcodigo.h"
 
 #include "ui/fields.h"
 

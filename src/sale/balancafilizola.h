@@ -21,7 +21,7 @@ namespace pdv::sale {
 class PcScale {
 public:
     virtual ~PcScale() = default;
-    virtual int InicializaLeitura(int balanca) = 0;  // 0: failed
+    virtual int InicializaLeitura(int balanca) = 0; // 0: failed
     virtual int ObtemInformacao(int balanca, int informacao) = 0;
     virtual int FinalizaLeitura(int balanca) = 0;
 };
@@ -39,11 +39,11 @@ public:
     static PcScaleEmulador fromSettings(const data::TerminalSettings &settings);
 
     QList<int> status{2};
-    int peso = 0;          // information 1
+    int peso = 0; // information 1
     int pesoAlternativo = 0; // information 3
     bool inicializa = true;
     bool aberta = false;
-    int leituras = 0;      // weighings asked (information 2)
+    int leituras = 0; // weighings asked (information 2)
 };
 
 // "O número da balança deve ser de 0 a 7." ... for the statuses -1 to 4.

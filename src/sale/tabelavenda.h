@@ -29,8 +29,8 @@ struct LinhaVenda {
     qint64 atendimento = 0;
     qint64 vendedor = 0;
     QString observacao;
-    std::optional<qint64> cliente;   // Null when the sale has no customer
-    qint64 listaPreco = 999999;      // 999999: the normal price
+    std::optional<qint64> cliente; // Null when the sale has no customer
+    qint64 listaPreco = 999999; // 999999: the normal price
     double fator = 1;
     double precoDesconto = 0;
 };

@@ -1,17 +1,17 @@
-#include "shell/startup.h"
+#include "shell/startupsequence.h"
 
 #include "data/sessao.h"
+#include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/hostinfo.h"
-#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
-#include "shell/hooks.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
+#include "shell/shellhooks.h"
 #include "shell/singleinstance.h"
 #include "shell/supervisordialog.h"
 #include "ui/qtprompter.h"
@@ -19,10 +19,11 @@
 #include <QApplication>
 #include <QFileInfo>
 
-
 namespace pdv::shell {
 
-StartupSequence::StartupSequence(Prompter &prompter, HostInfo &host) : m_prompter(prompter), m_host(host) {}
+StartupSequence::StartupSequence(Prompter &prompter, HostInfo &host) : m_prompter(prompter), m_host(host)
+{
+}
 
 StartupSequence::~StartupSequence() = default;
 

@@ -1,4 +1,4 @@
-#include "card/timings.h"
+#include "card/cardtimings.h"
 
 #include "data/terminalsettings.h"
 
@@ -37,7 +37,10 @@ CardTimings CardTimings::from(const data::TerminalSettings &settings)
 {
     CardTimings t;
     bool ok = false;
-    const double scale = settings.value(QStringLiteral("TEF_Escala_Tempo")).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double scale = settings.value(QStringLiteral("TEF_Escala_Tempo"))
+                             .trimmed()
+                             .replace(QLatin1Char(','), QLatin1Char('.'))
+                             .toDouble(&ok);
     if (ok && std::isfinite(scale) && scale > 0)
         t.scale = scale;
     auto seconds = [&settings](const char *key, int fallbackMs) {

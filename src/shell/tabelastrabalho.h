@@ -10,7 +10,7 @@ namespace pdv::shell {
 // formatted lines of its printout. Each terminal and operator has its own,
 // so several terminals sell at once on one database.
 struct TabelasTrabalho {
-    QString venda;     // "Temp_Venda_" + host + operator code
+    QString venda; // "Temp_Venda_" + host + operator code
     QString impressao; // venda + "_Impressao"
 };
 

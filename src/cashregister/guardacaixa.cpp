@@ -1,4 +1,4 @@
-#include "cashregister/guarda.h"
+#include "cashregister/guardacaixa.h"
 
 namespace pdv::cashregister {
 

@@ -1,4 +1,4 @@
-#include "sale/clientediferenciadodialog.h"
+#include "sale/v_difere.h"
 
 #include "platform/prompter.h"
 #include "search/searchkeys.h"
@@ -115,7 +115,8 @@ void V_Difere::sairDoCodigo()
     }
     const ClienteDiferenciado &c = **found;
     m_nome->setText(c.nome);
-    const QString roteador = m_ambiente.config ? m_ambiente.config->valor(QStringLiteral("Roteador")) : QStringLiteral("N");
+    const QString roteador =
+        m_ambiente.config ? m_ambiente.config->valor(QStringLiteral("Roteador")) : QStringLiteral("N");
     Result<double> debito = debitoClienteDiferenciado(*m_ambiente.db, c, roteador);
     m_saldo = debito.valueOr(0);
     m_saldoLabel->setText(ui::Formatar_Numero(m_saldo, 2));
