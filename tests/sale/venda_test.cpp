@@ -557,17 +557,21 @@ TEST_P(VendaTest, TheSearchWindowStartsWithTheLetterAndItsChoiceIsRungUp)
                        "VALUES ('Codigo', 'Código', 700, 1, 'S'), ('Nome', 'Nome', 3000, 2, 'S')"));
     abrir();
     QString inicial = QStringLiteral("?");
+    test::JanelaModal semAtivar;
+    semAtivar.ativar = false;
     int linhasGrade = -1;
-    test::quandoModal([&](QWidget *janela) {
-        auto *nome = janela->findChild<QLineEdit *>(QStringLiteral("txtNome"));
-        auto *grade = janela->findChild<QTableWidget *>(QStringLiteral("Sp"));
-        ASSERT_TRUE(nome && grade);
-        inicial = nome->text();
-        QTest::keyClicks(nome, QStringLiteral("eij"));
-        QTest::keyClick(nome, Qt::Key_Return);
-        linhasGrade = grade->rowCount();
-        QTest::keyClick(grade, Qt::Key_Return);
-    });
+    test::quandoModal(
+        [&](QWidget *janela) {
+            auto *nome = janela->findChild<QLineEdit *>(QStringLiteral("txtNome"));
+            auto *grade = janela->findChild<QTableWidget *>(QStringLiteral("Sp"));
+            ASSERT_TRUE(nome && grade);
+            inicial = nome->text();
+            QTest::keyClicks(nome, QStringLiteral("eij"));
+            QTest::keyClick(nome, Qt::Key_Return);
+            linhasGrade = grade->rowCount();
+            QTest::keyClick(grade, Qt::Key_Return);
+        },
+        semAtivar);
     QTest::keyClicks(produto, QStringLiteral("f"));
     EXPECT_EQ(inicial, QStringLiteral("F"));
     EXPECT_EQ(linhasGrade, 1); // FEIJAO

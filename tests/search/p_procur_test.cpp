@@ -133,14 +133,18 @@ TEST_P(SearchWindowTest, ATypedLetterInACustomerFieldSearchesAndFillsTheCode)
     codigo->setFocus();
     test::settle();
 
+    test::JanelaModal semAtivar;
+    semAtivar.ativar = false;
     QString startingText;
-    test::quandoModal([&](QWidget *modal) {
-        auto *nome = modal->findChild<QLineEdit *>(QStringLiteral("txtNome"));
-        startingText = nome->text();
-        QTest::keyClicks(nome, QStringLiteral("OZE S"));
-        QTest::keyClick(nome, Qt::Key_Return);
-        QTest::keyClick(modal->findChild<QTableWidget *>(QStringLiteral("Sp")), Qt::Key_Return);
-    });
+    test::quandoModal(
+        [&](QWidget *modal) {
+            auto *nome = modal->findChild<QLineEdit *>(QStringLiteral("txtNome"));
+            startingText = nome->text();
+            QTest::keyClicks(nome, QStringLiteral("OZE S"));
+            QTest::keyClick(nome, Qt::Key_Return);
+            QTest::keyClick(modal->findChild<QTableWidget *>(QStringLiteral("Sp")), Qt::Key_Return);
+        },
+        semAtivar);
     QTest::keyClick(codigo, Qt::Key_J);
     EXPECT_EQ(startingText, QStringLiteral("J"));
     EXPECT_EQ(codigo->text(), QStringLiteral("2"));

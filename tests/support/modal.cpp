@@ -47,7 +47,8 @@ void quandoModal(std::function<void(QWidget *)> acao, const JanelaModal &janela)
         }
         timer->stop();
         timer->deleteLater();
-        ativar(modal);
+        if (janela.ativar)
+            ativar(modal);
         QPointer<QWidget> aberta = modal;
         acao(modal);
         if (aberta && QApplication::activeModalWidget() == aberta)

@@ -20,6 +20,10 @@ struct JanelaModal {
     int limiteMs = 20000;
     // The test fails when it never opens.
     bool exigir = true;
+    // Made the active window before the action (keys reach it). Off for a
+    // window whose first key is already in it: the offscreen platform
+    // activates it only then, and the focus's select-all would take that key.
+    bool ativar = true;
 };
 
 // Runs `acao` on the modal window once it is up and active (keys reach it),
