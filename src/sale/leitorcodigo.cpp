@@ -1,7 +1,9 @@
 #include "sale/leitorcodigo.h"
 
+#include "platform/logging.h"
 #include "ui/fields.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 
 namespace pdv::sale {
@@ -17,6 +19,9 @@ LeitorSerial::LeitorSerial(QObject *parent) : LeitorCodigo(parent), m_porta(new 
     m_timer.setInterval(60);
     connect(&m_timer, &QTimer::timeout, this, &LeitorSerial::silencio);
     connect(m_porta, &QSerialPort::readyRead, this, &LeitorSerial::lerPorta);
+    connect(m_porta, &QSerialPort::errorOccurred, this, &LeitorSerial::erroPorta);
+    m_reabrir.setInterval(2000);
+    connect(&m_reabrir, &QTimer::timeout, this, &LeitorSerial::tentarReabrir);
 }
 
 LeitorSerial::~LeitorSerial()
@@ -27,6 +32,13 @@ LeitorSerial::~LeitorSerial()
 Status LeitorSerial::abrir(const QString &dispositivo, int velocidade)
 {
     fechar();
+    m_dispositivo = dispositivo;
+    m_velocidade = velocidade;
+    return configurar(dispositivo, velocidade);
+}
+
+Status LeitorSerial::configurar(const QString &dispositivo, int velocidade)
+{
     m_porta->setPortName(dispositivo);
     if (!m_porta->open(QIODevice::ReadOnly))
         return Error::of(QStringLiteral("Não foi possível abrir o leitor de código de barras em %1: %2")
@@ -43,6 +55,7 @@ Status LeitorSerial::abrir(const QString &dispositivo, int velocidade)
 
 void LeitorSerial::fechar()
 {
+    m_reabrir.stop();
     m_timer.stop();
     m_buffer.clear();
     m_esperas = 0;
@@ -63,6 +76,13 @@ void LeitorSerial::lerPorta()
 void LeitorSerial::receber(const QByteArray &dados)
 {
     m_buffer += dados;
+    if (m_buffer.size() > kMaximoLinha && m_buffer.indexOf('\r') < 0 && m_buffer.indexOf('\n') < 0) {
+        qCWarning(lcDevice) << "scanner: a line of" << m_buffer.size() << "bytes without an end was dropped";
+        m_buffer.clear();
+        m_esperas = 0;
+        m_timer.stop();
+        return;
+    }
     for (;;) {
         qsizetype fim = -1;
         for (qsizetype i = 0; i < m_buffer.size(); ++i) {
@@ -75,7 +95,8 @@ void LeitorSerial::receber(const QByteArray &dados)
             break;
         const QByteArray codigo = m_buffer.left(fim);
         m_buffer.remove(0, fim + 1);
-        emitir(codigo);
+        if (codigo.size() <= kMaximoLinha)
+            emitir(codigo);
     }
     m_esperas = 0;
     if (m_buffer.isEmpty())
@@ -102,6 +123,42 @@ void LeitorSerial::emitir(const QByteArray &bruto)
     const QString codigo = ui::semControle(QString::fromLatin1(bruto)).trimmed();
     if (!codigo.isEmpty())
         emit codigoLido(codigo);
+}
+
+// A port that fails (the scanner unplugged, its adapter gone) is closed, or
+// its notifier would keep waking the screen, and what it had half sent is
+// not a code. The scanner is looked for again until it is back.
+void LeitorSerial::erroPorta()
+{
+    const QSerialPort::SerialPortError e = m_porta->error();
+    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !m_porta->isOpen())
+        return;
+    const QString mensagem = QStringLiteral("O leitor de código de barras em %1 parou de responder: %2")
+                                 .arg(m_dispositivo, m_porta->errorString());
+    qCWarning(lcDevice) << "scanner lost:" << m_porta->errorString();
+    m_timer.stop();
+    m_buffer.clear();
+    m_esperas = 0;
+    // Closing from inside the port's own signal is not safe: leave it for
+    // the event loop, which still has the port's notifier on its stack.
+    QTimer::singleShot(0, this, [this] {
+        if (m_porta->isOpen())
+            m_porta->close();
+        m_porta->clearError();
+    });
+    if (!m_dispositivo.isEmpty())
+        m_reabrir.start();
+    emit leitorPerdido(mensagem);
+}
+
+void LeitorSerial::tentarReabrir()
+{
+    if (m_porta->isOpen() || !QFileInfo::exists(m_dispositivo))
+        return;
+    if (configurar(m_dispositivo, m_velocidade).ok()) {
+        m_reabrir.stop();
+        qCInfo(lcDevice) << "scanner back on" << m_dispositivo;
+    }
 }
 
 } // namespace pdv::sale

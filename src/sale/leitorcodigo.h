@@ -6,7 +6,10 @@
 // character); a quiet text shorter than 9 characters waits up to two more
 // quiet moments in case the rest is still coming. Each code is announced
 // once, without CR/LF or other control characters, so a burst of scans
-// gives one code per scan.
+// gives one code per scan. A line that never ends (a device stuck sending,
+// the wrong device on the port) is dropped once it outgrows any bar code,
+// and a scanner that goes away is closed at once, with what it had half
+// sent thrown away, and opened again when it comes back.
 
 #include "platform/result.h"
 
@@ -27,6 +30,9 @@ public:
 
 signals:
     void codigoLido(const QString &codigo);
+    // The device went away (unplugged, its port gone): no codes come until
+    // it is back.
+    void leitorPerdido(const QString &mensagem);
 };
 
 class LeitorSerial final : public LeitorCodigo {
@@ -44,17 +50,29 @@ public:
     void setSilencioMs(int ms) { m_timer.setInterval(ms); }
     int silencioMs() const { return m_timer.interval(); }
 
+    // How often a lost scanner is looked for again.
+    void setReaberturaMs(int ms) { m_reabrir.setInterval(ms); }
+
     // Bytes as if they had arrived on the port (tests, demos).
     void receber(const QByteArray &dados);
+
+    // Longer than any bar code with room to spare; more is not a scan.
+    static constexpr qsizetype kMaximoLinha = 256;
 
 private:
     void lerPorta();
     void silencio();
     void emitir(const QByteArray &bruto);
+    void erroPorta();
+    void tentarReabrir();
+    Status configurar(const QString &dispositivo, int velocidade);
 
     QSerialPort *m_porta = nullptr;
     QTimer m_timer;
+    QTimer m_reabrir;
     QByteArray m_buffer;
+    QString m_dispositivo;
+    int m_velocidade = 9600;
     int m_esperas = 0;
 };
 

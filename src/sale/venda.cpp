@@ -146,8 +146,15 @@ Venda::Venda(shell::AppContext &ctx, VendaServicos servicos, QWidget *parent)
         sessao.tipoDocumento = sessao.config.Alterar_Padrao();
 
     montar();
-    if (m_servicos.leitor && sessao.config.Conexao_Leitor() == QLatin1String("S"))
+    if (m_servicos.leitor && sessao.config.Conexao_Leitor() == QLatin1String("S")) {
         connect(m_servicos.leitor, &LeitorCodigo::codigoLido, this, &Venda::codigoLido);
+        // Without a box: the cashier goes on typing codes, and sees why
+        // scans no longer arrive.
+        connect(m_servicos.leitor, &LeitorCodigo::leitorPerdido, this, [this](const QString &mensagem) {
+            lblLeitor->setText(mensagem);
+            lblLeitor->show();
+        });
+    }
 }
 
 Venda::~Venda() = default;
@@ -291,6 +298,10 @@ void Venda::montar()
     lblBloqueado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lblBloqueado->hide();
     grade->addWidget(lblBloqueado, 8, 0, 1, 4);
+    lblLeitor = ui::rotulo(principal, QStringLiteral("lblLeitor"));
+    lblLeitor->setStyleSheet(QStringLiteral("color: red"));
+    lblLeitor->hide();
+    grade->addWidget(lblLeitor, 10, 0, 1, 7);
 
     lblTipo = ui::rotulo(principal, QStringLiteral("lblTipo"));
     lblTipo->setVisible(config.sim(QStringLiteral("Alterar_Impressora_Venda")));
@@ -828,6 +839,7 @@ void Venda::procurarProduto(const QString &inicial)
 
 void Venda::codigoLido(const QString &codigo)
 {
+    lblLeitor->hide();
     m_leituras.enqueue(codigo);
     QTimer::singleShot(0, this, &Venda::processarLeituras);
 }

@@ -164,6 +164,7 @@ private:
     QLabel *imgLogotipo = nullptr;
     QStackedLayout *m_pilhaCupom = nullptr;
     QLabel *lblBloqueado = nullptr;
+    QLabel *lblLeitor = nullptr;
     QLabel *lblItens = nullptr;
     QLabel *lblTipo = nullptr;
     QLabel *lblCaixa = nullptr;

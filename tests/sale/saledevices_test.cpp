@@ -54,6 +54,22 @@ TEST(SerialScanner, ControlCharactersAndEmptyLinesAreDropped)
     EXPECT_EQ(codigos, QStringList{QStringLiteral("7891000100103")});
 }
 
+// A device that sends without ever ending a line (the wrong device on the
+// port, a stuck scanner) cannot grow the buffer without end, nor turn its
+// noise into codes; the next real scan still comes through.
+TEST(SerialScanner, AnEndlessLineIsDroppedAndTheNextScanComesThrough)
+{
+    LeitorSerial leitor;
+    QStringList codigos;
+    QObject::connect(&leitor, &LeitorCodigo::codigoLido, [&](const QString &c) { codigos << c; });
+    for (int i = 0; i < 1000; ++i)
+        leitor.receber(QByteArray(64, '7'));
+    leitor.receber(QByteArray(300, '8') + "\r\n");
+    EXPECT_TRUE(codigos.isEmpty());
+    leitor.receber("7891000100103\r\n");
+    EXPECT_EQ(codigos, QStringList{QStringLiteral("7891000100103")});
+}
+
 TEST(SerialScanner, MissingDeviceIsAnError)
 {
     LeitorSerial leitor;

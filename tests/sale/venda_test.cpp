@@ -300,6 +300,66 @@ TEST_P(VendaTest, ABurstOfScansRingsOneItemEach)
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
 }
 
+// The longest the screen's event loop went without running, while it lives.
+class VigiaLaco {
+public:
+    VigiaLaco()
+    {
+        m_relogio.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_maior = qMax(m_maior, m_relogio.restart()); });
+        m_timer.start(5);
+    }
+    qint64 maiorParadaMs() const { return m_maior; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_relogio;
+    qint64 m_maior = 0;
+};
+
+// A scanner fed as fast as a cashier can scan (50 codes, 30 ms apart), then
+// pulled out halfway through a code: every whole scan rings one item, the
+// half-sent code rings nothing, the screen never stops answering and the
+// cashier is told why scans stopped; typed codes still work.
+TEST_P(VendaTest, FiftyQuickScansAndAScannerPulledOutMidBurst)
+{
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    LeitorSerial leitor;
+    ASSERT_TRUE(leitor.abrir(pty.slavePath()).ok());
+    servicos.leitor = &leitor;
+    definir("Conexao_Leitor", "S");
+    Venda &v = abrir();
+
+    const QByteArray codigos[] = {"7891000100103", "7891000200200"};
+    VigiaLaco vigia;
+    std::thread scanner([&] {
+        for (int i = 0; i < 50; ++i) {
+            pty.write(codigos[i % 2] + "\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        pty.write("78910001"); // pulled out in the middle of the next code
+        pty.unplug();
+    });
+    const bool todos = QTest::qWaitFor([&] { return linhas().size() >= 50; }, 15000);
+    scanner.join();
+    ASSERT_TRUE(todos) << linhas().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(&v, "lblLeitor")->isVisible(); }, 5000));
+    QTest::qWait(400); // well past the quiet moment that would end a code
+
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 50);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(l.at(i).produto, i % 2 ? 124 : 123) << i;
+    EXPECT_EQ(texto("lblTotal"), QStringLiteral("437,50"));
+    EXPECT_LE(vigia.maiorParadaMs(), 100);
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_FALSE(leitor.aberto());
+
+    registrar(QStringLiteral("124"));
+    EXPECT_EQ(linhas().size(), 51);
+}
+
 TEST_P(VendaTest, ToledoWeighsOnEnterAndAGarbledAnswerBlocks)
 {
     test::PseudoTerminal pty;

@@ -32,15 +32,24 @@ PseudoTerminal::PseudoTerminal()
 
 PseudoTerminal::~PseudoTerminal()
 {
+    unplug();
+}
+
+void PseudoTerminal::unplug()
+{
     stopAnswering();
     if (m_slaveKeep >= 0)
         ::close(m_slaveKeep);
     if (m_master >= 0)
         ::close(m_master);
+    m_slaveKeep = -1;
+    m_master = -1;
 }
 
 bool PseudoTerminal::write(const QByteArray &bytes)
 {
+    if (m_master < 0)
+        return false;
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));

@@ -38,6 +38,10 @@ public:
     void answer(std::function<QByteArray(const QByteArray &received)> answer);
     void stopAnswering();
 
+    // The device pulled out: both sides closed, the slave path gone; what
+    // has the port open gets a hang-up. Writes fail from then on.
+    void unplug();
+
 private:
     int m_master = -1;
     int m_slaveKeep = -1;
