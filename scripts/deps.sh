@@ -10,6 +10,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql unzip
+  clang libclang-rt-dev
 )
 
 missing=()
