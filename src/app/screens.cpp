@@ -9,6 +9,7 @@
 #include "fiscalui/montagem.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
+#include "sale/recuperacaovendapaga.h"
 #include "sale/v_precos.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
@@ -33,6 +34,7 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
     auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
+    sale::registrarRecuperacaoVendaPaga(hooks);
     sale::registrarConsultaPrecos(
         telas,
         [](shell::AppContext &c, const QString &codigo) {

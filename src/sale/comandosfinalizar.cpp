@@ -18,6 +18,9 @@
 #include "shell/appcontext.h"
 #include "ui/fields.h"
 
+#include "sale/recuperacaovendapaga.h"
+#include "sale/tabelavenda.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +88,7 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
         if (!r->tipoImpressao.isEmpty() && r->tipoImpressao != v.tipoDocumento())
             v.setTipoDocumento(r->tipoImpressao);
         m_pendente = Pendente{montarGravacao(v, *r, vendedor), tef.transacao()};
+        guardarVendaPaga(v);
         gravarPendente(v);
     }
     fimDoFinalizar(v);
@@ -152,6 +156,35 @@ VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_
     return g;
 }
 
+// Paid: until it is recorded the sale lives on this terminal's disk too,
+// so a crash or a power cut cannot lose it.
+void ComandosTela::guardarVendaPaga(Venda &v)
+{
+    if (!m_ctx.settings || !m_pendente)
+        return;
+    VendaPaga paga;
+    paga.venda = m_pendente->venda;
+    paga.pagaEm = m_ctx.clock->now();
+    paga.ultimaVendaAntes = ultimaVendaDoTerminal(*m_ctx.db, m_pendente->venda.terminal).valueOr(0);
+    Result<QList<LinhaVenda>> itens = TabelaVenda(*m_ctx.db, v.tabelaVenda()).linhas();
+    Status s = itens ? Status{} : Status(itens.error());
+    if (s) {
+        paga.itens = *itens;
+        s = arquivoVendaPaga(*m_ctx.settings, m_pendente->venda.terminal).guardar(paga);
+    }
+    if (!s)
+        m_ctx.prompter->error(QStringLiteral("A venda paga não pôde ser guardada no disco deste terminal:\n")
+                              + s.message());
+}
+
+void ComandosTela::apagarVendaPaga()
+{
+    if (!m_ctx.settings)
+        return;
+    // Left behind, the next start sees the sale recorded and removes it.
+    (void)arquivoVendaPaga(*m_ctx.settings, m_ctx.sessao->terminal).apagar();
+}
+
 bool ComandosTela::gravarPendente(Venda &v)
 {
     Prompter &p = *m_ctx.prompter;
@@ -162,6 +195,7 @@ bool ComandosTela::gravarPendente(Venda &v)
         if (g) {
             Pendente feito = std::move(*m_pendente);
             m_pendente.reset();
+            apagarVendaPaga();
             travarEntrada(v, false);
             aposGravar(v, feito, *g);
             regravarJournal(*g, cfg);

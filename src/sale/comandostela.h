@@ -70,6 +70,8 @@ private:
     // Records the pending sale, asking to try again while it fails. True
     // once recorded (and the screen started a new sale).
     bool gravarPendente(Venda &v);
+    void guardarVendaPaga(Venda &v);
+    void apagarVendaPaga();
     void aposGravar(Venda &v, Pendente &p, const VendaGravada &gravada);
     void regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg);
     QString imprimirRecibo(Venda &v, const Pendente &p, const VendaGravada &gravada);

@@ -274,6 +274,7 @@ QByteArray VendaPaga::json() const
                   {"numeroEntrega", v.numeroEntrega},
                   {"pagamento", pagamentoJson(v.pagamento)},
                   {"ultimaVendaAntes", ultimaVendaAntes},
+                  {"conferidaNaoGravada", conferidaNaoGravada},
                   {"pagaEm", texto(pagaEm)}};
     if (v.cupomFiscal)
         o["cupomFiscal"] = *v.cupomFiscal;
@@ -317,6 +318,7 @@ Result<VendaPaga> VendaPaga::deJson(const QByteArray &json)
     for (const QJsonValue &e : o["itens"].toArray())
         p.itens.append(itemDe(e.toObject()));
     p.ultimaVendaAntes = inteiro(o["ultimaVendaAntes"]);
+    p.conferidaNaoGravada = o["conferidaNaoGravada"].toBool();
     p.pagaEm = dataHora(o["pagaEm"]);
     if (v.terminal < 1 || v.terminal > 9 || p.itens.isEmpty() || !p.pagaEm.isValid())
         return Error::of(QStringLiteral("O arquivo da venda paga está danificado."));
@@ -383,6 +385,8 @@ Result<qint64> ultimaVendaDoTerminal(const data::Database &db, int terminal)
 
 Result<std::optional<qint64>> vendaJaGravada(const data::Database &db, const VendaPaga &paga)
 {
+    if (paga.conferidaNaoGravada)
+        return std::optional<qint64>{};
     Result<qint64> agora = ultimaVendaDoTerminal(db, paga.venda.terminal);
     if (!agora)
         return agora.error();
@@ -412,9 +416,16 @@ Result<VendaGravada> gravarVendaPaga(data::Database &db, VendaPaga &paga, const 
             return t.beginStatus().error();
         if (Status s = tabela.limpar(); !s)
             return s.error();
-        for (const LinhaVenda &l : paga.itens)
-            if (Status s = tabela.inserir(l); !s)
+        // Numbered 1, 2... again, as they were; a cancelled line stays cancelled.
+        int numero = 0;
+        for (const LinhaVenda &l : paga.itens) {
+            ++numero;
+            Status s = tabela.inserir(l);
+            if (s && l.cancelado)
+                s = tabela.cancelarItem(numero);
+            if (!s)
                 return s.error();
+        }
         if (Status s = t.commit(); !s)
             return s.error();
     }

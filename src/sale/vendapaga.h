@@ -28,6 +28,9 @@ struct VendaPaga {
     VendaParaGravar venda; // what the recording needs, payment included
     QList<LinhaVenda> itens; // the work table's rows at payment
     qint64 ultimaVendaAntes = 0; // this terminal's Ultima_Venda when it was paid
+    // Looked for after the stop and not found: only this file can record it
+    // now, so the terminal's later sales are never taken for it.
+    bool conferidaNaoGravada = false;
     QDateTime pagaEm;
 
     QByteArray json() const;
@@ -53,7 +56,8 @@ private:
 
 // Whether a kept sale reached the database before the program stopped: a
 // sale of this terminal numbered after `ultimaVendaAntes`, made by the same
-// operator for the same value no earlier than it was paid.
+// operator for the same value no earlier than it was paid. Looked for only
+// at the first start after the stop (nothing else is sold in between).
 Result<std::optional<qint64>> vendaJaGravada(const data::Database &db, const VendaPaga &paga);
 
 // Puts the kept items back into the (empty) work table and records the sale.

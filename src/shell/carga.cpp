@@ -188,6 +188,8 @@ ResultadoCarga carregarJanelaPrincipal(AppContext &ctx, MenuModel &menus)
     s.tabelaImpressao = tabelas.impressao;
     if (Status t = recriarTabelasTrabalho(*ctx.db, tabelas); !t)
         r.passosIgnorados << QStringLiteral("tabelas de trabalho: ") + t.message();
+    else if (ctx.hooks && ctx.hooks->recuperarVendaPaga)
+        ctx.hooks->recuperarVendaPaga(ctx);
 
     if (const QString fundo = acharArquivo(settings.pathBanco(), QStringLiteral("mdi.jpg")); !fundo.isEmpty())
         r.imagemFundo = fundo;

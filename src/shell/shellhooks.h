@@ -47,6 +47,10 @@ struct ShellHooks {
     // and recovers a pending card transaction. Empty: no recovery runs.
     std::function<void(AppContext &)> recuperarTef;
 
+    // After the work tables are made: records, once, a sale that was paid
+    // and not recorded before the program stopped. Empty: none is looked for.
+    std::function<void(AppContext &)> recuperarVendaPaga;
+
     // Starts the pump controller import (IONICS). Empty: no import runs.
     std::function<void(AppContext &)> iniciarAutomacaoBomba;
 

@@ -11,6 +11,8 @@
 
 #include "e2etest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -257,6 +259,58 @@ TEST_P(VendaE2e, ARecordingThatFailsKeepsThePaidSaleAndTheRetryRecordsItOnce)
     teclar(Qt::Key_F5); // nothing left to record
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1);
     conferirFechamento();
+}
+
+// The program stops (a crash, a power cut) while a paid sale could not be
+// recorded: the sale was kept on the terminal's disk, and the next start
+// offers it and records it - once; the start after that finds nothing.
+TEST_P(VendaE2e, APaidSaleLeftByACrashIsRecordedOnceAtTheNextStart)
+{
+    terminalFiscal();
+    iniciar();
+    ASSERT_FALSE(HasFatalFailure());
+    registrarItens();
+    ASSERT_FALSE(HasFatalFailure());
+    db().setFaultInjector([](const QString &sql) -> std::optional<QString> {
+        if (sql.contains(QStringLiteral("INSERT INTO Venda_Item"), Qt::CaseInsensitive))
+            return QStringLiteral("disco cheio");
+        return std::nullopt;
+    });
+    prompter.answers << Answer::No; // not now
+    pagarDinheiroECheque(QStringLiteral("10"), QStringLiteral("12,34"));
+    db().setFaultInjector({});
+    const QString arquivo = QDir(settings->baseDir()).filePath(QStringLiteral("Vendas_Pagas/venda_paga_1.json"));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
+
+    // The program gone without recording; the next start makes the work
+    // tables anew and finds the paid sale.
+    janela.reset();
+    sessao.vendaEmAndamento = false; // a new session
+    prompter.clear();
+    prompter.answers << Answer::Yes;
+    mostrarJanelaPrincipal();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList perguntas = prompter.texts().filter(QStringLiteral("Há uma venda paga e não gravada"));
+    ASSERT_EQ(perguntas.size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(perguntas.first().contains(QStringLiteral("R$ 22,34, 3 itens"))) << perguntas.first().toStdString();
+    // Recorded as the screen would have: the cancelled beans left out.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Valor_Final = 22.34 AND Cupom_Fiscal = 'S'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item WHERE Produto = 124")), 0);
+    EXPECT_DOUBLE_EQ(somar(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = 124")), 40);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Cheques")), 1);
+    EXPECT_FALSE(prompter.texts().filter(QStringLiteral("gravada.")).isEmpty());
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sessao.tabelaVenda)), 0);
+    EXPECT_EQ(fita().count(QStringLiteral("FIM COO")), 1);
+
+    janela.reset();
+    prompter.clear();
+    mostrarJanelaPrincipal();
+    EXPECT_TRUE(prompter.texts().filter(QStringLiteral("venda paga")).isEmpty())
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1);
 }
 
 // The register closed elsewhere (another terminal of the same operator, or

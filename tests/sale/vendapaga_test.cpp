@@ -1,9 +1,15 @@
 // The paid sale kept on disk until it is recorded: what a restart finds
 // after the program stopped before, during or after the recording.
 
+#include "data/sessao.h"
+#include "data/terminalsettings.h"
+#include "platform/settingsstore.h"
+#include "sale/recuperacaovendapaga.h"
 #include "sale/vendapaga.h"
+#include "shell/appcontext.h"
 
 #include "gravacaotest.h"
+#include "scriptedprompter.h"
 
 #include <QFile>
 
@@ -151,6 +157,60 @@ TEST_P(VendaPagaTest, GravadaAntesDaParadaNaoEGravadaDeNovo)
     auto naoEla = vendaJaGravada(db(), outra);
     ASSERT_TRUE(naoEla.ok());
     EXPECT_FALSE(naoEla->has_value());
+}
+
+// The start-up's offer: "No" keeps the sale for the next start, and the
+// sales this terminal records meanwhile are not taken for it; "Yes" then
+// records it on the session's work table, once.
+TEST_P(VendaPagaTest, RecusadaNoInicioEOferecidaDeNovoSemSeConfundirComOutrasVendas)
+{
+    SettingsStore store(tempPath(QStringLiteral("pdv.ini")));
+    data::TerminalSettings settings(store, tempPath(QStringLiteral("base")));
+    data::Sessao sessao;
+    sessao.terminal = 1;
+    sessao.tabelaVenda = tabelas.venda;
+    ScriptedPrompter prompter;
+    shell::AppContext ctx;
+    ctx.db = &db();
+    ctx.settings = &settings;
+    ctx.sessao = &sessao;
+    ctx.prompter = &prompter;
+    ctx.clock = &clock;
+
+    item(10, 2, 5);
+    item(30, 1, 48);
+    const ArquivoVendaPaga arquivo = arquivoVendaPaga(settings, 1);
+    ASSERT_TRUE(arquivo.guardar(pagar(vendaCompleta())).ok());
+    reiniciar();
+
+    prompter.answers << Answer::No;
+    recuperarVendaPaga(ctx);
+    EXPECT_EQ(prompter.texts().filter(QStringLiteral("Há uma venda paga e não gravada")).size(), 1);
+    EXPECT_TRUE(QFile::exists(arquivo.caminho()));
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 0);
+
+    // The same operator sells 58,00 again before the next start.
+    item(10, 2, 5);
+    item(30, 1, 48);
+    VendaParaGravar outra = vendaCompleta();
+    clock.advanceSecs(60);
+    ASSERT_TRUE(gravar(outra).ok());
+    reiniciar();
+
+    prompter.clear();
+    prompter.answers << Answer::Yes;
+    recuperarVendaPaga(ctx);
+    EXPECT_EQ(prompter.texts().filter(QStringLiteral("Há uma venda paga e não gravada")).size(), 1)
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(prompter.texts().filter(QStringLiteral("Venda nº 1246 gravada.")).size(), 1)
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 2);
+    EXPECT_FALSE(QFile::exists(arquivo.caminho()));
+    EXPECT_EQ(trabalho->quantidadeLinhas().valueOr(-1), 0);
+
+    prompter.clear();
+    recuperarVendaPaga(ctx);
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 PDV_DB_TEST_SUITE(VendaPagaTest);
