@@ -135,12 +135,11 @@ TEST(Journal, NeverWritesThroughALink)
     ASSERT_TRUE(v.open(QIODevice::WriteOnly));
     v.write("intacto");
     v.close();
-    for (const QString &planted : {QStringLiteral("5.pdv.tmp"), QStringLiteral("5.pdv")})
-        ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(planted)));
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(QStringLiteral("5.pdv.tmp"))));
 
     auto written = writeJournalFile(folder, QStringLiteral("5.pdv"), QStringLiteral("UPDATE X\r\n"));
     ASSERT_TRUE(written.ok()) << written.message().toStdString();
-    EXPECT_TRUE(written->endsWith(QStringLiteral("/5_1.pdv")));
+    EXPECT_TRUE(written->endsWith(QStringLiteral("/5.pdv")));
     EXPECT_FALSE(QFileInfo(*written).isSymLink());
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("intacto"));

@@ -266,7 +266,7 @@ TEST_P(GravacaoFalhaTest, CommitDuvidosoQueChegouAoBancoGravaOJournal)
             QSqlQuery(db().connection()).exec(QStringLiteral("COMMIT"));
             return QStringLiteral("conexão perdida");
         }
-        if (sql.startsWith(QLatin1String("SELECT 1 FROM Venda")) && !consultaPerdida) {
+        if (commitPerdido && !consultaPerdida && sql.startsWith(QLatin1String("SELECT 1 FROM Venda"))) {
             consultaPerdida = true;
             return QStringLiteral("conexão perdida");
         }
