@@ -1,6 +1,7 @@
 #include "card/clientchannel.h"
 
 #include "card/cardfolders.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,34 +46,14 @@ Status writeAtomically(const QString &path, const QString &tmpPath, const QByteA
             Error::Kind::Refused);
     const QByteArray tmp = QFile::encodeName(tmpPath);
     ::unlink(tmp.constData()); // a leftover (or a planted link) goes first
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return fileError(QStringLiteral("Erro ao criar"), tmpPath, errno);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.constData());
-            return fileError(QStringLiteral("Erro ao gravar"), tmpPath, err);
-        }
-        written += n;
-    }
-    ::fchmod(fd, mode);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.constData());
-        return fileError(QStringLiteral("Erro ao gravar"), tmpPath, err);
-    }
+    if (Status s = createSyncedFile(tmpPath, bytes, mode); !s)
+        return s;
     if (std::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
         ::unlink(tmp.constData());
         return fileError(QStringLiteral("Erro ao mover"), path, err);
     }
-    return success();
+    return syncFolder(QFileInfo(path).absolutePath());
 }
 
 ClientChannel::ClientChannel(QString folder) : m_folder(std::move(folder))

@@ -2,6 +2,7 @@
 
 #include "data/codes.h"
 #include "data/journal.h"
+#include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
 
@@ -57,7 +58,7 @@ Result<Abertura> Abrir_Caixa(data::Database &db, const PedidoAbertura &pedido)
     data::Journal journal;
     data::DocumentWriter writer(db, pedido.roteador ? &journal : nullptr);
     // The carried-over cash is spent only by an opening that goes through.
-    if (Status s = db.exec(QStringLiteral("DELETE FROM Abertura_Caixa")); !s)
+    if (Status s = db.exec(kApagarAberturaCaixa, {pedido.alvo.terminal}); !s)
         return s.error();
     if (Status s = escreverLinhas(writer, pedido, caixa); !s)
         return s.error();
@@ -65,14 +66,21 @@ Result<Abertura> Abrir_Caixa(data::Database &db, const PedidoAbertura &pedido)
                            {caixa, pedido.alvo.terminal});
         !s)
         return s.error();
+    data::JournalOutbox outbox(db, pedido.alvo.terminal, pedido.pastaVendas);
+    qint64 guardado = 0;
+    if (pedido.roteador) {
+        auto id = outbox.keep(data::JournalName::registerOpening(pedido.agora), journal.text());
+        if (!id)
+            return id.error();
+        guardado = *id;
+    }
     if (Status s = tx.commit(); !s)
         return s.error();
 
     Abertura feito;
     feito.caixa = caixa;
     if (pedido.roteador) {
-        auto escrito = data::writeJournalFile(pedido.pastaVendas, data::JournalName::registerOpening(pedido.agora),
-                                              journal.text());
+        auto escrito = outbox.send(guardado);
         if (escrito)
             feito.journal = *escrito;
         else
@@ -81,9 +89,11 @@ Result<Abertura> Abrir_Caixa(data::Database &db, const PedidoAbertura &pedido)
     return feito;
 }
 
-Result<Valores> Get_Valores_Abertura(const data::Database &db)
+Result<Valores> Get_Valores_Abertura(const data::Database &db, int terminal)
 {
-    auto rows = db.select(QStringLiteral("SELECT Forma, SUM(Valor) FROM Abertura_Caixa GROUP BY Forma"));
+    auto rows = db.select(QStringLiteral("SELECT Forma, SUM(Valor) FROM Abertura_Caixa WHERE PDV = ? OR PDV IS NULL "
+                                         "GROUP BY Forma"),
+                          {terminal});
     if (!rows)
         return rows.error();
     Valores v{};

@@ -22,7 +22,7 @@ struct PedidoAbertura {
 struct Abertura {
     qint64 caixa = 0;
     QString journal; // the journal file written ("" without router mode)
-    QString avisoJournal; // why the journal could not be written (register opened anyway)
+    QString avisoJournal; // why the journal file could not be written yet (it stays kept)
 };
 
 // Opens the register in one transaction. Refused (Error::Kind::Conflict,
@@ -31,8 +31,8 @@ struct Abertura {
 // over from the last closing (Abertura_Caixa) is kept.
 Result<Abertura> Abrir_Caixa(data::Database &db, const PedidoAbertura &pedido);
 
-// The values offered for a quick opening: the cash carried over by the last
-// closing, per form.
-Result<Valores> Get_Valores_Abertura(const data::Database &db);
+// The values offered for a quick opening: the cash carried over by the
+// terminal's last closing, per form.
+Result<Valores> Get_Valores_Abertura(const data::Database &db, int terminal);
 
 } // namespace pdv::cashregister

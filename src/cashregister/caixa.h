@@ -62,6 +62,12 @@ Result<std::optional<QDateTime>> ultimaAbertura(const data::Database &db, const 
 // excepted): the back-office tells them from sale journals by it.
 inline const QString kMarcadorJournalCaixa = QStringLiteral("7351");
 
+// The cash a closing carries over (Abertura_Caixa) belongs to its terminal.
+// Rows from before the table had a terminal count for whichever terminal
+// reads them, as they always did, until that terminal's next opening or
+// closing replaces them. Bound value: the terminal.
+inline const QString kApagarAberturaCaixa = QStringLiteral("DELETE FROM Abertura_Caixa WHERE PDV = ? OR PDV IS NULL");
+
 // Money as the screens and printouts show it: "#,###,##0.00".
 QString dinheiro(double valor);
 

@@ -320,7 +320,7 @@ void F_Caixa::aoEscolherOperacao()
         return;
 
     if (op->abertura() && config().sim(QStringLiteral("Usar_Caixa_Rapido"))) {
-        if (auto v = Get_Valores_Abertura(*contexto().db); v)
+        if (auto v = Get_Valores_Abertura(*contexto().db, alvo().terminal); v)
             preencherValores(*v);
     }
     if (op->codigo == operacao::Fechamento) {

@@ -3,6 +3,7 @@
 #include "cashregister/movimento.h"
 #include "cashregister/tesouraria.h"
 #include "data/journal.h"
+#include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
 
@@ -34,12 +35,12 @@ int formaContabilDe(int forma, const PedidoFechamento &p)
 Status escreverFechamento(data::Database &db, data::Journal *journal, const PedidoFechamento &p, qint64 caixa)
 {
     data::DocumentWriter writer(db, journal);
-    if (Status s = db.exec(QStringLiteral("DELETE FROM Abertura_Caixa")); !s)
+    if (Status s = db.exec(kApagarAberturaCaixa, {p.alvo.terminal}); !s)
         return s;
     const double dinheiroContado = ui::Arredondar(p.valores[0], 2);
     if (dinheiroContado > 0)
-        if (Status s = db.exec(QStringLiteral("INSERT INTO Abertura_Caixa (Forma, Valor) VALUES (?, ?)"),
-                               {forma::Dinheiro, dinheiroContado});
+        if (Status s = db.exec(QStringLiteral("INSERT INTO Abertura_Caixa (PDV, Forma, Valor) VALUES (?, ?, ?)"),
+                               {p.alvo.terminal, forma::Dinheiro, dinheiroContado});
             !s)
             return s;
 
@@ -85,11 +86,19 @@ Status escreverFechamento(data::Database &db, data::Journal *journal, const Pedi
 }
 
 // The register's rows the back-office now holds, removed from the terminal.
-Status removerDadosLocais(data::Database &db, int terminal, qint64 caixa)
+// Only while no journal of this terminal waits for its file: a sale or
+// movement whose journal has not reached the folder exists nowhere else.
+Status removerDadosLocais(data::Database &db, const PedidoFechamento &p, qint64 caixa)
 {
+    const int terminal = p.alvo.terminal;
     data::Transaction tx(db);
     if (!tx.active())
         return tx.beginStatus();
+    auto pendentes = data::JournalOutbox(db, terminal, p.pastaVendas).pending();
+    if (!pendentes)
+        return pendentes.error();
+    if (*pendentes > 0)
+        return Error::of(kJournaisPendentes.arg(*pendentes), Error::Kind::Refused);
     const QVariantList chave{caixa, terminal};
     for (const QString &sql : {QStringLiteral("DELETE FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND PDV = ?"),
                                QStringLiteral("DELETE FROM Venda WHERE Caixa = ? AND PDV = ?")})
@@ -110,6 +119,12 @@ Result<Fechamento> Fechar_Caixa(data::Database &db, const PedidoFechamento &p)
 {
     Fechamento f;
     data::Journal journal;
+    data::JournalOutbox outbox(db, p.alvo.terminal, p.pastaVendas);
+    // What earlier documents left goes first; whatever still cannot be
+    // written keeps the register's rows on the terminal below.
+    if (p.roteador)
+        (void)outbox.sendAll();
+    qint64 guardado = 0;
     {
         data::Transaction tx(db);
         if (!tx.active())
@@ -125,14 +140,20 @@ Result<Fechamento> Fechar_Caixa(data::Database &db, const PedidoFechamento &p)
         f.caixa = *caixa;
         if (Status s = escreverFechamento(db, p.roteador ? &journal : nullptr, p, f.caixa); !s)
             return s.error();
+        if (p.roteador) {
+            auto id = outbox.keep(data::JournalName::registerClosing(p.agora),
+                                  kMarcadorJournalCaixa + QStringLiteral("\r\n") + journal.text());
+            if (!id)
+                return id.error();
+            guardado = *id;
+        }
         if (Status s = tx.commit(); !s)
             return s.error();
     }
     if (!p.roteador)
         return f;
 
-    auto escrito = data::writeJournalFile(p.pastaVendas, data::JournalName::registerClosing(p.agora),
-                                          kMarcadorJournalCaixa + QStringLiteral("\r\n") + journal.text());
+    auto escrito = outbox.send(guardado);
     if (!escrito) {
         // Without the journal the back-office has nothing of this register:
         // its rows stay on the terminal.
@@ -140,8 +161,10 @@ Result<Fechamento> Fechar_Caixa(data::Database &db, const PedidoFechamento &p)
         return f;
     }
     f.journal = *escrito;
-    if (Status s = removerDadosLocais(db, p.alvo.terminal, f.caixa); s)
+    if (Status s = removerDadosLocais(db, p, f.caixa); s)
         f.dadosLocaisRemovidos = true;
+    else if (s.error().kind == Error::Kind::Refused)
+        f.avisoJournal = s.message();
     else
         f.avisoRemocao = s.message();
     return f;

@@ -28,6 +28,9 @@ struct PedidoFechamento {
     bool cartaoTef = false;
 };
 
+inline const QString kJournaisPendentes =
+    QStringLiteral("%1 arquivo(s) para a retaguarda ainda não foram gravados na pasta de vendas.");
+
 struct Fechamento {
     qint64 caixa = 0;
     QString journal; // the "f…pdv" journal written
@@ -39,7 +42,11 @@ struct Fechamento {
 // Closes the register. Nothing is written when no register is open
 // (Error::Kind::Refused, "O Caixa não está aberto !!!") or when any
 // statement fails: the register stays open exactly as it was, and trying
-// again closes it once.
+// again closes it once. In router mode the journals left by earlier
+// documents are sent first and the closing's own journal is kept with the
+// closing; the register's local rows are removed only when every journal of
+// the terminal reached the sales folder (otherwise `avisoJournal` says why
+// they stay).
 Result<Fechamento> Fechar_Caixa(data::Database &db, const PedidoFechamento &pedido);
 
 } // namespace pdv::cashregister

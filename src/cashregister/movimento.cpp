@@ -1,6 +1,7 @@
 #include "cashregister/movimento.h"
 
 #include "data/journal.h"
+#include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
 
@@ -120,12 +121,20 @@ Result<Movimento> Finalizar(data::Database &db, const PedidoMovimento &p)
         if (!s)
             return s.error();
     }
+    data::JournalOutbox outbox(db, p.alvo.terminal, p.pastaVendas);
+    qint64 guardado = 0;
+    if (p.roteador) {
+        auto id = outbox.keep(data::JournalName::cashMovement(p.agora),
+                              kMarcadorJournalCaixa + QStringLiteral("\r\n") + journal.text());
+        if (!id)
+            return id.error();
+        guardado = *id;
+    }
     if (Status s = tx.commit(); !s)
         return s.error();
 
     if (p.roteador) {
-        auto escrito = data::writeJournalFile(p.pastaVendas, data::JournalName::cashMovement(p.agora),
-                                              kMarcadorJournalCaixa + QStringLiteral("\r\n") + journal.text());
+        auto escrito = outbox.send(guardado);
         if (escrito)
             m.journal = *escrito;
         else

@@ -1,10 +1,11 @@
 #include "data/journal.h"
 
+#include "platform/durablefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace pdv::data {
 
@@ -39,9 +40,24 @@ QString Journal::literal(const QVariant &value)
     default:
         break;
     }
-    QString s = value.toString();
-    s.replace(QLatin1Char('\''), QChar(0x2018));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    return QLatin1Char('\'') + textInLiteral(value.toString()) + QLatin1Char('\'');
+}
+
+QString Journal::textInLiteral(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s) {
+        const char16_t u = c.unicode();
+        if (u == u'\'')
+            c = QChar(0x2018);
+        else if (u < 0x20)
+            c = QChar(0x2400 + u); // the control's own picture: LF as U+240A
+        else if (u == 0x7F)
+            c = QChar(0x2421);
+        else if ((u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return s;
 }
 
 QString Journal::render(const QString &sql, const QVariantList &values, const Holes &holes)
@@ -119,40 +135,29 @@ QString consignment(qint64 code)
 
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text)
 {
-    QDir dir(folder);
+    const QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
         return Error::of(QStringLiteral("Não foi possível criar a pasta %1").arg(folder), Error::Kind::Device);
 
     const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
-    QString target;
+    const QByteArray bytes = text.toUtf8();
+    // The name is taken in the same step that puts the file in place, so a
+    // journal that appears meanwhile (another writer) is never replaced:
+    // the next suffix is tried instead.
     for (int n = 0; n < 1000; ++n) {
-        const QString candidate =
+        const QString target =
             dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
                                 : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
-        if (!QFileInfo::exists(candidate)) {
-            target = candidate;
-            break;
-        }
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        Status s = createFileDurably(target, bytes);
+        if (s)
+            return target;
+        if (s.error().kind != Error::Kind::Conflict)
+            return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(target, s.message()),
+                             Error::Kind::Device);
     }
-    if (target.isEmpty())
-        return Error::of(QStringLiteral("Nenhum nome livre para o arquivo %1").arg(fileName), Error::Kind::Conflict);
-
-    // Written beside the target and renamed, so the back-office never reads
-    // half a journal; the rename fails rather than replace a file that
-    // appeared meanwhile.
-    const QString temp = target + QStringLiteral(".tmp");
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Error::of(QStringLiteral("Não foi possível gravar %1: %2").arg(temp, out.errorString()),
-                         Error::Kind::Device);
-    const QByteArray bytes = text.toUtf8();
-    const bool written = out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    if (!written || !QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        return Error::of(QStringLiteral("Não foi possível gravar %1").arg(target), Error::Kind::Device);
-    }
-    return target;
+    return Error::of(QStringLiteral("Nenhum nome livre para o arquivo %1").arg(fileName), Error::Kind::Conflict);
 }
 
 Status DocumentWriter::exec(const QString &sql, const QVariantList &values, const Journal::Holes &holes)

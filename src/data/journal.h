@@ -13,7 +13,13 @@ namespace pdv::data {
 // Statements run with bound values; the journal renders the same values as
 // safe literals: numbers with a decimal point, texts quoted with every
 // apostrophe turned into U+2018 (so no raw apostrophe can remain), dates as
-// ISO text, Null as NULL.
+// ISO text, Null as NULL. The back office reads one statement per line, and
+// the dialects it may replay in share no function that spells a control
+// character, so a text never carries one: each C0 control (line breaks,
+// tabs, the fill-in characters 4 and 15) becomes its visible picture
+// U+2400 + code (LF as U+240A, CR as U+240D), DEL becomes U+2421, and the
+// C1 controls and the Unicode line and paragraph separators become U+FFFD.
+// Only the journal's own fill-in holes put a raw control in a line.
 class Journal {
 public:
     // Lines the replaying side must fill in carry a control character where
@@ -29,6 +35,8 @@ public:
     QString text() const;
 
     static QString literal(const QVariant &value);
+    // A text as it goes between the apostrophes of a literal.
+    static QString textInLiteral(const QString &text);
     static QString render(const QString &sql, const QVariantList &values, const Holes &holes = {});
 
 private:
@@ -53,8 +61,10 @@ QString consignment(qint64 code); // "cons<code>.pdv"
 } // namespace JournalName
 
 // Writes a journal into the folder (created when missing): UTF-8, through a
-// temporary file renamed into place. An existing file is never overwritten:
-// when the name is taken, "_1", "_2"... go before ".pdv" (at most 999 tries).
+// temporary file of its own (created exclusively, never through a link),
+// synced, moved into place and the folder synced, so a journal reported
+// written survives a crash. An existing file is never overwritten: when the
+// name is taken, "_1", "_2"... go before ".pdv" (at most 999 tries).
 // Returns the path written.
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text);
 

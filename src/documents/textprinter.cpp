@@ -2,35 +2,62 @@
 
 #include "ui/fields.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pdv::documents {
 
-Result<std::unique_ptr<TextPrinter>> TextPrinter::open(const data::TerminalSettings &settings, const QString &port)
+namespace {
+
+Error erroDeSistema(const QString &texto, const QString &path, int err)
 {
-    return openPath(settings.deviceForPort(port));
+    return Error::of(texto.arg(path, QString::fromLocal8Bit(std::strerror(err))), Error::Kind::Device, err);
 }
 
-Result<std::unique_ptr<TextPrinter>> TextPrinter::openPath(const QString &path)
+const QString kNaoAbriu = QStringLiteral("Não foi possível abrir a impressora %1: %2");
+
+} // namespace
+
+Result<std::unique_ptr<TextPrinter>> TextPrinter::open(const data::TerminalSettings &settings, const QString &port)
 {
-    const QFileInfo info(path);
-    const bool device = path.startsWith(QLatin1String("/dev/"));
+    bool ok = false;
+    const int limite = settings.value(QStringLiteral("Tempo_Limite_Impressora")).trimmed().toInt(&ok);
+    return openPath(settings.deviceForPort(port), ok && limite > 0 ? limite : kTempoLimitePadrao);
+}
+
+Result<std::unique_ptr<TextPrinter>> TextPrinter::openPath(const QString &path, int tempoLimiteMs)
+{
+    const QByteArray nome = QFile::encodeName(path);
+    struct stat st {};
+    const bool existe = ::stat(nome.constData(), &st) == 0;
+    const bool device = path.startsWith(QLatin1String("/dev/")) || (existe && !S_ISREG(st.st_mode));
+    if (existe && S_ISDIR(st.st_mode))
+        return erroDeSistema(kNaoAbriu, path, EISDIR);
     if (!device)
-        QDir().mkpath(info.absolutePath());
-    std::unique_ptr<TextPrinter> p(new TextPrinter(path));
-    const QIODevice::OpenMode mode = device ? QIODevice::WriteOnly : (QIODevice::WriteOnly | QIODevice::Append);
-    if (!p->m_file.open(mode))
-        return Error::of(
-            QStringLiteral("Não foi possível abrir a impressora %1: %2").arg(path, p->m_file.errorString()),
-            Error::Kind::Device);
-    return p;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    // A device opens without waiting (a pipe nobody reads fails at once
+    // instead of hanging) and never becomes the controlling terminal.
+    const int flags =
+        device ? (O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : (O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(nome.constData(), flags, 0644);
+    if (fd < 0)
+        return erroDeSistema(kNaoAbriu, path, errno);
+    return std::unique_ptr<TextPrinter>(new TextPrinter(path, fd, device, tempoLimiteMs));
 }
 
 TextPrinter::~TextPrinter()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QByteArray TextPrinter::encode(const QString &text)
@@ -50,9 +77,35 @@ QByteArray TextPrinter::encode(const QString &text)
 
 Status TextPrinter::write(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        return Error::of(QStringLiteral("Erro de impressão em %1: %2").arg(m_file.fileName(), m_file.errorString()),
+    if (m_fd < 0)
+        return Error::of(QStringLiteral("Erro de impressão em %1: impressora fechada").arg(m_path),
                          Error::Kind::Device);
+    QDeadlineTimer prazo(m_tempoLimiteMs);
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (n > 0) {
+            escritos += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return erroDeSistema(QStringLiteral("Erro de impressão em %1: %2"), m_path, errno);
+        // The device takes no more for now: wait until it does, within the limit.
+        pollfd p{m_fd, POLLOUT, 0};
+        const int r = ::poll(&p, 1, int(qMax<qint64>(0, prazo.remainingTime())));
+        if (r < 0 && errno != EINTR)
+            return erroDeSistema(QStringLiteral("Erro de impressão em %1: %2"), m_path, errno);
+        if (r == 0 || prazo.hasExpired())
+            return Error::of(QStringLiteral("A impressora %1 não respondeu em %2 segundo(s).")
+                                 .arg(m_path)
+                                 .arg((m_tempoLimiteMs + 999) / 1000),
+                             Error::Kind::Timeout);
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return Error::of(QStringLiteral("Erro de impressão em %1: a impressora não está pronta").arg(m_path),
+                             Error::Kind::Device);
+    }
     return {};
 }
 
@@ -81,12 +134,12 @@ Status TextPrinter::writeControl(const QByteArray &bytes)
 
 Status TextPrinter::close()
 {
-    if (!m_file.isOpen())
+    if (m_fd < 0)
         return {};
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed)
-        return Error::of(QStringLiteral("Erro de impressão em %1").arg(m_file.fileName()), Error::Kind::Device);
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed)
+        return Error::of(QStringLiteral("Erro de impressão em %1").arg(m_path), Error::Kind::Device);
     return {};
 }
 

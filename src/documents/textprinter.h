@@ -4,7 +4,6 @@
 #include "platform/result.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -18,12 +17,22 @@ namespace pdv::documents {
 // control characters dropped from each line, so data can never carry a
 // printer command. Printer commands (condensed print, paper cut) go through
 // writeControl().
+//
+// A device (anything but a regular file: a printer port, a pipe) is opened
+// without waiting and every write waits at most the time limit (setting
+// "Tempo_Limite_Impressora", milliseconds; 10 s by default), so a printer
+// that is off, jammed or never reads makes the print fail with
+// Error::Kind::Timeout instead of freezing the till.
 class TextPrinter {
 public:
+    static constexpr int kTempoLimitePadrao = 10000;
+
     static Result<std::unique_ptr<TextPrinter>> open(const data::TerminalSettings &settings, const QString &port);
     // Opens a device or file path directly (tests, mapped devices).
-    static Result<std::unique_ptr<TextPrinter>> openPath(const QString &path);
+    static Result<std::unique_ptr<TextPrinter>> openPath(const QString &path, int tempoLimiteMs = kTempoLimitePadrao);
     ~TextPrinter();
+    TextPrinter(const TextPrinter &) = delete;
+    TextPrinter &operator=(const TextPrinter &) = delete;
 
     Status line(const QString &text);
     Status lines(const QStringList &texts);
@@ -31,16 +40,22 @@ public:
     Status writeControl(const QByteArray &bytes);
     Status close();
 
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
 
     // What a line becomes on the wire (without CR LF).
     static QByteArray encode(const QString &text);
 
 private:
-    explicit TextPrinter(const QString &path) : m_file(path) {}
+    TextPrinter(QString path, int fd, bool device, int tempoLimiteMs)
+        : m_path(std::move(path)), m_fd(fd), m_device(device), m_tempoLimiteMs(tempoLimiteMs)
+    {
+    }
     Status write(const QByteArray &bytes);
 
-    QFile m_file;
+    QString m_path;
+    int m_fd = -1;
+    bool m_device = false;
+    int m_tempoLimiteMs = kTempoLimitePadrao;
 };
 
 } // namespace pdv::documents

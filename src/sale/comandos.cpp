@@ -215,6 +215,11 @@ bool ComandosTela::cupomUltimaVenda(Venda &v)
     case CupomUltimaVenda::Estado::Falhou:
         m_ctx.prompter->error(r.erro);
         break;
+    case CupomUltimaVenda::Estado::Impresso:
+        // Printed and marked; only the file for the back office waits.
+        if (!r.erro.isEmpty())
+            m_ctx.prompter->warn(r.erro);
+        break;
     default:
         break;
     }

@@ -250,8 +250,9 @@ void ComandosTela::aposGravar(Venda &v, Pendente &pendente, const VendaGravada &
 }
 
 // The sale is recorded; only its file for the back office is missing (the
-// sales folder of a router terminal unreachable). The text is kept while
-// the operator asks to try again, so a folder that comes back still gets it.
+// sales folder of a router terminal unreachable). The journal stays kept in
+// the database whatever the answer; trying again only sends it sooner, and
+// what is left goes at the next start-up or closing.
 void ComandosTela::regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg)
 {
     while (!gravada.avisoJournal.isEmpty()) {
@@ -259,7 +260,7 @@ void ComandosTela::regravarJournal(VendaGravada &gravada, const ConfigGravacao &
         if (m_ctx.prompter->ask(Message{texto, kAviso, Icon::Warning, Buttons::YesNo, Answer::No, Answer::Yes})
             != Answer::Yes)
             return;
-        (void)gravarJournalPendente(gravada, cfg);
+        (void)gravarJournalPendente(*m_ctx.db, gravada, cfg);
     }
 }
 

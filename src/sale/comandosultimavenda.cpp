@@ -1,6 +1,8 @@
 #include "sale/comandosultimavenda.h"
 
 #include "data/journal.h"
+#include "data/journaloutbox.h"
+#include "data/transaction.h"
 #include "fiscal/capabilities.h"
 #include "platform/waiter.h"
 #include "ui/fields.h"
@@ -285,27 +287,42 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
     if (fiscal::FiscalResult r = p.Fecha_Cupom(rodape(v, pode.footer, c)); !r.ok())
         return falhou(r, true);
 
-    // Printed: only now is the sale fiscal.
+    // Printed: only now is the sale fiscal. The terminal's own copy is
+    // marked too (also on a router terminal, where the journal carries the
+    // mark to the back office), so a second F12 finds the sale fiscal
+    // instead of printing it into the memory again; the journal is kept
+    // with the mark and its file written after.
     const QString sql = QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'S' WHERE Codigo = ?");
-    if (c.Roteador()) {
-        data::Journal journal(true);
-        journal.add(sql, {v.codigo});
-        Result<QString> arquivo =
-            data::writeJournalFile(s.pastaVendas, data::JournalName::reprint(v.codigo), journal.text());
-        if (!arquivo) {
+    data::JournalOutbox outbox(*s.db, s.terminal, s.pastaVendas);
+    qint64 guardado = 0;
+    {
+        data::Transaction tx(*s.db);
+        Status st = tx.beginStatus();
+        if (st)
+            st = s.db->exec(sql, {v.codigo});
+        if (st && c.Roteador()) {
+            data::Journal journal(true);
+            journal.add(sql, {v.codigo});
+            auto id = outbox.keep(data::JournalName::reprint(v.codigo), journal.text());
+            st = id ? success() : Status(id.error());
+            guardado = id.valueOr(0);
+        }
+        if (st)
+            st = tx.commit();
+        if (!st) {
             out.estado = CupomUltimaVenda::Estado::Falhou;
-            out.erro = arquivo.message();
+            out.erro = st.message();
             return out;
         }
-        out.arquivoJournal = *arquivo;
     }
-    // The terminal's own copy is marked too (also on a router terminal, where
-    // the journal carries the mark to the back office), so a second F12
-    // finds the sale fiscal instead of printing it into the memory again.
-    if (Status st = s.db->exec(sql, {v.codigo}); !st) {
-        out.estado = CupomUltimaVenda::Estado::Falhou;
-        out.erro = st.message();
-        return out;
+    if (guardado > 0) {
+        // The coupon is printed and marked; a folder out of reach only
+        // delays the file (the journal stays kept).
+        Result<QString> arquivo = outbox.send(guardado);
+        if (arquivo)
+            out.arquivoJournal = *arquivo;
+        else
+            out.erro = arquivo.message();
     }
     out.estado = CupomUltimaVenda::Estado::Impresso;
     return out;

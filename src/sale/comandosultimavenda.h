@@ -36,7 +36,8 @@ struct CupomUltimaVenda {
     // that go on after an item error ("ERRO NA IMPRESSÃO: " + the printer's
     // code).
     QStringList errosItens;
-    // Router mode: the journal file that carries the mark.
+    // Router mode: the journal file that carries the mark. When it could
+    // not be written yet (it stays kept), Impresso comes with `erro`.
     QString arquivoJournal;
 };
 

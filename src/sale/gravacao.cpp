@@ -2,6 +2,7 @@
 
 #include "data/identifier.h"
 #include "data/journal.h"
+#include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "platform/clock.h"
 #include "sale/gravacaointerna.h"
@@ -27,19 +28,36 @@ Result<bool> vendaExiste(const data::Database &db, qint64 codigo, int terminal, 
                      {codigo, terminal, data});
 }
 
-void escreverJournal(VendaGravada &g, const ConfigGravacao &cfg)
+// After the commit: the journal kept with the sale goes to its file.
+void escreverJournal(data::Database &db, VendaGravada &g, const ConfigGravacao &cfg)
 {
-    if (!cfg.roteador || g.journal.isEmpty() || !g.arquivoJournal.isEmpty())
+    if (!cfg.roteador || g.journalPendente == 0)
         return;
-    Result<QString> r = data::writeJournalFile(cfg.pastaVendas, data::JournalName::sale(g.codigo), g.journal);
+    Result<QString> r = data::JournalOutbox(db, 0, cfg.pastaVendas).send(g.journalPendente);
     if (r) {
         g.arquivoJournal = *r;
+        g.journalPendente = 0;
         g.avisoJournal.clear();
     } else {
         g.avisoJournal = QStringLiteral("A venda %1 foi gravada, mas o arquivo para o servidor não: %2")
                              .arg(g.codigo)
                              .arg(r.message());
     }
+}
+
+// Router mode: the journal is kept by the recording's own transaction, so
+// a sale that commits always has its journal somewhere durable.
+Status guardarJournal(data::Database &db, detail::Gravacao &g, const ConfigGravacao &cfg)
+{
+    if (!g.journal())
+        return success();
+    g.gravada().journal = g.journal()->text();
+    auto id = data::JournalOutbox(db, g.venda().terminal, cfg.pastaVendas)
+                  .keep(data::JournalName::sale(g.codigo()), g.gravada().journal);
+    if (!id)
+        return id.error();
+    g.gravada().journalPendente = *id;
+    return success();
 }
 
 Status gravarNaTransacao(detail::Gravacao &g)
@@ -117,7 +135,7 @@ Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda,
         venda.tentativaIncerta.reset();
         if (*chegou) {
             venda.gravada = t.resultado;
-            escreverJournal(*venda.gravada, cfg);
+            escreverJournal(db, *venda.gravada, cfg);
             return *venda.gravada;
         }
     }
@@ -141,6 +159,8 @@ Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda,
         }
         if (Status s = gravarNaTransacao(g); !s)
             return s.error(); // the transaction rolls back on leaving
+        if (Status s = guardarJournal(db, g, cfg); !s)
+            return s.error();
         if (Status s = t.commit(); !s) {
             Result<bool> chegou = vendaExiste(db, g.codigo(), venda.terminal, g.agora());
             if (!chegou) {
@@ -152,16 +172,14 @@ Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda,
         }
     }
 
-    if (g.journal())
-        g.gravada().journal = g.journal()->text();
     venda.gravada = g.gravada();
-    escreverJournal(*venda.gravada, cfg);
+    escreverJournal(db, *venda.gravada, cfg);
     return *venda.gravada;
 }
 
-Status gravarJournalPendente(VendaGravada &gravada, const ConfigGravacao &cfg)
+Status gravarJournalPendente(data::Database &db, VendaGravada &gravada, const ConfigGravacao &cfg)
 {
-    escreverJournal(gravada, cfg);
+    escreverJournal(db, gravada, cfg);
     if (!gravada.avisoJournal.isEmpty())
         return Error::of(gravada.avisoJournal, Error::Kind::Device);
     return success();

@@ -75,11 +75,14 @@ struct VendaGravada {
     double pontos = 0; // loyalty points earned (Qtde_Ponto)
     double valorPontos = 0; // Valor_Ponto
     double valorContraVale = 0; // the credit voucher printed for this sale
-    // Router mode: the journal text and the file it went to. The file is
-    // written only after the commit; when that failed the sale is still
-    // recorded, `avisoJournal` says why and `journal` keeps the text so it
-    // can be written again (gravarJournalPendente).
+    // Router mode: the journal text and the file it went to. The journal is
+    // kept in the database with the sale (row `journalPendente` of
+    // Journal_Pendente) and its file written after the commit; when that
+    // failed the sale is still recorded, `avisoJournal` says why and the
+    // kept row is written by gravarJournalPendente or the next send of
+    // what is left (start-up, closing).
     QString journal;
+    qint64 journalPendente = 0;
     QString arquivoJournal;
     QString avisoJournal;
 
@@ -161,7 +164,7 @@ Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda,
 
 // Writes the journal of a recorded sale whose file could not be written
 // after the commit; clears `avisoJournal` when it worked.
-Status gravarJournalPendente(VendaGravada &gravada, const ConfigGravacao &cfg);
+Status gravarJournalPendente(data::Database &db, VendaGravada &gravada, const ConfigGravacao &cfg);
 
 // --- after the commit -------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "data/configuracao.h"
 #include "data/database.h"
+#include "data/journaloutbox.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
 #include "fiscal/capabilities.h"
@@ -83,6 +84,19 @@ bool verificarTef(AppContext &ctx)
     return true;
 }
 
+// Router journals that a crash, a folder out of reach or a refused retry
+// left kept in the database go to the sales folder now.
+void enviarJournaisPendentes(AppContext &ctx, ResultadoCarga &r)
+{
+    data::JournalOutbox outbox(*ctx.db, ctx.sessao->terminal, ctx.settings->pathVendas());
+    Result<data::JournalOutbox::Sent> enviados = outbox.sendAll();
+    QString erro = enviados ? enviados->error : enviados.message();
+    if (erro.isEmpty())
+        return;
+    r.passosIgnorados << QStringLiteral("arquivos para a retaguarda: ") + erro;
+    ctx.prompter->warn(kJournaisNaoEnviados.arg(enviados ? enviados->left : 0).arg(erro), QStringLiteral("Aviso"));
+}
+
 } // namespace
 
 void aplicarConfiguracao(AppContext &ctx, MenuModel *menus, const data::Configuracao &c)
@@ -147,6 +161,7 @@ ResultadoCarga carregarJanelaPrincipal(AppContext &ctx, MenuModel &menus)
     // Without the migrations' hook the schema step of pdv-admin is the only upgrade.
 
     carregarConfiguracao(ctx, menus, r);
+    enviarJournaisPendentes(ctx, r);
     menusDaImpressora(ctx, menus);
     menus.setVisivel(menu::MapaMesas, s.config.mostrarMapaMesas());
     if (s.config.postoDeCombustivel()) {

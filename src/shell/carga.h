@@ -15,6 +15,10 @@ class Configuracao;
 namespace pdv::shell {
 
 // What the main window's load leaves for the window itself.
+inline const QString kJournaisNaoEnviados =
+    QStringLiteral("%1 arquivo(s) de vendas e caixa para a retaguarda ainda não puderam ser gravados:\n%2\n"
+                   "Eles continuam guardados neste terminal e serão gravados depois.");
+
 struct ResultadoCarga {
     bool continuar = true; // false: the program must end (card client not running)
     QString imagemFundo; // "mdi.jpg" of PathBanco when there is one
@@ -22,7 +26,8 @@ struct ResultadoCarga {
 };
 
 // The main window's load, in its order: fiscal folder, coupon width, menu
-// rights, schema upgrade, configuration into the session, menus by printer
+// rights, schema upgrade, configuration into the session, the router
+// journals still kept sent to the sales folder, menus by printer
 // model and mode, card menus, fiscal printer and scanner, card client
 // check, Somente_TEF, operator number, work tables, background picture,
 // router check. Works on the session and the menu model only, so tests run

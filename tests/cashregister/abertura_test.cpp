@@ -149,7 +149,7 @@ TEST_P(AberturaTest, QuickOpeningOffersTheCashLeftByTheLastClosing)
 {
     abrir({50, 0, 0, 0, 0, 0});
     ASSERT_TRUE(Fechar_Caixa(db(), fechamento({73.25, 10, 0, 0, 0, 0})).ok());
-    auto v = Get_Valores_Abertura(db());
+    auto v = Get_Valores_Abertura(db(), 1);
     ASSERT_TRUE(v.ok());
     EXPECT_EQ(*v, (Valores{73.25, 0, 0, 0, 0, 0}));
 }

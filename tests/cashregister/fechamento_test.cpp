@@ -1,7 +1,10 @@
 #include "caixatest.h"
+#include "data/journaloutbox.h"
+#include "data/transaction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace pdv;
 using namespace pdv::cashregister;
@@ -211,6 +214,90 @@ TEST_P(FechamentoTest, LocalRowsStayWhenTheJournalCannotBeWritten)
               linhasAntes + 6);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Caixa = ?"), {caixa}), 3);
     EXPECT_EQ(Caixa_Aberto(db(), alvo()).valueOr(-1), 0);
+}
+
+// A sale or movement whose journal never reached the folder exists only in
+// the terminal's rows: the closing sends it first and removes nothing while
+// any journal of the terminal is still kept.
+TEST_P(FechamentoTest, LocalRowsStayWhileAnEarlierJournalIsStillKept)
+{
+    const qint64 caixa = caixaComMovimento();
+    PedidoFechamento p = fechamento({135, 20, 80, 0, 12.3, 0});
+    p.roteador = true;
+    p.pastaVendas = tempPath(QStringLiteral("vendas"));
+    {
+        data::Transaction tx(db());
+        ASSERT_TRUE(data::JournalOutbox(db(), 1, p.pastaVendas).keep(QStringLiteral("1001.pdv"), "V\r\n").ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    // The first send (the sale's journal) fails; the closing's own works.
+    int envios = 0;
+    db().setFaultInjector([&](const QString &sql) -> std::optional<QString> {
+        if (sql.startsWith(QLatin1String("DELETE FROM Journal_Pendente")) && ++envios == 1)
+            return QStringLiteral("disk I/O error");
+        return std::nullopt;
+    });
+    auto f = Fechar_Caixa(db(), p);
+    ASSERT_TRUE(f.ok()) << f.message().toStdString();
+    EXPECT_EQ(QFileInfo(f->journal).fileName(), QStringLiteral("f06032200.pdv"));
+    EXPECT_FALSE(f->dadosLocaisRemovidos);
+    EXPECT_EQ(f->avisoJournal, kJournaisPendentes.arg(1));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Caixa = ?"), {caixa}), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item WHERE Venda IN (1001, 1002, 1003)")), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Journal_Pendente")), 1);
+    EXPECT_FALSE(QFile::exists(QDir(p.pastaVendas).filePath(QStringLiteral("1001.pdv"))));
+}
+
+TEST_P(FechamentoTest, ClosingSendsWhatEarlierDocumentsLeftThenRemovesTheLocalRows)
+{
+    const qint64 caixa = caixaComMovimento();
+    PedidoFechamento p = fechamento({135, 20, 80, 0, 12.3, 0});
+    p.roteador = true;
+    p.pastaVendas = tempPath(QStringLiteral("vendas"));
+    {
+        data::Transaction tx(db());
+        ASSERT_TRUE(data::JournalOutbox(db(), 1, p.pastaVendas).keep(QStringLiteral("1001.pdv"), "V\r\n").ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    auto f = Fechar_Caixa(db(), p);
+    ASSERT_TRUE(f.ok()) << f.message().toStdString();
+    EXPECT_TRUE(f->dadosLocaisRemovidos);
+    EXPECT_TRUE(f->avisoJournal.isEmpty());
+    EXPECT_EQ(pdv::test::lerArquivo(QDir(p.pastaVendas).filePath(QStringLiteral("1001.pdv"))), QStringLiteral("V\r\n"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Journal_Pendente")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Caixa = ?"), {caixa}), 0);
+}
+
+// Two terminals on one database each carry their own cash over; a row from
+// before the table had a terminal counts for whoever reads it until a
+// closing replaces it.
+TEST_P(FechamentoTest, EachTerminalCarriesItsOwnCashOver)
+{
+    run(QStringLiteral("INSERT INTO Abertura_Caixa (Forma, Valor) VALUES (1, 99)"));
+    EXPECT_DOUBLE_EQ(Get_Valores_Abertura(db(), 2).value()[0], 99);
+
+    abrir({100, 0, 0, 0, 0, 0});
+    PedidoAbertura a2;
+    a2.alvo = alvo(1, false, 2);
+    a2.operador = 1;
+    a2.valores = {40, 0, 0, 0, 0, 0};
+    a2.agora = quando(8, 5);
+    ASSERT_TRUE(Abrir_Caixa(db(), a2).ok());
+
+    ASSERT_TRUE(Fechar_Caixa(db(), fechamento({135, 0, 0, 0, 0, 0})).ok());
+    PedidoFechamento f2 = fechamento({50, 0, 0, 0, 0, 0}, quando(22, 30));
+    f2.alvo = alvo(1, false, 2);
+    ASSERT_TRUE(Fechar_Caixa(db(), f2).ok());
+
+    EXPECT_DOUBLE_EQ(Get_Valores_Abertura(db(), 1).value()[0], 135);
+    EXPECT_DOUBLE_EQ(Get_Valores_Abertura(db(), 2).value()[0], 50);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Abertura_Caixa WHERE PDV IS NULL")), 0);
+
+    // Terminal 2's opening spends its own carried cash only.
+    a2.agora = quando(23, 0);
+    ASSERT_TRUE(Abrir_Caixa(db(), a2).ok());
+    EXPECT_DOUBLE_EQ(Get_Valores_Abertura(db(), 1).value()[0], 135);
+    EXPECT_DOUBLE_EQ(Get_Valores_Abertura(db(), 2).value()[0], 0);
 }
 
 PDV_DB_TEST_SUITE(FechamentoTest);

@@ -177,6 +177,19 @@ TEST_P(SchemaTest, ExistingTableGainsMissingColumnsAndKeepsItsRows)
     EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Roteador = 'S'")), 1);
 }
 
+// An older database: the carried-over cash keeps its rows (without a
+// terminal) and gains the terminal column; the journal outbox is made.
+TEST_P(SchemaTest, OlderCarriedCashKeepsItsRowsAndGainsTheTerminal)
+{
+    run(QStringLiteral("CREATE TABLE Abertura_Caixa (Forma double precision, Valor double precision)"));
+    run(QStringLiteral("INSERT INTO Abertura_Caixa (Forma, Valor) VALUES (1, 80)"));
+    auto made = createSchema(db(), 1);
+    ASSERT_TRUE(made.ok()) << made.message().toStdString();
+    EXPECT_TRUE(made->addedColumns.contains(QStringLiteral("Abertura_Caixa.PDV")));
+    EXPECT_TRUE(made->createdTables.contains(QStringLiteral("Journal_Pendente")));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM Abertura_Caixa WHERE Valor = 80 AND PDV IS NULL")), 1);
+}
+
 TEST_P(SchemaTest, SaleCodesAreUniqueUnlessAnOlderDatabaseAlreadyRepeatsThem)
 {
     ASSERT_TRUE(createSchema(db(), 1).ok());

@@ -1,7 +1,13 @@
 #include "documents/textprinter.h"
 
+#include "pty.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +46,36 @@ TEST(TextPrinterTest, UnwritableDeviceIsAnError)
     QTemporaryDir dir;
     EXPECT_FALSE(TextPrinter::openPath(QStringLiteral("/dev/nao-existe/lp0")).ok());
     EXPECT_FALSE(TextPrinter::openPath(dir.path()).ok()); // a folder is not a printer
+}
+
+// A printer that never takes the lines (off, jammed, a pipe nobody reads)
+// fails within the time limit instead of freezing the till.
+TEST(TextPrinterTest, ADeviceThatTakesNothingFailsWithinTheLimit)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Nobody reads the pipe: opening fails at once.
+    EXPECT_FALSE(TextPrinter::openPath(fifo, 200).ok());
+
+    // A reader that never reads: the pipe fills up and the write times out.
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    auto p = TextPrinter::openPath(fifo, 200);
+    ASSERT_TRUE(p.ok()) << p.message().toStdString();
+    Status s = (*p)->writeControl(QByteArray(1 << 20, 'x'));
+    ::close(leitor);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().kind, Error::Kind::Timeout);
+}
+
+TEST(TextPrinterTest, LinesReachADeviceThatReads)
+{
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    auto p = TextPrinter::openPath(pty.slavePath(), 2000);
+    ASSERT_TRUE(p.ok()) << p.message().toStdString();
+    ASSERT_TRUE((*p)->line(QStringLiteral("CUPOM")).ok());
+    ASSERT_TRUE((*p)->close().ok());
+    EXPECT_EQ(pty.read(2000), QByteArray("CUPOM\r\n"));
 }

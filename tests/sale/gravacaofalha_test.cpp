@@ -4,9 +4,11 @@
 // at the same time without clashing numbers.
 
 #include "data/journal.h"
+#include "data/journaloutbox.h"
 #include "gravacaotest.h"
 
 #include <QFile>
+#include <QSqlQuery>
 
 #include <atomic>
 #include <thread>
@@ -170,12 +172,69 @@ TEST_P(GravacaoFalhaTest, JournalQueNaoPodeSerEscritoNaoDesfazAVenda)
     EXPECT_FALSE(g->avisoJournal.isEmpty());
     EXPECT_FALSE(g->journal.isEmpty());
     EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
+    // The journal is kept with the sale, not only in memory.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PDV, Arquivo FROM Journal_Pendente")),
+              QStringList{QStringLiteral("1|1245.pdv")});
 
     VendaGravada pendente = *g;
     cfg.pastaVendas = pasta.filePath(QStringLiteral("vendas"));
-    ASSERT_TRUE(gravarJournalPendente(pendente, cfg).ok());
+    ASSERT_TRUE(gravarJournalPendente(db(), pendente, cfg).ok());
     EXPECT_TRUE(pendente.avisoJournal.isEmpty());
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("vendas/1245.pdv"))));
+    EXPECT_EQ(contar(QStringLiteral("Journal_Pendente")), 0);
+    // Sent: asking again writes no second file.
+    ASSERT_TRUE(gravarJournalPendente(db(), pendente, cfg).ok());
+    EXPECT_EQ(QDir(cfg.pastaVendas).entryList(QDir::Files), QStringList{QStringLiteral("1245.pdv")});
+}
+
+// The operator answered "No" to trying again, or the program ended right
+// after the commit: the journal stays in the database and the next send
+// (start-up, closing) writes it exactly as it was rendered.
+TEST_P(GravacaoFalhaTest, JournalDeVendaAbandonadaEGravadoNoProximoEnvio)
+{
+    cfg.roteador = true;
+    const QString vendas = pasta.filePath(QStringLiteral("vendas"));
+    cfg.pastaVendas = vendas;
+    QFile bloqueio(vendas);
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    item(10, 1, 5);
+    QString texto;
+    {
+        VendaParaGravar v = vendaDinheiro(5, 5);
+        Result<VendaGravada> g = gravar(v);
+        ASSERT_TRUE(g.ok()) << g.message().toStdString();
+        texto = g->journal;
+    } // everything in memory is gone
+
+    ASSERT_TRUE(QFile::remove(vendas));
+    auto enviados = data::JournalOutbox(db(), 1, vendas).sendAll();
+    ASSERT_TRUE(enviados.ok()) << enviados.message().toStdString();
+    EXPECT_EQ(enviados->sent, 1);
+    QFile arquivo(QDir(vendas).filePath(QStringLiteral("1245.pdv")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()), texto);
+    EXPECT_TRUE(texto.startsWith(QString::number(data::journalMarker())));
+    EXPECT_EQ(contar(QStringLiteral("Journal_Pendente")), 0);
+}
+
+// A failed recording keeps no journal: the back office never replays a
+// sale that does not exist.
+TEST_P(GravacaoFalhaTest, GravacaoQueFalhaNaoGuardaJournal)
+{
+    cfg.roteador = true;
+    item(10, 1, 5);
+    falharEm(QStringLiteral("INSERT INTO Journal_Pendente"));
+    VendaParaGravar v = vendaDinheiro(5, 5);
+    EXPECT_FALSE(gravar(v).ok());
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Ultima_Venda FROM Configuracoes_PDV WHERE Numero_PDV = 1")), 244);
+    EXPECT_TRUE(arquivos().isEmpty());
+    db().setFaultInjector({});
+    ASSERT_TRUE(gravar(v).ok());
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("1245.pdv")});
+    EXPECT_EQ(contar(QStringLiteral("Journal_Pendente")), 0);
 }
 
 TEST_P(GravacaoFalhaTest, CommitDuvidosoQueChegouAoBancoNaoGravaDeNovo)
@@ -192,6 +251,38 @@ TEST_P(GravacaoFalhaTest, CommitDuvidosoQueChegouAoBancoNaoGravaDeNovo)
     EXPECT_EQ(g->codigo, 1245);
     EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT Ultima_Venda FROM Configuracoes_PDV WHERE Numero_PDV = 1")), 245);
+}
+
+// The commit reached the database but its answer was lost, and so was the
+// look that followed: the retry finds the sale and still writes its journal.
+TEST_P(GravacaoFalhaTest, CommitDuvidosoQueChegouAoBancoGravaOJournal)
+{
+    cfg.roteador = true;
+    item(10, 1, 5);
+    bool commitPerdido = false, consultaPerdida = false;
+    db().setFaultInjector([&](const QString &sql) -> std::optional<QString> {
+        if (sql == QLatin1String("COMMIT") && !commitPerdido) {
+            commitPerdido = true;
+            QSqlQuery(db().connection()).exec(QStringLiteral("COMMIT"));
+            return QStringLiteral("conexão perdida");
+        }
+        if (commitPerdido && !consultaPerdida && sql.startsWith(QLatin1String("SELECT 1 FROM Venda"))) {
+            consultaPerdida = true;
+            return QStringLiteral("conexão perdida");
+        }
+        return std::nullopt;
+    });
+    VendaParaGravar v = vendaDinheiro(5, 5);
+    EXPECT_FALSE(gravar(v).ok());
+    ASSERT_TRUE(v.tentativaIncerta.has_value());
+    EXPECT_TRUE(arquivos().isEmpty());
+
+    Result<VendaGravada> g = gravar(v);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_EQ(g->codigo, 1245);
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("1245.pdv")});
+    EXPECT_EQ(contar(QStringLiteral("Journal_Pendente")), 0);
 }
 
 TEST_P(GravacaoFalhaTest, DoisTerminaisGravamAoMesmoTempoSemRepetirNumeros)

@@ -1,4 +1,6 @@
 #include "data/configuracao.h"
+#include "data/journaloutbox.h"
+#include "data/transaction.h"
 #include "shell/carga.h"
 #include "shell/menumodel.h"
 #include "shell/singleinstance.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -276,6 +279,36 @@ TEST_P(CargaTest, RouterWithTheSameDatabaseTwiceIsReportedAndTheLoadGoesOn)
     EXPECT_EQ(prompter.shown[0].text, kRoteadorBancosIguais);
     EXPECT_EQ(prompter.shown[0].icon, Icon::Information);
     EXPECT_FALSE(sessao.tabelaVenda.isEmpty());
+}
+
+// Journals a crash or an unreachable folder left kept go to the sales folder
+// at start-up; those that still cannot be written are reported and kept.
+TEST_P(CargaTest, KeptRouterJournalsAreSentAtStartUp)
+{
+    const QString vendas = settings->pathVendas();
+    for (const char *nome : {"1100.pdv", "1101.pdv"}) {
+        data::Transaction tx(db());
+        ASSERT_TRUE(data::JournalOutbox(db(), 1, vendas).keep(QLatin1String(nome), QStringLiteral("X\r\n")).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    // The folder cannot be made: a file stands in its way.
+    QDir().mkpath(QFileInfo(QDir::cleanPath(vendas)).absolutePath());
+    QFile bloqueio(QDir::cleanPath(vendas));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    EXPECT_TRUE(carregarJanelaPrincipal(ctx, *menus).continuar);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("2 arquivo(s)")))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(data::JournalOutbox(db(), 1, vendas).pending().valueOr(-1), 2);
+
+    ASSERT_TRUE(QFile::remove(QDir::cleanPath(vendas)));
+    prompter.shown.clear();
+    EXPECT_TRUE(carregarJanelaPrincipal(ctx, *menus).continuar);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(data::JournalOutbox(db(), 1, vendas).pending().valueOr(-1), 0);
+    EXPECT_EQ(QDir(vendas).entryList(QDir::Files),
+              (QStringList{QStringLiteral("1100.pdv"), QStringLiteral("1101.pdv")}));
 }
 
 PDV_DB_TEST_SUITE(CargaTest);
