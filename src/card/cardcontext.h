@@ -3,6 +3,7 @@
 #include "card/cardfolders.h"
 #include "card/cardtimings.h"
 #include "card/transaction.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -43,6 +44,17 @@ struct CardUiHooks {
     std::function<void()> afterUndo;
 };
 
+// The fiscal printer, for a sale whose coupon was closed with a card the
+// client then undid: that coupon must not stay valid. Both optional; without
+// them such a coupon can only be reported to the operator.
+struct CouponHooks {
+    // The printer's current document number (COO); 0 from a model that
+    // does not tell.
+    std::function<Result<int>()> number;
+    // Cancels the printer's last coupon.
+    std::function<Status()> cancelLast;
+};
+
 // Everything the card flows need. Nothing is owned; every pointer must
 // outlive the flows.
 struct CardContext {
@@ -53,6 +65,7 @@ struct CardContext {
     PendingStore *pending = nullptr; // the recovery file; required
     QRandomGenerator *rng = nullptr; // identifications of activity checks
     CardUiHooks hooks;
+    CouponHooks coupon;
     bool testLine = true; // "777-777 = TESTE TECBAN" in sale requests (TEF_Linha_Teste)
     int receiptCopies = 2; // Vias_TEF; 0 or less gives 2
 
@@ -78,11 +91,20 @@ enum class CardResult {
 
 QString resultName(CardResult result);
 
+// What became of a sale's fiscal coupon closed with a card that was then
+// undone.
+enum class CouponFate {
+    None, // no coupon was closed with the card
+    Cancelled, // cancelled on the printer: the sale needs a new coupon
+    StillValid, // the printer did not cancel it: the sale must not be paid before it is
+};
+
 struct CardOutcome {
     CardResult result = CardResult::Failed;
     QString message; // what went wrong or what the client said
     bool shown = false; // the message was already put on screen
     std::optional<CardTransaction> transaction;
+    CouponFate coupon = CouponFate::None;
 
     // The card may be recorded as paid: confirmed, or confirmed but not yet
     // acknowledged.

@@ -1,6 +1,7 @@
 #include "card/cardrecovery.h"
 
 #include "card/cardlog.h"
+#include "card/couponcancel.h"
 #include "card/requests.h"
 #include "card/settleflows.h"
 #include "platform/prompter.h"
@@ -95,10 +96,11 @@ void CardRecovery::next()
     const Item item = m_items.takeFirst();
     m_didWork = true;
     // A confirmation or non-confirmation may still wait in "Req" for the
-    // client: an activity check would overwrite it.
+    // client: an activity check would overwrite it. Nothing is asked of the
+    // client for a confirmed or undone transaction.
     if (item.pending
         && (item.pending->phase == PendingPhase::ConfirmSent || item.pending->phase == PendingPhase::UndoSent
-            || item.pending->phase == PendingPhase::Confirmed)) {
+            || item.pending->phase == PendingPhase::Confirmed || item.pending->phase == PendingPhase::Undone)) {
         act(item);
         return;
     }
@@ -200,13 +202,7 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
         return;
     }
     case PendingPhase::Approved:
-        runChild(new CardUndo(m_ctx, p, false, this), [this, p](const CardOutcome &o) {
-            if (p.couponClosed && o.result == CardResult::Undone)
-                warn(
-                    QStringLiteral("O cupom fiscal desta venda foi fechado com o pagamento em cartão, mas a venda não "
-                                   "foi gravada e o cartão foi cancelado.\nCancele o último cupom fiscal ou registre a "
-                                   "venda com outra forma de pagamento."));
-        });
+        undoThenCoupon(new CardUndo(m_ctx, p, false, this));
         return;
     case PendingPhase::Printed:
         runChild(new CardConfirmation(m_ctx, p, this), [this, p](const CardOutcome &o) {
@@ -222,13 +218,45 @@ void CardRecovery::actOnPending(const PendingTransaction &p)
         next();
         return;
     case PendingPhase::Undoing:
-        runChild(new CardUndo(m_ctx, p, true, this));
+        undoThenCoupon(new CardUndo(m_ctx, p, true, this));
         return;
     case PendingPhase::UndoSent:
         awaitPlaced(p, QStringLiteral("NCN"));
         return;
+    case PendingPhase::Undone:
+        cancelCoupon();
+        return;
     }
     next();
+}
+
+void CardRecovery::undoThenCoupon(CardFlow *undo)
+{
+    connect(undo, &CardFlow::finished, this, [this, undo](const CardOutcome &o) {
+        undo->deleteLater();
+        if (o.result == CardResult::Undone && couponToCancel())
+            cancelCoupon();
+        else
+            next();
+    });
+    undo->start();
+}
+
+bool CardRecovery::couponToCancel() const
+{
+    const auto loaded = m_ctx.pending->load();
+    return loaded && loaded->has_value() && (*loaded)->phase == PendingPhase::Undone && (*loaded)->couponClosed;
+}
+
+void CardRecovery::cancelCoupon()
+{
+    const auto loaded = m_ctx.pending->load();
+    if (!loaded || !loaded->has_value()) {
+        next();
+        return;
+    }
+    // The sale of that coupon was lost with the earlier run.
+    runChild(new CardCouponCancel(m_ctx, **loaded, true, this));
 }
 
 void CardRecovery::confirmedWhileAway(const PendingTransaction &p)
@@ -244,9 +272,13 @@ void CardRecovery::awaitPlaced(const PendingTransaction &p, const QString &kind)
         if (confirm) {
             confirmedWhileAway(p);
         } else {
-            (void)m_ctx.pending->clear();
+            (void)undoneAtTheClient(*m_ctx.pending, p);
             if (m_ctx.hooks.afterUndo)
                 m_ctx.hooks.afterUndo();
+            if (p.couponClosed) {
+                cancelCoupon();
+                return;
+            }
         }
         next();
     };

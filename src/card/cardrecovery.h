@@ -29,7 +29,8 @@ bool checkClientAtStartup(const CardFolders &folders, Prompter &prompter, QStrin
 //    confirmed; to undo: undone; a confirmation or non-confirmation in
 //    place: awaited until the client takes it (never sent twice); a
 //    confirmation whose sale was not recorded: the operator is told to
-//    check the sale;
+//    check the sale; a fiscal coupon closed with a card that is (now)
+//    undone: cancelled on the printer (CardCouponCancel);
 //  - any other answer left in an installation's "resp" folder: undone when
 //    it approved something, else deleted.
 // Each installation is first sent an activity check; a client that does
@@ -58,6 +59,9 @@ private:
     void recordedCheck(const PendingTransaction &pending);
     void confirmedWhileAway(const PendingTransaction &pending);
     void awaitPlaced(const PendingTransaction &pending, const QString &kind);
+    void undoThenCoupon(CardFlow *undo);
+    bool couponToCancel() const;
+    void cancelCoupon();
     void clientInactive();
 
     bool m_atStartup;

@@ -1,5 +1,6 @@
 #include "card/paymentflow.h"
 
+#include "card/couponcancel.h"
 #include "card/settleflows.h"
 #include "platform/prompter.h"
 #include "ui/fields.h"
@@ -84,8 +85,31 @@ CardPaymentFlow::CardPaymentFlow(CardContext &ctx, CardRequest request, CardRece
 
 void CardPaymentFlow::adopt(CardFlow *child)
 {
-    connect(child, &CardFlow::finished, this, [this](const CardOutcome &o) { finish(o); });
+    connect(child, &CardFlow::finished, this, [this](const CardOutcome &o) {
+        if (m_coupon && (o.result == CardResult::Undone || o.result == CardResult::UndoPending))
+            cancelCoupon(o);
+        else
+            finish(o);
+    });
     child->start();
+}
+
+void CardPaymentFlow::cancelCoupon(const CardOutcome &undone)
+{
+    // The recovery file says how far the undo got (undone, or the
+    // non-confirmation still waiting for the client).
+    PendingTransaction p = *m_coupon;
+    p.phase = PendingPhase::Undone;
+    if (auto loaded = m_ctx.pending->load();
+        loaded && loaded->has_value() && pendingIsFor(*m_ctx.pending, p.transaction))
+        p = **loaded;
+    auto *flow = new CardCouponCancel(m_ctx, p, false, this);
+    connect(flow, &CardFlow::finished, this, [this, undone](const CardOutcome &c) {
+        CardOutcome o = undone;
+        o.coupon = c.coupon;
+        finish(o);
+    });
+    flow->start();
 }
 
 void CardPaymentFlow::start()
@@ -115,6 +139,13 @@ void CardPaymentFlow::approved(const CardTransaction &t)
         }
         // A restart from here on must know the coupon was closed with the card.
         p.couponClosed = m_request.kind == CardFlowKind::Sale;
+        if (p.couponClosed && m_ctx.coupon.number)
+            if (const Result<int> n = m_ctx.coupon.number(); n)
+                p.couponNumber = *n;
+        if (p.couponClosed) {
+            m_coupon = p;
+            m_coupon->transaction.receiptLines.clear();
+        }
         PendingTransaction stored = p;
         stored.transaction.receiptLines.clear();
         if (pendingIsFor(*m_ctx.pending, t))

@@ -45,7 +45,10 @@ private:
 //  - approved: `beforeReceipt` (the payment screen closes the fiscal coupon
 //    with its payments here; false undoes the card), then CardReceiptRun.
 // Confirmed / ConfirmPending: record the payment, then settle(). Any other
-// result: the card is not paid; the payment stays editable.
+// result: the card is not paid; the payment stays editable. A card undone
+// after `beforeReceipt` closed the sale's coupon has that coupon cancelled
+// on the printer at once (CardCouponCancel); the outcome's `coupon` says
+// whether it was.
 class CardPaymentFlow final : public CardFlow {
     Q_OBJECT
 public:
@@ -68,11 +71,13 @@ private:
     void approved(const CardTransaction &t);
     void undo(const PendingTransaction &p);
     void adopt(CardFlow *child);
+    void cancelCoupon(const CardOutcome &undone);
 
     CardRequest m_request;
     CardReceiptPrinter *m_printer;
     bool m_saleInProgress = false;
     std::function<bool(const CardTransaction &)> m_beforeReceipt;
+    std::optional<PendingTransaction> m_coupon; // the coupon closed with the card
 };
 
 } // namespace pdv::card

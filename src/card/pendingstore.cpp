@@ -24,6 +24,8 @@ enum Field {
     kRecorded = 902,
     kFlow = 903,
     kCoupon = 904,
+    kCouponNumber = 905,
+    kPrinterNumber = 906,
 };
 
 QString flowKey(CardFlowKind kind)
@@ -66,6 +68,8 @@ QString phaseKey(PendingPhase phase)
         return QStringLiteral("desfazer");
     case PendingPhase::UndoSent:
         return QStringLiteral("desfazimento-enviado");
+    case PendingPhase::Undone:
+        return QStringLiteral("desfeita");
     }
     return QStringLiteral("solicitada");
 }
@@ -74,7 +78,7 @@ std::optional<PendingPhase> phaseFromKey(const QString &key)
 {
     for (PendingPhase p :
          {PendingPhase::Requested, PendingPhase::Approved, PendingPhase::Printed, PendingPhase::ConfirmSent,
-          PendingPhase::Confirmed, PendingPhase::Undoing, PendingPhase::UndoSent})
+          PendingPhase::Confirmed, PendingPhase::Undoing, PendingPhase::UndoSent, PendingPhase::Undone})
         if (phaseKey(p) == key.trimmed())
             return p;
     return std::nullopt;
@@ -122,6 +126,8 @@ Result<std::optional<PendingTransaction>> PendingStore::load() const
     p.phase = *phase;
     p.recorded = r.value(kRecorded) == QLatin1String("S");
     p.couponClosed = r.value(kCoupon) == QLatin1String("S");
+    p.couponNumber = r.value(kCouponNumber).trimmed().toInt();
+    p.printerNumber = r.value(kPrinterNumber).trimmed().toInt();
     return std::optional<PendingTransaction>(p);
 }
 
@@ -144,6 +150,8 @@ Status PendingStore::save(const PendingTransaction &p)
     r.add(kRecorded, p.recorded ? QStringLiteral("S") : QStringLiteral("N"));
     r.add(kFlow, flowKey(t.kind));
     r.add(kCoupon, p.couponClosed ? QStringLiteral("S") : QStringLiteral("N"));
+    r.add(kCouponNumber, QString::number(p.couponNumber));
+    r.add(kPrinterNumber, QString::number(p.printerNumber));
     return writeAtomically(path(), QDir(m_folder).filePath(QStringLiteral("tef.zlt.tmp")), r.toBytes(), 0600);
 }
 

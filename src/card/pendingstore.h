@@ -20,6 +20,7 @@ enum class PendingPhase {
     Confirmed, // confirmed; the sale is still to be recorded
     Undoing, // to be undone, non-confirmation not yet in place: a restart sends it
     UndoSent, // non-confirmation in place: a restart waits for the client to take it
+    Undone, // undone at the client; the fiscal coupon closed with it still to be cancelled
 };
 
 QString phaseKey(PendingPhase phase);
@@ -29,7 +30,12 @@ struct PendingTransaction {
     CardTransaction transaction; // without receipt lines
     PendingPhase phase = PendingPhase::Requested;
     bool recorded = false; // the sale (or collection) paid by it is recorded
-    bool couponClosed = false; // the fiscal coupon was closed with this card
+    bool couponClosed = false; // the fiscal coupon was closed with this card (and is not yet cancelled)
+    int couponNumber = 0; // that coupon's number (COO); 0 when the printer did not tell
+    // The printer's document number when the coupon's cancellation was first
+    // tried; 0 before. The cancellation goes on only while the printer still
+    // reads it, so no later coupon is ever cancelled in its place.
+    int printerNumber = 0;
 };
 
 // The recovery file ("tef.zlt") of this terminal, in its own local folder:

@@ -17,7 +17,8 @@ QStringList CardReceipt::printLines(const QStringList &separator, const QString 
 
 QStringList CardReceipt::tearOffSeparator()
 {
-    return {QStringLiteral(" "), QStringLiteral(" "), kTearOff, QStringLiteral(" "), QStringLiteral(" ")};
+    return {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), kTearOff,
+            QStringLiteral(" "), QStringLiteral(" ")};
 }
 
 QStringList CardReceipt::blankSeparator()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/linhaspagamento.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,14 +20,17 @@ struct CardReceipt {
     int copies = 2;
     QString identification; // the transaction's identification (the coupon number on Bematech)
     QString valueText; // the card value "#,###,##0.00", for opening the linked voucher
-    QString paymentForm = QStringLiteral("Cartao"); // the coupon's payment the voucher is linked to
+    QString paymentForm = data::kFormaCartaoTef; // the coupon's payment the voucher is linked to
 
     // Every line to print, copies in order. Between two copies the
     // separator; an empty client line prints as `emptyLine`.
     QStringList printLines(const QStringList &separator, const QString &emptyLine) const;
 
-    // Bematech's separator: the tear-off line between lines of one space.
+    // Bematech's separator: the tear-off line with three lines of one space
+    // before it and two after (the copy's last line break, then " ", " ").
     static QStringList tearOffSeparator();
+    // Bematech also feeds one line of one space after the last copy.
+    static QStringList tearOffTrailer() { return {QStringLiteral(" ")}; }
     // Daruma, Schalter, text printers: five lines of one space.
     static QStringList blankSeparator();
     static inline const QString kTearOff = QStringLiteral("----------- DESTAQUE AQUI -----------");

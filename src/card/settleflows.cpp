@@ -32,6 +32,14 @@ bool requestWaitingFor(const ClientChannel &channel, const QString &kind, const 
         && r.value(12).trimmed() == t.nsu.trimmed();
 }
 
+Status undoneAtTheClient(PendingStore &store, PendingTransaction p)
+{
+    if (!p.couponClosed)
+        return store.clear();
+    p.phase = PendingPhase::Undone;
+    return store.save(p);
+}
+
 Status settleRecorded(PendingStore &store, const CardTransaction &t)
 {
     auto loaded = store.load();
@@ -171,7 +179,7 @@ void CardUndo::send()
                         return;
                     }
                     if (tracked)
-                        (void)m_ctx.pending->clear();
+                        (void)undoneAtTheClient(*m_ctx.pending, m_pending);
                     if (m_ctx.hooks.afterUndo)
                         m_ctx.hooks.afterUndo();
                     finish(CardOutcome{CardResult::Undone, messageFor(m_pending.transaction), !m_quiet,

@@ -53,6 +53,11 @@ bool pendingIsFor(PendingStore &store, const CardTransaction &t);
 // transaction's confirmation ("CNF") or non-confirmation ("NCN").
 bool requestWaitingFor(const ClientChannel &channel, const QString &kind, const CardTransaction &t);
 
+// The client took the non-confirmation: the recovery file is done with the
+// transaction, unless a fiscal coupon closed with it is still to be
+// cancelled (phase Undone).
+Status undoneAtTheClient(PendingStore &store, PendingTransaction p);
+
 // After the sale (or collection) paid by a confirmed card is recorded: the
 // recovery file is done with it. A confirmation not yet acknowledged stays,
 // marked recorded, for the next start to finish.

@@ -24,6 +24,25 @@ bool identifiersOk(std::initializer_list<QString> names, QString &bad)
 
 const QString kConfigTable = QStringLiteral("configuracoes_pdv");
 
+// A setting as the field helpers read it: a decimal with a comma ("2,5"),
+// since they take "." for a thousands mark and would read "2.5" as 25.
+QString settingText(const QVariant &v)
+{
+    const int type = v.isValid() ? v.metaType().id() : QMetaType::UnknownType;
+    if (v.isNull() || (type != QMetaType::Double && type != QMetaType::Float))
+        return textOf(v);
+    QString t = textOf(v);
+    if (t.contains(QLatin1Char('e'))) {
+        // Very small or large: written out in full, without the exponent.
+        t = QString::number(v.toDouble(), 'f', 15);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
 qint64 nextCodeAfter(qint64 max)
@@ -94,7 +113,7 @@ Result<QString> Ler_Configuracao(const Database &db, const QString &table, const
         : db.scalar(QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(column, table));
     if (!v)
         return v.error();
-    return textOf(*v);
+    return settingText(*v);
 }
 
 Result<QString> Ler_Configuracao(const DbConfig &server, const QString &table, const QString &column, int terminal)

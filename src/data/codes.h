@@ -35,7 +35,8 @@ Result<qint64> Proximo_Sequencial(const Database &db, const QString &column, con
 Result<qint64> Proximo_Codigo_Conexao(const Database &db, const QString &column, const QString &table);
 
 // The value of one column in the first row of a table, as text; "" when the
-// table has no row or the value is Null. A missing column or table is an
+// table has no row or the value is Null. A decimal comes with a decimal
+// comma ("2,5"), the form Valor_Numerico reads. A missing column or table is an
 // error of kind UndefinedColumn / UndefinedTable.
 // For Configuracoes_PDV pass the terminal number: each terminal reads its own row.
 Result<QString> Ler_Configuracao(const Database &db, const QString &table, const QString &column, int terminal = 0);

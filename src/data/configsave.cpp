@@ -34,6 +34,10 @@ std::optional<AvisoConfiguracao> validar(const TerminalSettings &settings, Confi
         return aviso(escolherNaVenda ? QStringLiteral("Informe a Impressora Padrão !!!")
                                      : QStringLiteral("Informe o Tipo de Impressora !!!"),
                      QStringLiteral("Aviso"), QStringLiteral("cboImpressora_Padrao"));
+    // A fiscal document needs a printer that can close its coupon.
+    if (e.impressoraPadrao == QLatin1String("FISCAL") && !e.temImpressoraFiscal)
+        return aviso(ConfiguracaoEdicao::kSemImpressoraFiscal, QStringLiteral("Aviso"),
+                     QStringLiteral("cboImpressora_Fiscal"));
     if (e.impressoraPadrao == QLatin1String("NENHUM") && e.modoTicket < 0) {
         if (!e.modosTicket.isEmpty())
             e.modoTicket = e.modosTicket.first();

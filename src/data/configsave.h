@@ -30,6 +30,12 @@ struct ConfiguracaoEdicao {
     QString Condensado_Matricial;
     bool usarTef = false; // the two card-client check boxes
     bool tef = false;
+    // The fiscal printer model chosen has a driver (not "<< Nenhuma >>").
+    bool temImpressoraFiscal = true;
+
+    static inline const QString kSemImpressoraFiscal =
+        QStringLiteral("Nenhuma impressora fiscal foi escolhida: a Impressão Padrão FISCAL não pode concluir nenhuma "
+                       "venda.\nEscolha a Marca / Modelo ECF ou outra Impressão Padrão !!!");
 };
 
 // A message for the screen, with the field that gets the focus.

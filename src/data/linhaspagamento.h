@@ -24,4 +24,10 @@ struct CartaoLinha {
     bool operator==(const CartaoLinha &) const = default;
 };
 
+// The fiscal coupon's payment of a card charged through the card client,
+// and the payment its card receipt (a voucher linked to the coupon) is
+// opened against: one name for both, without the cedilla, since a printer
+// finds the voucher's payment on the coupon by its exact name.
+inline const QString kFormaCartaoTef = QStringLiteral("Cartao");
+
 } // namespace pdv::data

@@ -406,8 +406,9 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
         }
     }
     if (in.cartao > 0) {
+        const QString cardForm = in.cardForm();
         if (!m_config.discriminarPagamentos) {
-            if (auto r = pay(QStringLiteral("Cartão"), in.cartao); !r.ok())
+            if (auto r = pay(cardForm, in.cartao); !r.ok())
                 return r;
         } else {
             for (const data::CartaoLinha &card : in.cards) {
@@ -421,7 +422,7 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
                 // last one takes the rounding left by the others, so the
                 // parts add up to the card value.
                 if (rules.isEmpty()) {
-                    if (auto r = pay(QStringLiteral("Cartão"), card.valor); !r.ok())
+                    if (auto r = pay(cardForm, card.valor); !r.ok())
                         return r;
                     continue;
                 }
@@ -437,7 +438,7 @@ FiscalResult BematechPrinter::closingPayments(const ClosingInput &in, QStringLis
                     spread += p;
                     if (rules[i].interest != 0)
                         p = ui::Arredondar(p + p * rules[i].interest / 100.0, 2);
-                    if (auto r = pay(QStringLiteral("Cartão"), p); !r.ok())
+                    if (auto r = pay(cardForm, p); !r.ok())
                         return r;
                 }
             }

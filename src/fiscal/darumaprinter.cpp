@@ -207,9 +207,8 @@ FiscalResult DarumaPrinter::Fechamento_Fiscal(const ClosingInput &in)
     auto pay = [&](const QString &form, double value) {
         return value > 0 ? step([&]() { return Efetua_Pagamento(form, value); }) : FiscalResult::done();
     };
-    for (auto [form, value] :
-         {std::pair{QStringLiteral("Dinheiro"), in.dinheiro}, std::pair{QStringLiteral("Cheque"), in.cheque},
-          std::pair{QStringLiteral("Cartão"), in.cartao}})
+    for (auto [form, value] : {std::pair{QStringLiteral("Dinheiro"), in.dinheiro},
+                               std::pair{QStringLiteral("Cheque"), in.cheque}, std::pair{in.cardForm(), in.cartao}})
         if (FiscalResult r = pay(form, value); !r.ok())
             return r;
     if (FiscalResult r = pay(QStringLiteral("Cliente"), in.cliente); !r.ok())

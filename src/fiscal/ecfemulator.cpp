@@ -529,7 +529,8 @@ EcfReply EcfEmulator::openVoucher(const QString &form, double value, int coo)
     double usedInForm = 0;
     bool found = false;
     for (const Payment &p : m_last.payments)
-        if (normalForm(p.form) == normalForm(form)) {
+        // By the exact name, as the printer programmed it: "Cartão" is not "Cartao".
+        if (p.form == form.trimmed()) {
             found = true;
             usedInForm += p.value;
         }
@@ -540,7 +541,8 @@ EcfReply EcfEmulator::openVoucher(const QString &form, double value, int coo)
     m_docCoo = newDocument(QStringLiteral("COMPROVANTE NAO FISCAL VINCULADO"));
     tape(line(QStringLiteral("COO VINCULADO: ") + fmt::zeros(m_last.coo, 6) + QLatin1Char(' ') + m_voucherForm,
               value > 0 ? money(value) : QString()));
-    m_lastWasCoupon = false;
+    // The coupon's own vouchers do not stop its cancellation: cancelling it
+    // reverses them with it.
     r.number = m_docCoo;
     return finish(r);
 }

@@ -127,6 +127,11 @@ struct ClosingInput {
 
     FuelCustomer fuel;
 
+    // The name of the card payment (Bematech, Daruma): "Cartão", or, for a
+    // card charged through the card client, the name its receipt is linked
+    // to (data::kFormaCartaoTef).
+    QString cardForm() const { return tefInUse ? data::kFormaCartaoTef : QStringLiteral("Cartão"); }
+
     // The sale code the recording will give the sale: the terminal digit
     // followed by the sequence ("1" and 245 give 1245).
     QString saleCode(int terminal) const { return QString::number(terminal) + QString::number(saleSequence); }

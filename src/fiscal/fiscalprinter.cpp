@@ -1,6 +1,7 @@
 #include "fiscal/fiscalprinter.h"
 
 #include "data/configuracao.h"
+#include "fiscal/saledata.h"
 #include "platform/prompter.h"
 #include "platform/waiter.h"
 
@@ -170,6 +171,29 @@ FiscalResult FiscalPrinter::numeroCupomVenda()
 FiscalResult FiscalPrinter::abrirCupomVenda()
 {
     return step([this]() { return Abertura_Cupom(Phase::DuringSale); });
+}
+
+FiscalResult FiscalPrinter::reimprimirCupomVenda()
+{
+    if (!hasDriver())
+        return none();
+    if (!m_services.db)
+        return shownFailure(QStringLiteral("Os itens da venda não puderam ser lidos para o novo cupom fiscal."));
+    const Result<QList<WorkItem>> items = readWorkItems(*m_services.db, m_services.workTable);
+    if (!items)
+        return shownFailure(items.message());
+    BusyScope busy(m_services);
+    if (FiscalResult r = abrirCupomVenda(); !r.ok())
+        return r;
+    wait(capabilities().pauseAfterOpeningMs);
+    for (const WorkItem &w : *items) {
+        FiscalResult r = step([&]() { return Vende_Item(w.item, Phase::DuringSale); });
+        if (!r.ok()) {
+            (void)Cancela_Cupom(CancelScope::DuringSale);
+            return r;
+        }
+    }
+    return FiscalResult::done();
 }
 
 FiscalResult FiscalPrinter::Fechamento_Fiscal(const ClosingInput &)

@@ -149,6 +149,11 @@ public:
     // (a coupon left open by an interrupted sale is cancelled first where
     // the model can tell).
     virtual FiscalResult abrirCupomVenda();
+    // The sale's coupon printed again item by item (as during the sale),
+    // after the one it had was cancelled: the coupon opened, then every live
+    // row of the work table. A failure cancels what was opened, so a retry
+    // starts clean.
+    virtual FiscalResult reimprimirCupomVenda();
     // The closing run by the payment screen's "Concluir": items (when the
     // coupon is printed at the end), subtotal adjustment, payments, footer,
     // close, vouchers. Done only when the printer closed the coupon.

@@ -122,15 +122,29 @@ public:
     virtual void mostrar() = 0;
 };
 
+// How a card charge through the card client ended.
+struct FimTef {
+    bool pago = false; // the receipt printed and the confirmation went to the client
+    QString motivo; // why not, when not yet shown
+    // The fiscal coupon `fecharCupom` closed, when the card was then undone.
+    enum class Cupom {
+        Nenhum, // none was closed (or it is no longer this sale's to cancel)
+        Cancelado, // cancelled on the printer: paying again prints a new coupon
+        Valido, // the printer did not cancel it: it must be, before the sale is paid
+    } cupom = Cupom::Nenhum;
+};
+
 // The card payment client. `cobrar` charges the value; `fecharCupom` runs
 // between the approval and the receipt (it closes the fiscal coupon; false
 // undoes the card); `fim` tells once the flow ended whether the card was
-// paid (receipt printed and confirmed) and, when not, why.
+// paid (receipt printed and confirmed) and, when not, why and what became
+// of the coupon. `cancelarCupom` tries again to cancel a coupon left valid
+// by an undone card (FimTef::Cupom::Valido); `fim` gets what became of it.
 class PagamentoTef {
 public:
     virtual ~PagamentoTef() = default;
-    virtual void cobrar(double valor, std::function<bool()> fecharCupom,
-                        std::function<void(bool pago, const QString &motivo)> fim) = 0;
+    virtual void cobrar(double valor, std::function<bool()> fecharCupom, std::function<void(const FimTef &)> fim) = 0;
+    virtual void cancelarCupom(std::function<void(FimTef::Cupom)> fim) = 0;
 };
 
 // The printer and the windows around the payment screen; see above for

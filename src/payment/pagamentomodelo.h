@@ -331,6 +331,8 @@ private:
     bool aplicarPrecoVista();
     bool desfazerPrecoVista();
     void fecharFiscal();
+    void cancelarCupomValido();
+    bool prepararCupom(QString *erro, bool *mostrado);
     bool executarFechamentoFiscal(QString *erro, bool *mostrado);
     void terminar(bool ok);
     void bloquear(bool ocupado);

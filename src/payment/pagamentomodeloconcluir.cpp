@@ -135,11 +135,51 @@ void PagamentoModelo::Concluir()
     }
     Total();
 
+    // A coupon closed with a card that was undone must not stay valid beside
+    // the one this payment makes (nor beside a sale without a coupon).
+    if (m_estado.cupomTef == FimTef::Cupom::Valido) {
+        cancelarCupomValido();
+        return;
+    }
     if (m_c.tipo != QLatin1String("F")) {
         terminar(true);
         return;
     }
     fecharFiscal();
+}
+
+void PagamentoModelo::cancelarCupomValido()
+{
+    if (!m_amb.tef) {
+        m_amb.prompter->warn(kSemTef, kAviso);
+        return;
+    }
+    bloquear(true);
+    m_amb.tef->cancelarCupom([this](FimTef::Cupom cupom) {
+        bloquear(false);
+        // Not this sale's to cancel any more: the payment makes a new coupon.
+        m_estado.cupomTef = cupom == FimTef::Cupom::Valido ? cupom : FimTef::Cupom::Cancelado;
+        manterFoco(Controle::Concluir);
+    });
+}
+
+// After the coupon was cancelled the sale needs a new one. Printed at the
+// end, the closing prints it whole; printed during the sale, its items go to
+// a new coupon now, as they went while the sale was rung up.
+bool PagamentoModelo::prepararCupom(QString *erro, bool *mostrado)
+{
+    if (m_estado.cupomTef != FimTef::Cupom::Cancelado || !m_amb.impressora)
+        return true;
+    if (m_amb.impressora->config().printsDuringSale() && !m_in.comanda) {
+        const fiscal::FiscalResult r = m_amb.impressora->reimprimirCupomVenda();
+        if (!r.ok()) {
+            *erro = r.text.isEmpty() ? QStringLiteral("A impressora fiscal não abriu o novo cupom.") : r.text;
+            *mostrado = r.shown;
+            return false;
+        }
+    }
+    m_estado.cupomTef = FimTef::Cupom::Nenhum;
+    return true;
 }
 
 // The rows take their cash prices, all or none: a row that cannot be
@@ -213,19 +253,22 @@ void PagamentoModelo::fecharFiscal()
             [this] {
                 QString erro;
                 bool mostrado = false;
-                const bool ok = executarFechamentoFiscal(&erro, &mostrado);
+                const bool ok = prepararCupom(&erro, &mostrado) && executarFechamentoFiscal(&erro, &mostrado);
                 if (!ok && !mostrado && !erro.isEmpty())
                     m_amb.prompter->error(erro);
                 return ok;
             },
-            [this](bool pago, const QString &motivo) {
-                if (pago) {
+            [this](const FimTef &fim) {
+                if (fim.pago) {
                     terminar(true);
                     return;
                 }
+                // The sale remembers a coupon the undone card left behind.
+                if (fim.cupom != FimTef::Cupom::Nenhum)
+                    m_estado.cupomTef = fim.cupom;
                 bloquear(false);
-                if (!motivo.isEmpty())
-                    m_amb.prompter->warn(motivo);
+                if (!fim.motivo.isEmpty())
+                    m_amb.prompter->warn(fim.motivo);
             });
         return;
     }
@@ -235,7 +278,7 @@ void PagamentoModelo::fecharFiscal()
     m_vista.aguardar(true);
     QString erro;
     bool mostrado = false;
-    const bool ok = executarFechamentoFiscal(&erro, &mostrado);
+    const bool ok = prepararCupom(&erro, &mostrado) && executarFechamentoFiscal(&erro, &mostrado);
     m_vista.aguardar(false);
     if (ok) {
         terminar(true);

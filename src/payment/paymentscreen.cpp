@@ -12,6 +12,7 @@ void EstadoVendaPagamento::novaVenda(const data::Configuracao &config)
     senhaDescontoPendente = config.sim(QStringLiteral("Desconto")) && config.sim(QStringLiteral("Senha_Desconto"));
     textoCrediarioVinculado.clear();
     teclaRapida.reset();
+    cupomTef = FimTef::Cupom::Nenhum;
 }
 
 std::optional<Resultado_Pagamento> PaymentScreen::run(const ServicosPagamento &servicos, EstadoVendaPagamento &estado,

@@ -42,6 +42,10 @@ struct EstadoVendaPagamento {
     bool senhaDescontoPendente = false; // a discount still needs 505 in this sale
     QString textoCrediarioVinculado;
     std::optional<Campo> teclaRapida; // the pending quick-payment key (Alt+F6...)
+    // The sale's fiscal coupon after a card that closed it was undone:
+    // still valid (to be cancelled before the sale is paid again) or
+    // cancelled (paying again prints a new one).
+    FimTef::Cupom cupomTef = FimTef::Cupom::Nenhum;
 
     // A new sale: the discount password is pending when discounts need it.
     void novaVenda(const data::Configuracao &config);

@@ -102,31 +102,60 @@ QWidget *telaDePagamento()
     return QApplication::activeModalWidget();
 }
 
+payment::FimTef::Cupom cupomDe(card::CouponFate f)
+{
+    switch (f) {
+    case card::CouponFate::Cancelled:
+        return payment::FimTef::Cupom::Cancelado;
+    case card::CouponFate::StillValid:
+        return payment::FimTef::Cupom::Valido;
+    case card::CouponFate::None:
+        break;
+    }
+    return payment::FimTef::Cupom::Nenhum;
+}
+
 } // namespace
 
-void TefDaVenda::cobrar(double valor, std::function<bool()> fecharCupom,
-                        std::function<void(bool pago, const QString &motivo)> fim)
+void TefDaVenda::cobrancaPronta()
+{
+    if (m_cobranca)
+        return;
+    QWidget *tela = telaDePagamento();
+    QLabel *lbl = tela ? tela->findChild<QLabel *>(QStringLiteral("lblTEF")) : nullptr;
+    if (!lbl) {
+        m_lblProprio = std::make_unique<QLabel>();
+        lbl = m_lblProprio.get();
+    }
+    m_cobranca = std::make_unique<cardui::CobrancaTef>(m_ctx, *m_ctx.cartoes, tela, lbl);
+}
+
+void TefDaVenda::cancelarCupom(std::function<void(payment::FimTef::Cupom)> fim)
 {
     if (!m_ctx.cartoes) {
-        fim(false, QStringLiteral("O cliente de cartões não está disponível neste terminal."));
+        fim(payment::FimTef::Cupom::Valido);
         return;
     }
-    if (!m_cobranca) {
-        QWidget *tela = telaDePagamento();
-        QLabel *lbl = tela ? tela->findChild<QLabel *>(QStringLiteral("lblTEF")) : nullptr;
-        if (!lbl) {
-            m_lblProprio = std::make_unique<QLabel>();
-            lbl = m_lblProprio.get();
-        }
-        m_cobranca = std::make_unique<cardui::CobrancaTef>(m_ctx, *m_ctx.cartoes, tela, lbl);
+    cobrancaPronta();
+    m_cobranca->cancelarCupom([fim](card::CouponFate f) { fim(cupomDe(f)); });
+}
+
+void TefDaVenda::cobrar(double valor, std::function<bool()> fecharCupom,
+                        std::function<void(const payment::FimTef &)> fim)
+{
+    if (!m_ctx.cartoes) {
+        fim(payment::FimTef{false, QStringLiteral("O cliente de cartões não está disponível neste terminal.")});
+        return;
     }
+    cobrancaPronta();
     // A card charged again (the first one was refused or undone) replaces
     // nothing: only a paid card is kept.
-    m_cobranca->cobrar(valor, std::move(fecharCupom), [this, fim](bool pago, const QString &motivo) {
-        if (pago && m_cobranca)
-            m_transacao = m_cobranca->transacao();
-        fim(pago, motivo);
-    });
+    m_cobranca->cobrar(valor, std::move(fecharCupom),
+                       [this, fim](bool pago, const QString &motivo, card::CouponFate cupom) {
+                           if (pago && m_cobranca)
+                               m_transacao = m_cobranca->transacao();
+                           fim(payment::FimTef{pago, motivo, cupomDe(cupom)});
+                       });
 }
 
 } // namespace pdv::sale

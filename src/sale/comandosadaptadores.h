@@ -60,12 +60,15 @@ public:
     ~TefDaVenda() override;
 
     void cobrar(double valor, std::function<bool()> fecharCupom,
-                std::function<void(bool pago, const QString &motivo)> fim) override;
+                std::function<void(const payment::FimTef &)> fim) override;
+    void cancelarCupom(std::function<void(payment::FimTef::Cupom)> fim) override;
 
     // The card paid in this payment, nullopt when none.
     std::optional<card::CardTransaction> transacao() const { return m_transacao; }
 
 private:
+    void cobrancaPronta();
+
     shell::AppContext &m_ctx;
     std::unique_ptr<cardui::CobrancaTef> m_cobranca;
     std::unique_ptr<QLabel> m_lblProprio;

@@ -426,6 +426,8 @@ data::ConfiguracaoEdicao ConfigScreen::edicao() const
     e.Condensado_Matricial = textoDeCodigos(texto("txtCondensado_Matricial"));
     e.usarTef = m_usarTef->isChecked();
     e.tef = m_tef->isChecked();
+    if (auto *modelo = qobject_cast<QComboBox *>(controle(QStringLiteral("cboImpressora_Fiscal"))))
+        e.temImpressoraFiscal = fiscal::fiscalModelOf(modelo->currentText()).model != fiscal::FiscalModel::None;
     return e;
 }
 

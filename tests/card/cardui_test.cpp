@@ -4,6 +4,7 @@
 // card charge, and the input blocker. On both database engines.
 #include "card/cardlog.h"
 #include "card/cardservice.h"
+#include "card/couponcancel.h"
 #include "card/paymentflow.h"
 #include "card/pendingstore.h"
 #include "card/requestflow.h"
@@ -17,6 +18,8 @@
 #include "card/ui/tefjanelas.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
+#include "fiscal/ecfemulator.h"
+#include "fiscal/fiscalfactory.h"
 #include "platform/clock.h"
 #include "platform/hostinfo.h"
 #include "platform/prompter.h"
@@ -236,6 +239,54 @@ TEST_P(CardUiTest, StartUpSettlesTheTransactionAnEarlierRunLeftOpen)
     EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Cancelada a Transação:")));
 }
 
+// An earlier run undid a card whose coupon it had closed, and its printer
+// refused to cancel that coupon: the next start cancels it on the run's
+// fiscal printer, without undoing the card again.
+TEST_P(CardUiTest, StartUpCancelsTheCouponOfACardAnEarlierRunUndid)
+{
+    TefSimulator &c = cliente();
+    fiscal::EcfEmulator ecf(clock, tempPath(QStringLiteral("ecf.json")), QString());
+    fiscal::FiscalServices servicos;
+    servicos.ecf = &ecf;
+    servicos.prompter = &prompter;
+    servicos.clock = &clock;
+    auto impressora = fiscal::createFiscalPrinter(QStringLiteral("Bematech"), servicos, fiscal::FiscalConfig{});
+    {
+        card::CardService anterior(*settings, prompter, clock);
+        card::CardRequest pedido;
+        pedido.value = 25;
+        pedido.identification = QStringLiteral("000001");
+        card::CardPaymentFlow fluxo(anterior.context(), pedido, nullptr);
+        fluxo.setBeforeReceipt([&](const card::CardTransaction &) {
+            // The closing: the coupon paid with the card.
+            EXPECT_TRUE(ecf.openCoupon().ok());
+            EXPECT_TRUE(
+                ecf.sellItem(QStringLiteral("1"), QStringLiteral("ARROZ"), 1, 25, QStringLiteral("I"), QString()).ok());
+            EXPECT_TRUE(ecf.pay(data::kFormaCartaoTef, 25).ok());
+            EXPECT_TRUE(ecf.closeCoupon(QString()).ok());
+            return true;
+        });
+        // That run's printer stopped answering.
+        anterior.context().coupon.number = []() -> Result<int> { return Error::of(QStringLiteral("desligada")); };
+        anterior.context().coupon.cancelLast = []() -> Status { return Error::of(QStringLiteral("desligada")); };
+        fluxo.start();
+        ASSERT_TRUE(girarAte([&]() { return fluxo.isFinished(); }));
+        EXPECT_EQ(fluxo.outcome().coupon, card::CouponFate::StillValid);
+        ASSERT_TRUE(anterior.pending().exists());
+    }
+    ASSERT_EQ(c.transactions().first().undos, 1);
+    ctx.fiscal = impressora.get();
+    prompter.clear();
+    auto cards = cardui::registrar(ctx, telas, hooks);
+    std::unique_ptr<shell::MenuModel> menus(shell::MenuModel::padrao());
+    ASSERT_TRUE(shell::carregarJanelaPrincipal(ctx, *menus).continuar);
+    ASSERT_TRUE(girarAte([&]() { return !cards->pending().exists(); }));
+    EXPECT_TRUE(ecf.lastCoupon().cancelled);
+    EXPECT_DOUBLE_EQ(ecf.dayByForm().value(data::kFormaCartaoTef), 0.0);
+    EXPECT_EQ(prompter.lastText(), card::CardCouponCancel::cancelledText(0, true));
+    EXPECT_EQ(c.transactions().first().undos, 1);
+}
+
 TEST_P(CardUiTest, StartUpWithoutTheClientEndsTheProgram)
 {
     auto cards = cardui::registrar(ctx, telas, hooks);
@@ -256,7 +307,7 @@ TEST_P(CardUiTest, ASaleChargedByCardIsPaidOnlyOnceConfirmed)
     std::optional<bool> pago;
     quandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_1); });
     cobranca.cobrar(
-        42, [&]() { return cupomFechado = true; }, [&](bool p, const QString &) { pago = p; });
+        42, [&]() { return cupomFechado = true; }, [&](bool p, const QString &, card::CouponFate) { pago = p; });
     ASSERT_TRUE(girarAte([&]() { return pago.has_value(); }));
     EXPECT_TRUE(*pago);
     EXPECT_TRUE(cupomFechado);
@@ -271,7 +322,7 @@ TEST_P(CardUiTest, ASaleChargedByCardIsPaidOnlyOnceConfirmed)
     cupomFechado = false;
     quandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_1); });
     cobranca.cobrar(
-        10, [&]() { return cupomFechado = true; }, [&](bool p, const QString &) { pago = p; });
+        10, [&]() { return cupomFechado = true; }, [&](bool p, const QString &, card::CouponFate) { pago = p; });
     ASSERT_TRUE(girarAte([&]() { return pago.has_value(); }));
     EXPECT_FALSE(*pago);
     EXPECT_FALSE(cupomFechado);

@@ -95,6 +95,19 @@ TEST_F(CardFiles, RecoveryFileKeepsNoCardDataAndOnlyItsOwner)
     EXPECT_TRUE(q.recorded);
     EXPECT_TRUE(q.transaction.receiptLines.isEmpty());
 
+    // A coupon closed with an undone card, still to be cancelled.
+    p.phase = PendingPhase::Undone;
+    p.couponClosed = true;
+    p.couponNumber = 123;
+    p.printerNumber = 125;
+    ASSERT_TRUE(store.save(p).ok());
+    const auto undone = store.load();
+    ASSERT_TRUE(undone.ok() && undone->has_value());
+    EXPECT_EQ((*undone)->phase, PendingPhase::Undone);
+    EXPECT_TRUE((*undone)->couponClosed);
+    EXPECT_EQ((*undone)->couponNumber, 123);
+    EXPECT_EQ((*undone)->printerNumber, 125);
+
     ASSERT_TRUE(store.clear().ok());
     EXPECT_FALSE(store.exists());
     EXPECT_FALSE(store.load()->has_value());

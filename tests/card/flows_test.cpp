@@ -4,6 +4,7 @@
 #include "cardtest.h"
 
 #include "card/cardrecovery.h"
+#include "card/couponcancel.h"
 #include "card/paymentflow.h"
 #include "card/requestflow.h"
 #include "card/settleflows.h"
@@ -533,6 +534,176 @@ TEST_F(CardFlows, ACouponThatCannotCloseUndoesTheCard)
     EXPECT_EQ(o.result, CardResult::Undone);
     EXPECT_TRUE(printer.receipts.isEmpty());
     EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
+}
+
+namespace {
+
+// The fiscal printer as the card flows see it: its document number and the
+// cancellation of its last coupon, which refuses as scripted.
+struct CouponPrinter {
+    int number = 42;
+    int cancels = 0; // cancellations done
+    int tries = 0;
+    QStringList refusals; // the reasons of the next refusals
+    CouponHooks hooks()
+    {
+        CouponHooks h;
+        h.number = [this]() -> Result<int> { return number; };
+        h.cancelLast = [this]() -> Status {
+            ++tries;
+            if (!refusals.isEmpty())
+                return Error::of(refusals.takeFirst());
+            ++cancels;
+            ++number; // the cancellation is a document of its own
+            return success();
+        };
+        return h;
+    }
+};
+
+bool closeTheCoupon(const CardTransaction &)
+{
+    return true;
+}
+
+} // namespace
+
+// The receipt of a card whose coupon is closed does not print and the
+// operator gives up: the card is undone and, at once, the coupon cancelled,
+// the operator told in words; nothing stays in the recovery file.
+TEST_F(CardFlows, AnUndoneCardCancelsTheCouponClosedWithItAtOnce)
+{
+    TefSimulator &client = this->client({SimMode::Approve});
+    CouponPrinter ecf;
+    ctx().coupon = ecf.hooks();
+    printer.script << ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+
+    const CardOutcome o = pay(sale(10), closeTheCoupon);
+
+    EXPECT_EQ(o.result, CardResult::Undone);
+    EXPECT_FALSE(o.paid());
+    EXPECT_EQ(o.coupon, CouponFate::Cancelled);
+    EXPECT_EQ(ecf.cancels, 1);
+    EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("Cancelada a Transação:")));
+    EXPECT_EQ(prompter.texts().last(), CardCouponCancel::cancelledText(42, false));
+    EXPECT_FALSE(terminal->pending.exists());
+
+    // A card refused before any coupon was closed leaves the coupon alone.
+    fresh();
+    this->client({SimMode::Approve});
+    ctx().coupon = ecf.hooks();
+    printer.script << ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+    EXPECT_EQ(pay(sale(10), [](const CardTransaction &) { return false; }).coupon, CouponFate::None);
+    EXPECT_EQ(ecf.tries, 1);
+}
+
+// The printer refuses the cancellation: the operator may try again; giving
+// up leaves the coupon in the recovery file, and the next start (or the next
+// try) cancels it without undoing the card a second time.
+TEST_F(CardFlows, ACancellationThePrinterRefusedIsTriedAgainUntilItIsDone)
+{
+    TefSimulator &client = this->client({SimMode::Approve});
+    CouponPrinter ecf;
+    ctx().coupon = ecf.hooks();
+    ecf.refusals << QStringLiteral("Pouco papel") << QStringLiteral("Fim de papel");
+    printer.script << ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+    // "Cancelada a Transação:", then the two questions.
+    prompter.answers << Answer::Ok << Answer::Yes << Answer::No;
+
+    const CardOutcome o = pay(sale(10), closeTheCoupon);
+
+    EXPECT_EQ(o.result, CardResult::Undone);
+    EXPECT_EQ(o.coupon, CouponFate::StillValid);
+    EXPECT_EQ(ecf.tries, 2);
+    EXPECT_EQ(ecf.cancels, 0);
+    EXPECT_TRUE(prompter.texts().contains(CardCouponCancel::refusedQuestion(42, QStringLiteral("Fim de papel"))));
+    EXPECT_EQ(prompter.texts().last(), CardCouponCancel::stillValidText(42, false));
+    ASSERT_TRUE(pending().has_value());
+    EXPECT_EQ(pending()->phase, PendingPhase::Undone);
+    EXPECT_TRUE(pending()->couponClosed);
+    // A new card is not taken while the coupon stands.
+    m_flow.reset();
+    ecf.refusals << QStringLiteral("Impressora desligada");
+    EXPECT_EQ(pay(sale(5), closeTheCoupon).result, CardResult::NotAllowed);
+    EXPECT_EQ(client.transactions().size(), 1);
+
+    m_flow.reset();
+    restart();
+    ctx().coupon = ecf.hooks();
+    prompter.clear();
+    EXPECT_EQ(recover().result, CardResult::Completed);
+    EXPECT_EQ(ecf.cancels, 1);
+    EXPECT_EQ(prompter.texts(), QStringList{CardCouponCancel::cancelledText(42, true)});
+    EXPECT_FALSE(terminal->pending.exists());
+    EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
+}
+
+// Never another coupon in its place: once the printer issued other documents
+// the coupon is only reported.
+TEST_F(CardFlows, ACouponWithDocumentsAfterItIsReportedNotCancelled)
+{
+    this->client({SimMode::Approve});
+    CouponPrinter ecf;
+    ctx().coupon = ecf.hooks();
+    ecf.refusals << QStringLiteral("Impressora desligada");
+    printer.script << ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+    EXPECT_EQ(pay(sale(10), closeTheCoupon).coupon, CouponFate::StillValid);
+    m_flow.reset();
+
+    ecf.number += 3; // three coupons later
+    restart();
+    ctx().coupon = ecf.hooks();
+    prompter.clear();
+    EXPECT_EQ(recover().result, CardResult::Completed);
+    EXPECT_EQ(ecf.cancels, 0);
+    EXPECT_EQ(prompter.texts(), QStringList{CardCouponCancel::otherDocumentText(42)});
+    EXPECT_FALSE(terminal->pending.exists());
+}
+
+// The program dies while the receipt of a card whose coupon is closed
+// prints: the next start undoes the card once and cancels the coupon.
+TEST_F(CardFlows, KillingTheProgramWhileTheReceiptPrintsCancelsTheCouponAtTheNextStart)
+{
+    TefSimulator &client = this->client({SimMode::Approve});
+    CouponPrinter ecf;
+    ctx().coupon = ecf.hooks();
+    const QString file = terminal->pending.path();
+    QByteArray onDisk;
+    printer.onPrint = [&]() {
+        onDisk = readFile(file);
+        client.stop(); // what follows never reaches the client
+    };
+    printer.script << ReceiptPrintResult::failed(QStringLiteral("sem papel"), true);
+    m_flow = std::make_unique<CardPaymentFlow>(ctx(), sale(10), &printer);
+    m_flow->setBeforeReceipt(closeTheCoupon);
+    m_flow->start();
+    ASSERT_TRUE(spinUntil([&]() { return !onDisk.isEmpty(); }));
+    // The power goes while the receipt prints: the disk as it was then.
+    m_flow.reset();
+    writeFile(file, onDisk);
+    QFile::remove(folders.dial + QStringLiteral("Req/IntPos.001"));
+    QString error;
+    ASSERT_TRUE(client.start(&error)) << error.toStdString();
+    restart();
+    ctx().coupon = ecf.hooks();
+    ASSERT_TRUE(pending().has_value());
+    EXPECT_EQ(pending()->phase, PendingPhase::Approved);
+    EXPECT_TRUE(pending()->couponClosed);
+    prompter.clear();
+
+    EXPECT_EQ(recover().result, CardResult::Completed);
+
+    EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
+    EXPECT_EQ(ecf.cancels, 1);
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("Cancelada a Transação:")));
+    EXPECT_EQ(prompter.texts().last(), CardCouponCancel::cancelledText(42, true));
+    EXPECT_FALSE(terminal->pending.exists());
+    restart();
+    EXPECT_EQ(recover().result, CardResult::Nothing);
+    EXPECT_EQ(ecf.cancels, 1);
 }
 
 TEST_F(CardFlows, AdministrativeFunctionsAndReceivablesWaitForTheSaleToEnd)

@@ -181,11 +181,11 @@ TEST(CardReceipts, CopiesAreSeparatedByTheTearOffLine)
     CardReceipt r;
     r.lines = QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
     r.copies = 2;
-    EXPECT_EQ(
-        r.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" ")),
-        (QStringList{QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B"), QStringLiteral(" "),
-                     QStringLiteral(" "), QStringLiteral("----------- DESTAQUE AQUI -----------"), QStringLiteral(" "),
-                     QStringLiteral(" "), QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B")}));
+    EXPECT_EQ(r.printLines(CardReceipt::tearOffSeparator(), QStringLiteral(" ")),
+              (QStringList{QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B"), QStringLiteral(" "),
+                           QStringLiteral(" "), QStringLiteral(" "),
+                           QStringLiteral("----------- DESTAQUE AQUI -----------"), QStringLiteral(" "),
+                           QStringLiteral(" "), QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B")}));
     r.copies = 0; // Vias_TEF 0 prints two
     EXPECT_EQ(r.printLines(CardReceipt::blankSeparator(), QStringLiteral("  ")).size(), 3 + 5 + 3);
     r.copies = 3;

@@ -82,6 +82,38 @@ TEST(CardReceiptChoice, EachModelGetsItsRoutineAndTheReceivableWindowOnlyTheFour
               nullptr);
 }
 
+// --- the coupon's card payment and its receipt ----------------------------
+
+// The closing registers the card of a sale paid through the card client
+// under the name the receipt's voucher is opened against: a printer that
+// matches payments by their exact name takes the receipt.
+TEST(CardReceiptOnTheClosedCoupon, TheCouponsCardPaymentIsTheOneTheVoucherIsOpenedOn)
+{
+    for (const QString &model :
+         {QStringLiteral("Bematech"), QStringLiteral("Bematech Térmica"), QStringLiteral("Daruma FS345")}) {
+        ReceiptBench b;
+        auto printer = b.printer(model);
+        ASSERT_TRUE(b.ecf->openCoupon().ok());
+        ASSERT_TRUE(
+            b.ecf->sellItem(QStringLiteral("1"), QStringLiteral("ARROZ"), 1, 12.34, QStringLiteral("I"), QString())
+                .ok());
+        fiscal::ClosingInput in;
+        in.total = in.totalFinal = in.cartao = in.totalRecebido = 12.34;
+        in.tefInUse = true;
+        in.saleSequence = 1;
+        ASSERT_TRUE(printer->Fechamento_Fiscal(in).ok()) << model.toStdString();
+        auto routine = fiscalReceiptPrinterFor(*printer, CardFlowKind::Sale, b.services());
+        CardReceipt receipt = twoCopies(ReceiptKind::LinkedVoucher);
+        receipt.identification = QStringLiteral("000001");
+
+        EXPECT_TRUE(routine->printCardReceipt(receipt).printed) << model.toStdString();
+
+        ASSERT_EQ(b.ecf->lastCoupon().payments.size(), 1);
+        EXPECT_EQ(b.ecf->lastCoupon().payments.first().form, data::kFormaCartaoTef);
+        EXPECT_EQ(b.ecf->tape().count(QStringLiteral("COMPROVANTE NAO FISCAL VINCULADO")), 1) << model.toStdString();
+    }
+}
+
 // --- Bematech ---------------------------------------------------------------
 
 TEST(BematechCardReceipt, TwoCopiesGoInOneLinkedVoucherWithTheTearOffLine)
@@ -97,9 +129,11 @@ TEST(BematechCardReceipt, TwoCopiesGoInOneLinkedVoucherWithTheTearOffLine)
 
     ASSERT_TRUE(routine.printCardReceipt(receipt).printed);
 
-    const QString text = QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n"
+    // Three lines of one space before the tear-off line, two after it, one
+    // after the last copy.
+    const QString text = QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n \r\n"
                                         "----------- DESTAQUE AQUI -----------\r\n \r\n \r\n"
-                                        "VIA CLIENTE\r\n \r\nVALOR 12,34");
+                                        "VIA CLIENTE\r\n \r\nVALOR 12,34\r\n ");
     EXPECT_EQ(bematech.lib().callTexts(),
               (QStringList{
                   QStringLiteral("Bematech_FI_ResetaImpressora()"), QStringLiteral("Bematech_FI_RetornoImpressora()"),
@@ -118,9 +152,9 @@ TEST(BematechCardReceipt, TwoCopiesGoInOneLinkedVoucherWithTheTearOffLine)
                              "COO: 000002                  15/03/2024 10:20:30\n"
                              "COMPROVANTE NAO FISCAL VINCULADO\n"
                              "COO VINCULADO: 000001 Cartao               12,34\n"
-                             "VIA CLIENTE\n \nVALOR 12,34\n \n \n"
+                             "VIA CLIENTE\n \nVALOR 12,34\n \n \n \n"
                              "----------- DESTAQUE AQUI -----------\n \n \n"
-                             "VIA CLIENTE\n \nVALOR 12,34\n"
+                             "VIA CLIENTE\n \nVALOR 12,34\n \n"
                              "FIM COO 000002\n"));
     EXPECT_FALSE(b.ecf->tefMode());
     EXPECT_TRUE(b.prompter.shown.isEmpty());

@@ -67,9 +67,9 @@ TEST(CardFiscalReceipts, LinkedVoucherOrReportPerModel)
               (QStringList{QStringLiteral("vinculado"), QStringLiteral("Cartao"), QStringLiteral("12,34"),
                            QStringLiteral("000124")}));
     EXPECT_EQ(bematech.texts.first(),
-              QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n"
+              QStringLiteral("VIA CLIENTE\r\n \r\nVALOR 12,34\r\n \r\n \r\n \r\n"
                              "----------- DESTAQUE AQUI -----------\r\n \r\n \r\n"
-                             "VIA CLIENTE\r\n \r\nVALOR 12,34"));
+                             "VIA CLIENTE\r\n \r\nVALOR 12,34\r\n "));
 
     RecordingFiscal daruma(QStringLiteral("Daruma FS345"));
     FiscalCardReceiptPrinter onDaruma(daruma);

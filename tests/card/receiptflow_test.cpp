@@ -3,7 +3,9 @@
 #include "cardtest.h"
 #include "receiptbench.h"
 
+#include "card/couponcancel.h"
 #include "card/paymentflow.h"
+#include "card/print/fiscalreceiptprinter.h"
 #include "card/print/receiptprinters.h"
 #include "fiscal/bematechprinter.h"
 #include "fiscal/darumaprinter.h"
@@ -30,9 +32,90 @@ CardRequest saleOnCoupon1()
     return r;
 }
 
+// The model's own receipt routine with the printer cut off while it prints:
+// the receipt fails and every question about it is answered No.
+class PowerCut final : public CardReceiptPrinter {
+public:
+    PowerCut(CardReceiptPrinter &routine, std::function<void(bool on)> power)
+        : m_routine(routine), m_power(std::move(power))
+    {
+    }
+    ReceiptPrintResult printCardReceipt(const CardReceipt &receipt) override
+    {
+        m_power(false);
+        const ReceiptPrintResult r = m_routine.printCardReceipt(receipt);
+        m_power(true);
+        return r;
+    }
+
+private:
+    CardReceiptPrinter &m_routine;
+    std::function<void(bool)> m_power;
+};
+
 } // namespace
 
 using CardModelReceipts = CardTest;
+
+// Every model that prints card receipts: the coupon closed with a card whose
+// receipt then failed is cancelled on the printer at once, and the day
+// keeps nothing of it.
+TEST_F(CardModelReceipts, TheCouponOfAnUndoneCardIsCancelledOnEveryModel)
+{
+    for (const QString &model : fiscal::fiscalModelChoices()) {
+        if (fiscal::fiscalModelOf(model).model == fiscal::FiscalModel::None)
+            continue;
+        SCOPED_TRACE(model.toStdString());
+        simulators.clear();
+        SetUp();
+        prompter.clear();
+        TefSimulator &client = this->client({SimMode::Approve});
+        ReceiptBench b;
+        std::unique_ptr<fiscal::SwedaSimulator> serial;
+        std::function<void(bool)> power = [&b](bool on) { b.ecf->setPowered(on); };
+        if (model == QLatin1String("Sweda")) {
+            serial = std::make_unique<fiscal::SwedaSimulator>(*b.ecf);
+            ASSERT_TRUE(serial->start());
+            b.fiscalServices.serialDevice = [&serial](int) { return serial->devicePath(); };
+            b.fiscalServices.serialLine = fiscal::SerialLine{9600, 300};
+            power = [&serial](bool on) {
+                serial->setMode(on ? fiscal::SwedaSimulator::Mode::Normal : fiscal::SwedaSimulator::Mode::Silent);
+            };
+            serial->withPrinter([](fiscal::EcfEmulator &e) { ReceiptBench::cardCoupon(e, 12.34); });
+        } else {
+            b.cardCoupon(12.34);
+        }
+        auto printer = b.printer(model);
+        auto routine = fiscalReceiptPrinterFor(*printer, CardFlowKind::Sale, b.services());
+        ASSERT_NE(routine, nullptr);
+        PowerCut failing(*routine, power);
+        ctx().coupon = couponHooksFor([&printer]() { return printer.get(); });
+        CardPaymentFlow flow(ctx(), saleOnCoupon1(), &failing);
+        flow.setBeforeReceipt([](const CardTransaction &) { return true; });
+
+        const CardOutcome o = run(flow);
+
+        EXPECT_EQ(o.result, CardResult::Undone);
+        ASSERT_EQ(client.transactions().size(), 1);
+        EXPECT_EQ(client.transactions().first().state, TefSimulator::TxState::Undone);
+        EXPECT_EQ(client.transactions().first().confirmations, 0);
+        fiscal::EcfEmulator::LastCoupon last;
+        QMap<QString, double> day;
+        const auto read = [&](fiscal::EcfEmulator &e) {
+            last = e.lastCoupon();
+            day = e.dayByForm();
+        };
+        if (serial)
+            serial->withPrinter(read);
+        else
+            read(*b.ecf);
+        EXPECT_EQ(o.coupon, CouponFate::Cancelled);
+        EXPECT_TRUE(last.cancelled);
+        EXPECT_DOUBLE_EQ(day.value(data::kFormaCartaoTef), 0.0);
+        EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("foi cancelado na impressora")));
+        EXPECT_FALSE(terminal->pending.exists());
+    }
+}
 
 TEST_F(CardModelReceipts, BematechNoToTheRetryQuestionUndoesTheCardAndNeverConfirmsIt)
 {

@@ -86,6 +86,28 @@ TEST_F(SwedaReceipt, ALinkedVoucherOnTheCouponCounterLineByLine)
     EXPECT_TRUE(b.prompter.shown.isEmpty());
 }
 
+TEST_F(SwedaReceipt, ThePaperIsCutOnceAfterTheFirstCopyWhateverTheCopies)
+{
+    SwedaCardReceiptPrinter routine(*sweda, b.services());
+    for (int copies : {1, 3}) {
+        sim.clear();
+        CardReceipt receipt = twoCopies(ReceiptKind::ManagerialReport);
+        receipt.copies = copies;
+
+        ASSERT_TRUE(routine.printCardReceipt(receipt).printed);
+
+        QList<QByteArray> expected{esc + ".13S}"};
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const QByteArray &l : kLines)
+                expected << esc + ".080" + l + "}";
+            if (copy == 0)
+                expected << esc + ".0895}";
+        }
+        expected << esc + ".08}";
+        EXPECT_EQ(sim.commands(), expected) << copies << " copies";
+    }
+}
+
 TEST_F(SwedaReceipt, AManagerialReportOpensWithTheXCommandAndClosesWith08)
 {
     SwedaCardReceiptPrinter routine(*sweda, b.services());

@@ -135,6 +135,11 @@ TEST_P(ConfiguracaoTest, SaveRefusesWhatCannotWork)
              e.colunas.insert(QStringLiteral("Alterar_Impressora_Venda"), QStringLiteral("S"));
          },
          QStringLiteral("Informe a Impressora Padrão !!!")},
+        {[](auto &e) {
+             e.impressoraPadrao = QStringLiteral("FISCAL");
+             e.temImpressoraFiscal = false;
+         },
+         ConfiguracaoEdicao::kSemImpressoraFiscal},
         {[](auto &e) { e.impressoraPadrao = QStringLiteral("NENHUM"); },
          QStringLiteral("Informe como será a impressão do Ticket !!!")},
         {[](auto &e) { e.colunas.insert(QStringLiteral("Numero_PDV"), QStringLiteral("10")); },

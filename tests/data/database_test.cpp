@@ -164,6 +164,30 @@ TEST_P(DatabaseTest, ReadConfigurationValue)
     EXPECT_EQ(same.valueOr(QString()), QStringLiteral("3"));
 }
 
+// A decimal setting comes in the form the field helpers read: "2,5" is 2.5
+// to Valor_Numerico, where "2.5" would be 25.
+TEST_P(DatabaseTest, ReadConfigurationDecimalWithAComma)
+{
+    const QString numeric = db().isSqlite() ? QStringLiteral("NUMERIC") : QStringLiteral("numeric(12,4)");
+    run(QStringLiteral("CREATE TABLE Taxas (Juros double precision, Multa %1, Dias integer)").arg(numeric));
+    const struct {
+        QVariant juros, multa;
+        QString textoJuros, textoMulta;
+    } casos[] = {
+        {2.5, 0.75, QStringLiteral("2,5"), QStringLiteral("0,75")},
+        {1234.5, -3.25, QStringLiteral("1234,5"), QStringLiteral("-3,25")},
+        {3.0, 12, QStringLiteral("3"), QStringLiteral("12")},
+        {0.00001, 0.0001, QStringLiteral("0,00001"), QStringLiteral("0,0001")},
+    };
+    for (const auto &c : casos) {
+        run(QStringLiteral("DELETE FROM Taxas"));
+        run(QStringLiteral("INSERT INTO Taxas (Juros, Multa, Dias) VALUES (?, ?, 30)"), {c.juros, c.multa});
+        EXPECT_EQ(*Ler_Configuracao(db(), QStringLiteral("Taxas"), QStringLiteral("Juros")), c.textoJuros);
+        EXPECT_EQ(*Ler_Configuracao(db(), QStringLiteral("Taxas"), QStringLiteral("Multa")), c.textoMulta);
+        EXPECT_EQ(*Ler_Configuracao(db(), QStringLiteral("Taxas"), QStringLiteral("Dias")), QStringLiteral("30"));
+    }
+}
+
 TEST_P(DatabaseTest, FillListSortedWithIds)
 {
     run(QStringLiteral("INSERT INTO Produto (Codigo, Nome) VALUES (2, 'Banana'), (1, 'Abacate'), (3, NULL)"));

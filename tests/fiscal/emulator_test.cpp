@@ -195,12 +195,18 @@ TEST(EcfEmulator, CancelsTheLastCouponAndTiesVouchersToItsForms)
     sellTwo(e);
     e.pay(QStringLiteral("Cartão"), 14.49);
     ASSERT_TRUE(e.closeCoupon(QString()).ok());
-    // "Cartao" and "Cartão" are the same form to the printer.
-    ASSERT_TRUE(e.openVoucher(QStringLiteral("Cartao"), 14.49, 1).ok());
-    EXPECT_EQ(e.openVoucher(QStringLiteral("Cartao"), 0, 0).error, EcfError::DocumentOpen);
+    // Forms are matched by their exact name, as a real printer does: a
+    // voucher on "Cartao" finds no "Cartão" payment.
+    EXPECT_EQ(e.openVoucher(QStringLiteral("Cartao"), 14.49, 1).error, EcfError::VoucherRefused);
+    EXPECT_EQ(e.openVoucher(QStringLiteral("cartão"), 14.49, 1).error, EcfError::VoucherRefused);
+    ASSERT_TRUE(e.openVoucher(QStringLiteral("Cartão"), 14.49, 1).ok());
+    EXPECT_EQ(e.openVoucher(QStringLiteral("Cartão"), 0, 0).error, EcfError::DocumentOpen);
     ASSERT_TRUE(e.printLine(QStringLiteral("VIA DO CLIENTE")).ok());
     ASSERT_TRUE(e.closeVoucher().ok());
     EXPECT_EQ(e.coo(), 2);
+    // Its own voucher does not stop the coupon's cancellation.
+    ASSERT_TRUE(e.cancelCoupon().ok());
+    EXPECT_TRUE(e.lastCoupon().cancelled);
 
     Bench c;
     sellTwo(*c.ecf);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <tuple>
+
 using namespace pdv;
 using namespace pdv::payment;
 using pdv::test::CrediarioFalso;
@@ -40,13 +42,44 @@ protected:
 // approval and the receipt, as the real flow does.
 class TefAprova final : public PagamentoTef {
 public:
-    void cobrar(double v, std::function<bool()> fecharCupom, std::function<void(bool, const QString &)> fim) override
+    void cobrar(double v, std::function<bool()> fecharCupom, std::function<void(const FimTef &)> fim) override
     {
         valor = v;
         const bool fechou = fecharCupom();
-        fim(fechou, fechou ? QString() : QStringLiteral("cartão desfeito"));
+        fim(FimTef{fechou, fechou ? QString() : QStringLiteral("cartão desfeito")});
     }
+    void cancelarCupom(std::function<void(FimTef::Cupom)> fim) override { fim(FimTef::Cupom::Nenhum); }
     double valor = 0;
+};
+
+// A card client that approves, then undoes the card because its receipt did
+// not print: the coupon closed for it is cancelled on the printer as the
+// card flow does, or the printer refuses the first `recusas` tries.
+class TefDesfaz final : public PagamentoTef {
+public:
+    explicit TefDesfaz(fiscal::FiscalPrinter &p) : impressora(p) {}
+    void cobrar(double, std::function<bool()> fecharCupom, std::function<void(const FimTef &)> fim) override
+    {
+        ++cobrancas;
+        if (!fecharCupom()) {
+            fim(FimTef{false, QStringLiteral("cartão desfeito")});
+            return;
+        }
+        fim(FimTef{false, QString(), cancelar()});
+    }
+    void cancelarCupom(std::function<void(FimTef::Cupom)> fim) override { fim(cancelar()); }
+    FimTef::Cupom cancelar()
+    {
+        if (recusas > 0) {
+            --recusas;
+            return FimTef::Cupom::Valido;
+        }
+        return impressora.Cancela_Cupom(fiscal::CancelScope::LastCoupon).ok() ? FimTef::Cupom::Cancelado
+                                                                              : FimTef::Cupom::Valido;
+    }
+    fiscal::FiscalPrinter &impressora;
+    int cobrancas = 0;
+    int recusas = 0;
 };
 
 class FidelidadeFalsa final : public JanelaFidelidade {
@@ -394,6 +427,73 @@ TEST_P(Pagto2Test, CardsThroughTheCardClientGiveNoChange)
     EXPECT_TRUE(t2.resultado()->cartaoPeloTef);
     EXPECT_FALSE(ecf->couponOpen());
     EXPECT_DOUBLE_EQ(ecf->lastCoupon().total, 80.0);
+}
+
+// The card is undone after the coupon closed with it: the sale knows, the
+// coupon is cancelled (at once, or at the next "Concluir" when the printer
+// refused), and paying again in cash ends with exactly one valid coupon, of
+// the whole sale, paid in cash. Both ways of printing the coupon.
+TEST_P(Pagto2Test, AnUndoneCardLeavesOneValidCouponWhenTheSaleIsPaidAgain)
+{
+    configurar({}, true);
+    for (const QString &modo : {QStringLiteral("0"), QStringLiteral("1")}) {
+        for (int recusas : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("Impressao_Ticket %1, %2 refusal(s)").arg(modo).arg(recusas).toStdString());
+            ecf->reset();
+            fiscal::FiscalConfig fc = impressora->config();
+            fc.impressaoTicket = modo;
+            impressora->setConfig(fc);
+            if (fc.printsDuringSale()) {
+                // The sale screen opened the coupon at the first item.
+                ASSERT_TRUE(impressora->abrirCupomVenda().ok());
+                for (const auto &[item, produto, qtde, preco] :
+                     {std::tuple{1, 10, 2.0, 25.0}, std::tuple{2, 20, 3.0, 10.0}})
+                    ASSERT_TRUE(impressora
+                                    ->Vende_Item(fiscal::FiscalItem{QString::number(produto), QStringLiteral("ITEM"),
+                                                                    qtde, preco, QStringLiteral("I"),
+                                                                    QStringLiteral("UN"), qtde * preco, item},
+                                                 fiscal::Phase::DuringSale)
+                                    .ok());
+            }
+            estado.novaVenda(sessao.config);
+            TefDesfaz tef(*impressora);
+            tef.recusas = recusas;
+            servicos.tef = &tef;
+            tela.reset();
+            Pagto2 &t = abrir(entrada(80, QStringLiteral("F")));
+            digitar("txtCartao", QStringLiteral("80"));
+            tecla(Qt::Key_F5);
+            ASSERT_FALSE(t.concluido());
+            EXPECT_EQ(tef.cobrancas, 1);
+            EXPECT_EQ(ecf->lastCoupon().cancelled, recusas == 0);
+            EXPECT_EQ(estado.cupomTef, recusas == 0 ? FimTef::Cupom::Cancelado : FimTef::Cupom::Valido);
+
+            w("txtCartao")->clear();
+            digitar("txtDinheiro", QStringLiteral("80"));
+            tecla(Qt::Key_F5);
+            if (recusas > 0) {
+                // "Concluir" cancels the coupon first; the operator concludes again.
+                ASSERT_FALSE(t.concluido());
+                EXPECT_TRUE(ecf->lastCoupon().cancelled);
+                EXPECT_EQ(estado.cupomTef, FimTef::Cupom::Cancelado);
+                tecla(Qt::Key_F5);
+            }
+            ASSERT_TRUE(t.concluido()) << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(tef.cobrancas, 1);
+            EXPECT_FALSE(ecf->couponOpen());
+            EXPECT_FALSE(ecf->lastCoupon().cancelled);
+            EXPECT_DOUBLE_EQ(ecf->lastCoupon().total, 80.0);
+            ASSERT_EQ(ecf->lastCoupon().payments.size(), 1);
+            EXPECT_EQ(ecf->lastCoupon().payments.first().form, QStringLiteral("Dinheiro"));
+            const QString fita = ecf->tape();
+            EXPECT_EQ(fita.count(QStringLiteral("CANCELAMENTO DE CUPOM FISCAL")), 1);
+            EXPECT_EQ(fita.count(QStringLiteral("CUPOM CANCELADO")), 0);
+            // What the day holds: the cash coupon only.
+            EXPECT_DOUBLE_EQ(ecf->dayByForm().value(QStringLiteral("Dinheiro")), 80.0);
+            EXPECT_DOUBLE_EQ(ecf->dayByForm().value(data::kFormaCartaoTef), 0.0);
+            EXPECT_EQ(estado.cupomTef, FimTef::Cupom::Nenhum);
+        }
+    }
 }
 
 TEST_P(Pagto2Test, APlanWithInterestAndTheCreditSale)

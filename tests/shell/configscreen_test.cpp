@@ -98,6 +98,26 @@ TEST_P(ConfigScreenTest, AFailedCheckSavesNothingAndFocusesTheField)
     EXPECT_TRUE(t->isVisible());
 }
 
+// Fiscal documents by default need a fiscal printer: without one no payment
+// could ever be concluded on this terminal.
+TEST_P(ConfigScreenTest, FiscalByDefaultNeedsAFiscalPrinterModel)
+{
+    auto t = abrir();
+    campo<QComboBox>(*t, "cboImpressora_Fiscal")->setCurrentText(QStringLiteral("<< Nenhuma >>"));
+    campo<QComboBox>(*t, "cboImpressora_Padrao")->setCurrentIndex(0); // FISCAL
+    campo<QCheckBox>(*t, "chkGaveta")->setChecked(true);
+    EXPECT_FALSE(t->gravar());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, data::ConfiguracaoEdicao::kSemImpressoraFiscal);
+    EXPECT_TRUE(campo<QComboBox>(*t, "cboImpressora_Fiscal")->hasFocus());
+    EXPECT_NE(coluna("Gaveta"), QStringLiteral("S"));
+
+    prompter.shown.clear();
+    campo<QComboBox>(*t, "cboImpressora_Fiscal")->setCurrentText(QStringLiteral("Sweda"));
+    EXPECT_TRUE(t->gravar()) << prompter.lastText().toStdString();
+    EXPECT_EQ(coluna("Alterar_Padrao"), QStringLiteral("F"));
+}
+
 TEST_P(ConfigScreenTest, OnlyTheMaintenanceLoginEditsTheLastNumbers)
 {
     run(QStringLiteral(

@@ -19,6 +19,7 @@ QString BematechCardReceiptPrinter::textFor(const CardReceipt &receipt)
             all << CardReceipt::tearOffSeparator();
         all << copy;
     }
+    all << CardReceipt::tearOffTrailer();
     return all.join(QStringLiteral("\r\n"));
 }
 

@@ -13,7 +13,8 @@ namespace pdv::card {
 // report first cancels a fiscal coupon the printer still holds open (flags
 // 33: a coupon no sale owns any more, since the card windows that print
 // reports are refused while a sale is in progress). The copies go in one
-// text, separated by the tear-off line between lines of one space, an empty
+// text, separated by the tear-off line (three lines of one space before it,
+// two after) with one line of one space after the last copy, an empty
 // client line printed as one space: as a voucher linked to the coupon's
 // card payment (Imprimir_Vinculado, the identification as coupon number) or
 // as a managerial report in TEF mode (Imprimir_Gerencial). Those sequences

@@ -41,8 +41,7 @@ DarumaCardReceiptPrinter::Attempt DarumaCardReceiptPrinter::attempt(ReceiptKind 
         return Attempt::NotOpened;
     }
     if (kind == ReceiptKind::LinkedVoucher) {
-        const fiscal::FiscalResult opened =
-            m_printer.Abre_Vinculado(QStringLiteral("Cartao"), receipt.valueText, QString());
+        const fiscal::FiscalResult opened = m_printer.Abre_Vinculado(receipt.paymentForm, receipt.valueText, QString());
         if (!opened.ok()) {
             m_why = opened.text;
             return Attempt::NotOpened;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "card/cardcontext.h"
 #include "card/receipt.h"
 #include "card/requests.h"
+
+#include <functional>
 
 namespace pdv::fiscal {
 class FiscalPrinter;
@@ -32,6 +35,13 @@ private:
 // The coupon number of the fiscal printer (Numero_Cupom) as the card
 // identifications need it: six digits, or "" and the printer's code.
 CouponReader couponReaderFor(fiscal::FiscalPrinter &printer);
+
+// The coupon of a sale whose card was undone, on the fiscal printer
+// `printer` gives at the moment (the configuration may change it): its
+// document number (Numero_Cupom) and the cancellation of its last coupon
+// (Cancela_Cupom of the last coupon). No printer, or one without a driver:
+// both fail, saying so.
+CouponHooks couponHooksFor(std::function<fiscal::FiscalPrinter *()> printer);
 
 // How the model the setting names identifies a card transaction.
 CouponIdentification couponIdentificationFor(const QString &fiscalModel);

@@ -84,15 +84,6 @@ SwedaCardReceiptPrinter::Attempt SwedaCardReceiptPrinter::attempt(ReceiptKind ki
     bool whole = true;
     const QStringList copy = copyLines(receipt, QStringLiteral("  "));
     for (int i = 0; i < copiesOf(receipt); ++i) {
-        if (i > 0) {
-            const fiscal::FiscalResult cut = send(QStringLiteral(".0895}"), kCutError);
-            pause(m_services, 2000);
-            if (!cut.ok()) {
-                whole = false;
-                if (cut.deviceTrouble)
-                    return Attempt::Broke;
-            }
-        }
         for (const QString &line : copy) {
             const fiscal::FiscalResult r =
                 send(QStringLiteral(".080") + commandLine(line) + QLatin1Char('}'), kLineError);
@@ -102,6 +93,16 @@ SwedaCardReceiptPrinter::Attempt SwedaCardReceiptPrinter::attempt(ReceiptKind ki
                 // A printer that does not answer would only make every line
                 // wait for its time-out.
                 if (r.deviceTrouble)
+                    return Attempt::Broke;
+            }
+        }
+        // One cut, after the first copy: the customer tears off that one.
+        if (i == 0) {
+            const fiscal::FiscalResult cut = send(QStringLiteral(".0895}"), kCutError);
+            pause(m_services, 2000);
+            if (!cut.ok()) {
+                whole = false;
+                if (cut.deviceTrouble)
                     return Attempt::Broke;
             }
         }

@@ -17,7 +17,8 @@ namespace pdv::card {
 //    card form ("Erro na Abertura de Comprovante");
 //  - 1 s, 2 s; each copy line by line, ".080" + line + "}" ("Erro na
 //    impressão", an empty client line as two spaces) and 250 ms after
-//    each; between copies ".0895}" ("Erro na Impressão") and 2 s;
+//    each; after the first copy (only) the cut ".0895}" ("Erro na
+//    Impressão") and 2 s;
 //  - 500 ms; ".08}" closes the report, ".12}" the voucher ("Erro no
 //    Fechamento").
 // Receipt lines are data: control characters, ESC and "}" become spaces, so

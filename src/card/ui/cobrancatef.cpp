@@ -1,6 +1,7 @@
 #include "card/ui/cobrancatef.h"
 
 #include "card/cardservice.h"
+#include "card/couponcancel.h"
 #include "card/paymentflow.h"
 #include "card/print/fiscalreceiptprinter.h"
 #include "card/requests.h"
@@ -25,15 +26,14 @@ CobrancaTef::CobrancaTef(shell::AppContext &ctx, card::CardService &cards, QWidg
 
 CobrancaTef::~CobrancaTef() = default;
 
-void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
-                         std::function<void(bool pago, const QString &motivo)> fim)
+void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom, Fim fim)
 {
     if (m_fluxo)
         return;
     m_transacao.reset();
     const auto instalacao = Bandeira::escolher(m_janela);
     if (!instalacao) {
-        fim(false, QString());
+        fim(false, QString(), card::CouponFate::None);
         return;
     }
     const QString modelo = m_ctx.sessao ? m_ctx.sessao->impressoraFiscal : QString();
@@ -44,7 +44,7 @@ void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
         card::couponIdentificationFor(modelo),
         m_ctx.fiscal ? card::couponReaderFor(*m_ctx.fiscal) : card::CouponReader(), cupomNoFim, rng);
     if (!id) {
-        fim(false, id.message());
+        fim(false, id.message(), card::CouponFate::None);
         return;
     }
     // The printer is chosen now: the configuration may have changed it.
@@ -62,7 +62,28 @@ void CobrancaTef::cobrar(double valor, std::function<bool()> fecharCupom,
         m_fluxo = nullptr;
         if (o.paid())
             m_transacao = o.transaction;
-        fim(o.paid(), o.shown ? QString() : o.message);
+        fim(o.paid(), o.shown ? QString() : o.message, o.coupon);
+    });
+    fluxo->start();
+}
+
+void CobrancaTef::cancelarCupom(std::function<void(card::CouponFate)> fim)
+{
+    if (m_fluxo) {
+        fim(card::CouponFate::StillValid);
+        return;
+    }
+    const auto pendente = m_cards.pending().load();
+    if (!pendente || !pendente->has_value() || !(*pendente)->couponClosed) {
+        fim(card::CouponFate::None);
+        return;
+    }
+    auto *fluxo = new card::CardCouponCancel(m_contexto, **pendente, false, this);
+    m_fluxo = fluxo;
+    connect(fluxo, &card::CardFlow::finished, this, [this, fluxo, fim](const card::CardOutcome &o) {
+        fluxo->deleteLater();
+        m_fluxo = nullptr;
+        fim(o.coupon);
     });
     fluxo->start();
 }

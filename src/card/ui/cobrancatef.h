@@ -30,7 +30,7 @@ class InputBlocker;
 //
 //   cobranca.cobrar(valorCartao,
 //                   [&] { return fecharCupomFiscal(); },      // between approval and receipt
-//                   [&](bool pago, const QString &motivo) { ... });
+//                   [&](bool pago, const QString &motivo, card::CouponFate cupom) { ... });
 //   ... the sale recorded ...
 //   cobranca.vendaGravada();
 //
@@ -41,7 +41,12 @@ class InputBlocker;
 // status line and the terminal's receipt printer (impressoraDoTef). `fim`
 // gets pago = true only when the receipt printed and the confirmation went
 // to the client; `motivo` is a reason not yet shown ("" when the flow showed
-// it already or when nothing went wrong).
+// it already or when nothing went wrong); `cupom` what became of the coupon
+// `fecharCupom` closed when the card was then undone (cancelled on the
+// printer, or left valid when the printer refused).
+//
+// cancelarCupom: the coupon an undone card left valid (kept in the recovery
+// file) is cancelled again; `fim` gets its fate (None: nothing to cancel).
 class CobrancaTef final : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +54,9 @@ public:
                 QObject *parent = nullptr);
     ~CobrancaTef() override;
 
-    void cobrar(double valor, std::function<bool()> fecharCupom,
-                std::function<void(bool pago, const QString &motivo)> fim);
+    using Fim = std::function<void(bool pago, const QString &motivo, card::CouponFate cupom)>;
+    void cobrar(double valor, std::function<bool()> fecharCupom, Fim fim);
+    void cancelarCupom(std::function<void(card::CouponFate)> fim);
     bool emAndamento() const { return m_fluxo != nullptr; }
 
     // The confirmed card of the last cobrar, once the sale is recorded: the

@@ -4,6 +4,7 @@
 #include "card/cardservice.h"
 #include "card/logging.h"
 #include "card/paymentflow.h"
+#include "card/print/fiscalreceiptprinter.h"
 #include "card/settleflows.h"
 #include "card/ui/bandeira.h"
 #include "card/ui/r_logtef.h"
@@ -63,6 +64,8 @@ std::shared_ptr<card::CardService> registrar(shell::AppContext &ctx, shell::Scre
                                              shell::ShellHooks &hooks)
 {
     auto cards = std::make_shared<card::CardService>(*ctx.settings, *ctx.prompter, *ctx.clock);
+    // The run's fiscal printer, for the coupon of a sale whose card was undone.
+    cards->context().coupon = card::couponHooksFor([&ctx]() { return ctx.fiscal; });
     if (ctx.sessao)
         cards->applySession(*ctx.sessao);
 
