@@ -28,6 +28,8 @@ else
   echo "Loja de demonstração: $demo (banco $database)"
   echo "Para entrar no PDV: usuário ADMIN, senha 123456 (todos os direitos);"
   echo "  CAIXA, senha 111111 (operador de caixa). Apague ./demo para começar de novo."
+  echo "Fita da impressora fiscal: $demo/fiscal/fita-ecf.txt; impressora de texto: $demo/Impressoras/LPT1.txt"
+  echo "Primeira venda passo a passo: README.md, \"A first sale, by keys\"."
   echo
 fi
 

@@ -7,6 +7,7 @@
 #include "data/passwords.h"
 #include "data/schema.h"
 #include "data/terminalsettings.h"
+#include "fiscal/fiscalsettings.h"
 #include "platform/apppaths.h"
 #include "platform/settingsstore.h"
 #include "platform/version.h"
@@ -304,6 +305,9 @@ int cmdDemo(Context &c)
     auto report = fillDemo(**db, c.settings.terminalNumber(), c.clock);
     if (!report)
         return fail(c.err, report.message());
+    auto files = writeDemoReceiptFiles(c.settings.pathBanco());
+    if (!files)
+        return fail(c.err, QStringLiteral("Cabeçalho e rodapé dos cupons: %1").arg(files.message()));
     c.out << QStringLiteral("Loja de demonstração criada em %1: %2 produtos, %3 clientes.")
                  .arg((*db)->config().describe())
                  .arg(report->products)
@@ -315,6 +319,15 @@ int cmdDemo(Context &c)
     c.out << QStringLiteral("No crediário, o cliente %1 tem a senha %2.")
                  .arg(report->customerWithPassword, report->customerPassword)
           << Qt::endl;
+    c.out << QStringLiteral("Impressora fiscal: %1 emulada; a fita impressa fica em %2")
+                 .arg(QLatin1String(kDemoFiscalModel), fiscal::ecfFilesFrom(c.settings).tape)
+          << Qt::endl;
+    c.out << QStringLiteral(
+                 "Impressora de texto (F6 na venda troca o cupom fiscal pelo recibo; relatório do caixa): %1")
+                 .arg(c.settings.deviceForPort(c.settings.Porta_Impressao(TerminalSettings::Sale)))
+          << Qt::endl;
+    if (!files->isEmpty())
+        c.out << QStringLiteral("Cabeçalho e rodapé dos cupons: %1").arg(files->join(QStringLiteral(", "))) << Qt::endl;
     return Ok;
 }
 

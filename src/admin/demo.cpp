@@ -4,7 +4,11 @@
 #include "admin/users.h"
 #include "data/passwords.h"
 #include "data/transaction.h"
+#include "documents/cupomarquivos.h"
 #include "ui/fields.h"
+
+#include <QDir>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -113,6 +117,21 @@ Status writeUsers(Database &db, RowWriter &w, int terminal)
 
 // ---- Shop, cities, tax codes, groups ----------------------------------------
 
+// The shop as its company row and its receipts show it.
+const char *const kShopName = "MERCADINHO BOM PREÇO LTDA";
+const char *const kShopFantasy = "Mercadinho Bom Preço";
+const char *const kShopStreet = "Rua Duque de Caxias, 1200";
+const char *const kShopDistrict = "Centro";
+const char *const kShopCity = "Ribeirão Preto";
+const char *const kShopState = "SP";
+const char *const kShopPhone = "(16) 3610-1234";
+const char *const kShopIe = "582.123.456.119";
+
+QString shopCnpj()
+{
+    return cnpjFrom(QStringLiteral("123456780001"));
+}
+
 Status writeShop(RowWriter &w)
 {
     const struct {
@@ -128,9 +147,8 @@ Status writeShop(RowWriter &w)
                   {QStringLiteral("Codigo"), QStringLiteral("Razao_Social"), QStringLiteral("Fantasia"),
                    QStringLiteral("Endereco"), QStringLiteral("Bairro"), QStringLiteral("Cidade"),
                    QStringLiteral("CNPJ"), QStringLiteral("IE"), QStringLiteral("Fone")},
-                  {1, text("MERCADINHO BOM PREÇO LTDA"), text("Mercadinho Bom Preço"),
-                   text("Rua Duque de Caxias, 1200"), text("Centro"), 1, cnpjFrom(QStringLiteral("123456780001")),
-                   QStringLiteral("582.123.456.119"), QStringLiteral("(16) 3610-1234")}));
+                  {1, text(kShopName), text(kShopFantasy), text(kShopStreet), text(kShopDistrict), 1, shopCnpj(),
+                   QLatin1String(kShopIe), QLatin1String(kShopPhone)}));
 
     const struct {
         const char *code;
@@ -254,6 +272,14 @@ const DemoProduct kProducts[] = {
     {200, "Cesta Básica Econômica", "UN", 1, 0.00, 79.90, "02", 10},
 };
 
+struct DemoPriceList {
+    int product;
+    bool wholesaleOnly;
+};
+// The rice and the coffee have wholesale and staff prices, the beer case a
+// wholesale price.
+const DemoPriceList kPriceLists[] = {{1, false}, {4, false}, {21, true}};
+
 constexpr int kInactiveProduct = 49;
 constexpr int kOfferProduct = 43;
 constexpr int kTypedPriceProduct = 40;
@@ -269,6 +295,16 @@ QString barCodeOf(const DemoProduct &p)
     if (weighed(p))
         return QStringLiteral("2%1").arg(p.code, 6, 10, QLatin1Char('0'));
     return ean13(QStringLiteral("7891234%1").arg(p.code, 5, 10, QLatin1Char('0')));
+}
+
+// The price lists of a product: list code and share of the normal price.
+QList<QPair<int, double>> priceListsOf(int product)
+{
+    for (const DemoPriceList &l : kPriceLists)
+        if (l.product == product)
+            return l.wholesaleOnly ? QList<QPair<int, double>>{{1, 0.92}}
+                                   : QList<QPair<int, double>>{{1, 0.92}, {2, 0.90}};
+    return {};
 }
 
 Status writeProducts(RowWriter &w, const QDateTime &now, int &count)
@@ -311,19 +347,18 @@ Status writeProducts(RowWriter &w, const QDateTime &now, int &count)
         PDV_TRY(w.row("Produto_Formula", {QStringLiteral("Produto"), QStringLiteral("Materia"), QStringLiteral("Qtde")},
                       {200, b.part, b.qty}));
 
-    // Price lists: wholesale for most goods, staff prices for a few.
+    // Price lists on the few goods a supermarket sells by the case or to its
+    // staff: ringing one up offers its prices; every other item goes
+    // straight into the sale.
     PDV_TRY(w.row("Lista_Preco", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {1, text("Atacado")}));
     PDV_TRY(w.row("Lista_Preco", {QStringLiteral("Codigo"), QStringLiteral("Descricao")}, {2, text("Funcionários")}));
     const QStringList priceColumns = {QStringLiteral("Produto"), QStringLiteral("Lista_Preco"), QStringLiteral("Valor"),
                                       QStringLiteral("Margem")};
     for (const DemoProduct &p : kProducts) {
-        if (p.code > 30 || p.price <= 0)
-            continue;
-        const double wholesale = money(p.price * 0.92);
-        PDV_TRY(w.row("Produto_Preco", priceColumns, {p.code, 1, wholesale, money((wholesale / p.cost - 1) * 100)}));
-        if (p.code <= 10) {
-            const double staff = money(p.price * 0.90);
-            PDV_TRY(w.row("Produto_Preco", priceColumns, {p.code, 2, staff, money((staff / p.cost - 1) * 100)}));
+        const auto lists = priceListsOf(p.code);
+        for (const auto &[list, share] : lists) {
+            const double price = money(p.price * share);
+            PDV_TRY(w.row("Produto_Preco", priceColumns, {p.code, list, price, money((price / p.cost - 1) * 100)}));
         }
     }
     return {};
@@ -512,6 +547,41 @@ Status writePayments(RowWriter &w)
     return {};
 }
 
+// ---- The checkout ------------------------------------------------------------
+
+// A supermarket's till on its fiscal printer (the emulated one): every sale
+// a fiscal coupon, each item printed as it is rung up, F6 switching a sale
+// to a receipt on the text printer; the sale screen lists its keys.
+Status writeTerminal(Database &db, int terminal)
+{
+    const QList<QPair<const char *, QVariant>> columns = {
+        {"Impressora_Fiscal", QString::fromUtf8(kDemoFiscalModel)},
+        {"Alterar_Padrao", QStringLiteral("F")},
+        {"Alterar_Impressora_Venda", QStringLiteral("S")},
+        {"Alterar_Fiscal", QStringLiteral("S")},
+        {"Alterar_Matricial", QStringLiteral("S")},
+        {"Impressao_Ticket", 1},
+        {"Imprimir_Pgto", QStringLiteral("S")},
+        {"Informativo_Venda", QStringLiteral("S")},
+    };
+    for (const auto &[column, value] : columns)
+        PDV_TRY(db.exec(
+            QStringLiteral("UPDATE Configuracoes_PDV SET %1 = ? WHERE Numero_PDV = ?").arg(QLatin1String(column)),
+            {value, terminal}));
+    return {};
+}
+
+Status writeTextFile(const QString &path, const QStringList &lines)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return Error::of(QStringLiteral("%1: %2").arg(path, f.errorString()));
+    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    if (!f.commit())
+        return Error::of(QStringLiteral("%1: %2").arg(path, f.errorString()));
+    return {};
+}
+
 Result<bool> alreadyFilled(const Database &db)
 {
     for (const char *table : {"Produto", "Usuario", "Cliente"}) {
@@ -551,6 +621,8 @@ Result<DemoReport> fillDemo(Database &db, int terminal, const Clock &clock)
         return s.error();
     if (Status s = writeCustomers(db, w, now, report.customers); !s)
         return s.error();
+    if (Status s = writeTerminal(db, terminal); !s)
+        return s.error();
     if (Status s = tx.commit(); !s)
         return s.error();
     for (const DemoUser &u : kUsers)
@@ -560,6 +632,42 @@ Result<DemoReport> fillDemo(Database &db, int terminal, const Clock &clock)
             report.customerWithPassword = QStringLiteral("%1 (%2)").arg(c.code).arg(QString::fromUtf8(c.name));
     report.customerPassword = QLatin1String(kCustomerPassword);
     return report;
+}
+
+QStringList demoReceiptHeading()
+{
+    // No commas: other documents read the heading as comma-separated fields.
+    return {QString::fromUtf8(kShopFantasy).toUpper(),
+            QStringLiteral("%1 - %2").arg(QString::fromUtf8(kShopStreet).remove(QLatin1Char(',')),
+                                          QString::fromUtf8(kShopDistrict)),
+            QStringLiteral("%1-%2  Fone %3")
+                .arg(QString::fromUtf8(kShopCity), QLatin1String(kShopState), QLatin1String(kShopPhone)),
+            QStringLiteral("CNPJ %1").arg(shopCnpj()), QStringLiteral("IE %1").arg(QLatin1String(kShopIe))};
+}
+
+QStringList demoReceiptFooter()
+{
+    return {QStringLiteral("Obrigado pela preferência!"), QStringLiteral("Trocas em até 7 dias com este cupom"),
+            QStringLiteral("Volte sempre")};
+}
+
+Result<QStringList> writeDemoReceiptFiles(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return Error::of(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+    QStringList written;
+    const QList<QPair<QString, QStringList>> files = {{documents::kArquivoCabecalho, demoReceiptHeading()},
+                                                      {documents::kArquivoRodape, demoReceiptFooter()}};
+    for (const auto &[name, lines] : files) {
+        // A shop's own heading is never replaced.
+        if (!documents::acharArquivo(folder, name).isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        if (Status s = writeTextFile(path, lines); !s)
+            return s.error();
+        written << path;
+    }
+    return written;
 }
 
 } // namespace pdv::admin

@@ -276,6 +276,13 @@ public:
         QStringLiteral("O pagamento com cartão pelo TEF não está disponível neste terminal.");
     static inline const QString kSemImpressoraFiscal =
         QStringLiteral("Nenhuma impressora fiscal está configurada: o cupom fiscal não pode ser fechado.");
+    // A card payment refused before the card client is asked to charge it.
+    static inline const QString kCartaoSemImpressoraFiscal =
+        QStringLiteral("Nenhuma impressora fiscal está configurada: a venda com cartão não pode ser concluída "
+                       "neste terminal. Nada foi cobrado no cartão.");
+    static inline const QString kCartaoImpressoraParada =
+        QStringLiteral("A impressora fiscal não responde (%1): o cupom fiscal não pode ser fechado. Nada foi "
+                       "cobrado no cartão; verifique a impressora e conclua de novo.");
     static QString parcelaInvalida(int parcela);
 
 private:
@@ -333,6 +340,8 @@ private:
     void fecharFiscal();
     void cancelarCupomValido();
     bool prepararCupom(QString *erro, bool *mostrado);
+    // Why the fiscal coupon could not be closed now ("" when it can).
+    QString cupomNaoFecha() const;
     bool executarFechamentoFiscal(QString *erro, bool *mostrado);
     void terminar(bool ok);
     void bloquear(bool ocupado);
@@ -359,6 +368,7 @@ private:
     bool m_descontoPDigitado = false; // the operator changed the discount percentage
     QString m_valorFinalAnterior; // txtTotal_Final when it got the focus
     bool m_valorFinalEditado = false;
+    QString m_tipoAntesDeConcluir; // the document letter before "Concluir" switched it
     bool m_ocupado = false; // the card client or the fiscal printer is working
     bool m_encerrado = false;
     bool m_emSaida = false; // a leaving rule is running

@@ -58,6 +58,7 @@ void PagamentoModelo::Concluir()
     }
     m_estado.teclaRapida.reset();
     m_estado.textoCrediarioVinculado.clear();
+    m_tipoAntesDeConcluir = m_c.tipo;
 
     if (!m_clienteCupom.cpf.trimmed().isEmpty() && m_amb.venda)
         m_amb.venda->refazerCabecalhoCliente(m_clienteCupom);
@@ -247,6 +248,18 @@ void PagamentoModelo::fecharFiscal()
             manterFoco(Controle::Cartao);
             return;
         }
+        // The card is charged only for a sale that can be closed: once the
+        // customer typed the password, a coupon the printer cannot close
+        // would undo the charge (or leave it to the next start-up).
+        if (const QString motivo = cupomNaoFecha(); !motivo.isEmpty()) {
+            // The sale goes back to its document, so it can still be paid
+            // otherwise.
+            setTipo(m_tipoAntesDeConcluir);
+            bloquear(false);
+            m_amb.prompter->warn(motivo, kAviso);
+            manterFoco(Controle::Cartao);
+            return;
+        }
         mudar(m_c.tefVisivel, true);
         m_amb.tef->cobrar(
             v(Controle::Cartao),
@@ -290,6 +303,18 @@ void PagamentoModelo::fecharFiscal()
     if (!mostrado)
         m_amb.prompter->error(erro);
     manterFoco(Controle::Concluir);
+}
+
+QString PagamentoModelo::cupomNaoFecha() const
+{
+    if (!m_amb.impressora || !m_amb.impressora->hasDriver())
+        return kCartaoSemImpressoraFiscal;
+    // Only a printer that answers "no" stops the card: a model that cannot
+    // be asked goes on as it always did.
+    const fiscal::FiscalResult estado = m_amb.impressora->Flags_Fiscais();
+    if (estado.failed())
+        return kCartaoImpressoraParada.arg(estado.text.isEmpty() ? QStringLiteral("sem resposta") : estado.text);
+    return {};
 }
 
 bool PagamentoModelo::executarFechamentoFiscal(QString *erro, bool *mostrado)

@@ -5,6 +5,7 @@
 #include "sale/balancafilizola.h"
 #include "sale/balancatoledo.h"
 #include "sale/leitorcodigo.h"
+#include "sale/listacupom.h"
 #include "sale/textocupomrecibo.h"
 #include "sale/vendacupom.h"
 #include "search/p_procur.h"
@@ -273,7 +274,10 @@ void Venda::montar()
     m_pilhaCupom = new QStackedLayout(cupomArea);
     imgLogotipo = ui::rotulo(cupomArea, QStringLiteral("imgLogotipo"));
     imgLogotipo->setAlignment(Qt::AlignCenter);
-    lstCupom = new QListWidget(cupomArea);
+    // As wide as the receipt the list holds: the width its builder reads.
+    const int colunasCupom =
+        contexto().settings ? contexto().settings->couponColumns() : contexto().sessao->colunasCupom;
+    lstCupom = new ListaCupom(colunasCupom, cupomArea);
     lstCupom->setObjectName(QStringLiteral("lstCupom"));
     lstCupom->setFont(fixa);
     lstCupom->setFocusPolicy(Qt::NoFocus);

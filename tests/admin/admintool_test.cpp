@@ -1,11 +1,14 @@
 #include "admin/admintool.h"
+#include "admin/demo.h"
 
 #include "data/passwords.h"
 #include "data/schema.h"
 #include "dbtest.h"
+#include "fiscal/fiscalmodel.h"
 #include "payment/crediariocliente.h"
 #include "platform/version.h"
 #include "pty.h"
+#include "ui/fields.h"
 
 #include "fixedclock.h"
 
@@ -66,6 +69,14 @@ protected:
         m_out = QString::fromUtf8(p.readAllStandardOutput());
         m_err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    static QStringList readLines(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
     QString userHash(const QString &abbreviation)
@@ -225,7 +236,15 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto WHERE Inativo = 'S'")), 1);
     EXPECT_GE(count(QStringLiteral("SELECT count(DISTINCT Produto) FROM Produto_Formula")), 1);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Barra")), 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Produto_Preco")), 10);
+    // Price lists on a few products that show them; the rest are a
+    // supermarket's plain items, rung up without a choice.
+    auto listed = db().select(QStringLiteral("SELECT DISTINCT Produto FROM Produto_Preco ORDER BY Produto"));
+    ASSERT_TRUE(listed.ok());
+    QList<qint64> withLists;
+    while (listed->next())
+        withLists << listed->integer(0);
+    EXPECT_EQ(withLists, (QList<qint64>{1, 4, 21}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Produto_Preco WHERE Valor <= 0")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Estoque")),
               count(QStringLiteral("SELECT count(*) FROM Produto")));
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Limite_Credito > 0")), 5);
@@ -268,6 +287,30 @@ TEST_P(AdminToolTest, DemoFillsARealisticShopOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Cliente WHERE Nome = ?"),
                     {QStringLiteral("Joana D\u2018Arc Souza")}),
               1);
+
+    // The till runs on the emulated fiscal printer, every sale a coupon.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Configuracoes_PDV WHERE Numero_PDV = 1"
+                                   " AND Impressora_Fiscal = ? AND Alterar_Padrao = 'F'"),
+                    {QLatin1String(admin::kDemoFiscalModel)}),
+              1);
+    EXPECT_TRUE(fiscal::fiscalModelChoices().contains(QLatin1String(admin::kDemoFiscalModel)));
+    EXPECT_TRUE(m_out.contains(m_base + QStringLiteral("/fiscal/fita-ecf.txt"))) << m_out.toStdString();
+
+    // The shop's heading and footer: its name and a CNPJ that passes the
+    // check digits, each line within the narrowest coupon and free of the
+    // commas that split a heading into fields elsewhere.
+    const QStringList heading = readLines(m_base + QStringLiteral("/Banco/imp_cabe.cfg"));
+    EXPECT_EQ(heading, admin::demoReceiptHeading());
+    ASSERT_GE(heading.size(), 3);
+    EXPECT_TRUE(heading.first().contains(QStringLiteral("BOM PREÇO")));
+    const QStringList cnpj = heading.filter(QStringLiteral("CNPJ "));
+    ASSERT_EQ(cnpj.size(), 1);
+    EXPECT_TRUE(ui::cpfCnpjValido(cnpj.first().mid(5))) << cnpj.first().toStdString();
+    for (const QString &line : heading + readLines(m_base + QStringLiteral("/Banco/imp_roda.cfg"))) {
+        EXPECT_LE(line.size(), 38) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1Char(','))) << line.toStdString();
+    }
+    EXPECT_EQ(readLines(m_base + QStringLiteral("/Banco/imp_roda.cfg")), admin::demoReceiptFooter());
 
     // A second demo would double everything: refused, nothing changes.
     const qint64 products = count(QStringLiteral("SELECT count(*) FROM Produto"));
@@ -463,3 +506,20 @@ TEST_P(AdminToolTest, OnATerminalThePasswordIsTypedTwice)
 }
 
 PDV_DB_TEST_SUITE(AdminToolTest);
+
+// The demo's heading never replaces a heading the shop already has.
+TEST(DemoReceiptFiles, AShopsOwnHeadingIsKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile own(dir.filePath(QStringLiteral("IMP_CABE.CFG")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("LOJA DO JOAO\r\n");
+    own.close();
+    auto written = admin::writeDemoReceiptFiles(dir.path());
+    ASSERT_TRUE(written.ok()) << written.message().toStdString();
+    EXPECT_EQ(*written, QStringList{dir.filePath(QStringLiteral("imp_roda.cfg"))});
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("LOJA DO JOAO\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("imp_cabe.cfg"))));
+}

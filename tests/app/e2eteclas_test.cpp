@@ -29,50 +29,6 @@ namespace {
 
 class VendaPorTeclas : public pdv::test::VendaE2eTest {
 protected:
-    cashregister::F_Caixa *telaCaixa() const
-    {
-        return qobject_cast<cashregister::F_Caixa *>(janela->telaAberta(cashregister::F_Caixa::kNome));
-    }
-
-    // Ctrl+F5 opens the register screen; Tab reaches its operation list and
-    // the arrows choose the operation.
-    void escolherNoCaixa(const QString &operacao)
-    {
-        teclar(Qt::Key_F5, Qt::ControlModifier);
-        cashregister::F_Caixa *tela = telaCaixa();
-        ASSERT_NE(tela, nullptr) << prompter.texts().join(" | ").toStdString();
-        auto *lista = tela->findChild<QComboBox *>(QStringLiteral("cboOperacao"));
-        ASSERT_NE(lista, nullptr);
-        for (int i = 0; i < 4 && !lista->hasFocus(); ++i)
-            teclar(Qt::Key_Tab);
-        ASSERT_TRUE(lista->hasFocus());
-        teclar(Qt::Key_Home);
-        for (int i = 0; i < lista->count() && lista->currentText() != operacao; ++i)
-            teclar(Qt::Key_Down);
-        ASSERT_EQ(lista->currentText(), operacao);
-    }
-
-    // "&OK" with Alt+O: the button clicks a moment later, and the screen
-    // closes once the operation is done.
-    void okNoCaixa()
-    {
-        QPointer<cashregister::F_Caixa> tela = telaCaixa();
-        ASSERT_NE(tela, nullptr);
-        teclar(Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(girarAte([tela] { return !tela || !tela->isVisible(); }, 10000))
-            << prompter.texts().join(" | ").toStdString();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The value of a form typed where the focus is, Enter moving on.
-    void digitarValor(cashregister::F_Caixa *tela, int forma, const QString &valor)
-    {
-        auto *campo = tela->findChild<QLineEdit *>(QStringLiteral("txtCampo%1").arg(forma));
-        ASSERT_TRUE(campo && campo->hasFocus()) << forma;
-        digitarNoFoco(valor);
-        teclar(Qt::Key_Return);
-    }
-
     // The lines of the report panel as the screen shows them.
     QStringList relatorioNaTela(cashregister::F_Caixa *tela) const
     {

@@ -5,6 +5,7 @@
 #include "data/passwords.h"
 #include "shell/loginwindow.h"
 
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,17 @@ void VendaE2eTest::SetUp()
     // busy with other work to answer in time.
     settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,1"));
     settings->sync();
+    prepararLoja();
+    if (HasFatalFailure())
+        return;
 
+    sessao.terminal = settings->terminalNumber();
+    ctx.servidor = settings->serverDatabase();
+    ctx.abrirArquivo = [](const QString &) {};
+}
+
+void VendaE2eTest::prepararLoja()
+{
     // The shop's heading on every coupon.
     QDir().mkpath(settings->pathBanco());
     QFile cabecalho(settings->pathBanco() + QStringLiteral("imp_cabe.cfg"));
@@ -100,10 +111,6 @@ void VendaE2eTest::SetUp()
     configurar({{QStringLiteral("Pedir_Vendedor"), QStringLiteral("N")},
                 {QStringLiteral("Gaveta"), QStringLiteral("N")},
                 {QStringLiteral("Ultima_Venda"), QStringLiteral("41")}});
-
-    sessao.terminal = settings->terminalNumber();
-    ctx.servidor = settings->serverDatabase();
-    ctx.abrirArquivo = [](const QString &) {};
 }
 
 void VendaE2eTest::TearDown()
@@ -217,6 +224,45 @@ void VendaE2eTest::pagarDinheiroECheque(const QString &dinheiro, const QString &
         teclar(Qt::Key_F5);
     });
     teclar(Qt::Key_F5);
+}
+
+cashregister::F_Caixa *VendaE2eTest::telaCaixa() const
+{
+    return qobject_cast<cashregister::F_Caixa *>(janela->telaAberta(cashregister::F_Caixa::kNome));
+}
+
+void VendaE2eTest::escolherNoCaixa(const QString &operacao)
+{
+    teclar(Qt::Key_F5, Qt::ControlModifier);
+    cashregister::F_Caixa *tela = telaCaixa();
+    ASSERT_NE(tela, nullptr) << prompter.texts().join(" | ").toStdString();
+    auto *lista = tela->findChild<QComboBox *>(QStringLiteral("cboOperacao"));
+    ASSERT_NE(lista, nullptr);
+    for (int i = 0; i < 4 && !lista->hasFocus(); ++i)
+        teclar(Qt::Key_Tab);
+    ASSERT_TRUE(lista->hasFocus());
+    teclar(Qt::Key_Home);
+    for (int i = 0; i < lista->count() && lista->currentText() != operacao; ++i)
+        teclar(Qt::Key_Down);
+    ASSERT_EQ(lista->currentText(), operacao);
+}
+
+void VendaE2eTest::okNoCaixa()
+{
+    QPointer<cashregister::F_Caixa> tela = telaCaixa();
+    ASSERT_NE(tela, nullptr);
+    teclar(Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(girarAte([tela] { return !tela || !tela->isVisible(); }, 10000))
+        << prompter.texts().join(" | ").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void VendaE2eTest::digitarValor(cashregister::F_Caixa *tela, int forma, const QString &valor)
+{
+    auto *campo = tela->findChild<QLineEdit *>(QStringLiteral("txtCampo%1").arg(forma));
+    ASSERT_TRUE(campo && campo->hasFocus()) << forma;
+    digitarNoFoco(valor);
+    teclar(Qt::Key_Return);
 }
 
 int VendaE2eTest::contar(const QString &sql, const QVariantList &valores)

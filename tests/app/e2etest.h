@@ -7,6 +7,7 @@
 // login window on, everything left to the operator's keys. Tests drive it
 // with a cashier's keys; only the message boxes are scripted.
 
+#include "cashregister/f_caixa.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
 #include "platform/clock.h"
@@ -52,6 +53,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The shop the program starts on: its heading file, the cashier ANA and
+    // three products (123 typed, 7891000200200 scanned, the label 2001234...).
+    virtual void prepararLoja();
+
     // Columns of this terminal's configuration row, before the program starts.
     void configurar(const QList<std::pair<QString, QString>> &colunas);
     // A fiscal terminal on the emulated Bematech, items printed as they are
@@ -83,6 +88,16 @@ protected:
     // The main window made, loaded from this terminal's configuration and
     // shown, as after the login.
     void mostrarJanelaPrincipal();
+
+    // The register screen (Ctrl+F5) with an operation chosen by keys: Tab
+    // to its operation list, the arrows to the operation.
+    cashregister::F_Caixa *telaCaixa() const;
+    void escolherNoCaixa(const QString &operacao);
+    // "&OK" with Alt+O: the button clicks a moment later, and the screen
+    // closes once the operation is done.
+    void okNoCaixa();
+    // The value of a form typed where the focus is, Enter moving on.
+    void digitarValor(cashregister::F_Caixa *tela, int forma, const QString &valor);
 
     int contar(const QString &sql, const QVariantList &valores = {});
     double somar(const QString &sql, const QVariantList &valores = {});

@@ -1,6 +1,8 @@
 // The payment screen's figures, plans and conclusion without its widgets,
 // on SQLite and PostgreSQL.
 
+#include "fiscal/fiscalfactory.h"
+
 #include "pagamentomodelotest.h"
 
 using namespace pdv;
@@ -356,6 +358,77 @@ TEST_P(PagamentoModeloTest, AFiscalCouponThePrinterRefusesLeavesThePaymentOpen)
     EXPECT_FALSE(ecf->couponOpen());
     EXPECT_DOUBLE_EQ(ecf->lastCoupon().total, 80.0);
     EXPECT_EQ(m.resultado()->cupomFiscal(), QStringLiteral("S"));
+}
+
+// The card client as the payment sees it: it records every charge asked
+// and approves it, closing the coupon in between.
+class TefRegistra final : public PagamentoTef {
+public:
+    void cobrar(double valor, std::function<bool()> fecharCupom,
+                std::function<void(bool, const QString &)> fim) override
+    {
+        cobrancas << valor;
+        const bool fechou = fecharCupom();
+        fim(fechou, fechou ? QString() : QStringLiteral("cartão desfeito"));
+    }
+    QList<double> cobrancas;
+};
+
+// A sale the terminal cannot close is refused before the card client is
+// asked anything: a customer's card is never charged for it.
+TEST_P(PagamentoModeloTest, ACardIsNeverChargedForACouponThatCannotBeClosed)
+{
+    item(1, 10, 2, 25);
+    item(2, 20, 3, 10);
+    configurar({}, true);
+    auto semModelo =
+        fiscal::createFiscalPrinter(QStringLiteral("<< Nenhuma >>"), fiscal::FiscalServices{}, fiscal::FiscalConfig{});
+    struct Caso {
+        const char *terminal;
+        fiscal::FiscalPrinter *impressora;
+        bool ligada;
+        QString aviso; // "" = charged and concluded
+    };
+    const QList<Caso> casos = {
+        {"no printer at all", nullptr, true, PagamentoModelo::kCartaoSemImpressoraFiscal},
+        {"no fiscal model configured", semModelo.get(), true, PagamentoModelo::kCartaoSemImpressoraFiscal},
+        {"the printer is off", impressora.get(), false, PagamentoModelo::kCartaoImpressoraParada.left(30)},
+        {"the printer answers", impressora.get(), true, QString()},
+    };
+    for (const Caso &caso : casos) {
+        TefRegistra tef;
+        servicos.tef = &tef;
+        servicos.impressora = caso.impressora;
+        ecf->setPowered(caso.ligada);
+        PagamentoModelo &m = abrirModelo(entrada(80, QStringLiteral("M")));
+        m.digitado(Controle::Cartao, QStringLiteral("80"));
+        prompter.clear();
+        m.Concluir();
+        if (caso.aviso.isEmpty()) {
+            EXPECT_EQ(tef.cobrancas, QList<double>{80.0}) << caso.terminal;
+            EXPECT_TRUE(m.concluido()) << caso.terminal << ": " << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(m.resultado()->tipoImpressao, QStringLiteral("F")) << caso.terminal;
+            continue;
+        }
+        EXPECT_TRUE(tef.cobrancas.isEmpty()) << caso.terminal;
+        ASSERT_EQ(prompter.shown.size(), 1) << caso.terminal << ": " << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(prompter.shown.first().text.startsWith(caso.aviso)) << caso.terminal;
+        EXPECT_TRUE(prompter.shown.first().text.contains(QStringLiteral("Nada foi cobrado no cartão")));
+        // The payment stays open to be paid otherwise or tried again.
+        EXPECT_FALSE(m.concluido()) << caso.terminal;
+        EXPECT_FALSE(m.ocupado()) << caso.terminal;
+        EXPECT_TRUE(m.campos().botoesHabilitados) << caso.terminal;
+        EXPECT_FALSE(m.campos().tefVisivel) << caso.terminal;
+        EXPECT_EQ(vista.atual, Controle::Cartao) << caso.terminal;
+        EXPECT_FALSE(ecf->couponOpen()) << caso.terminal;
+        // Still the document it was: paid in cash instead, it concludes.
+        EXPECT_EQ(m.campos().tipo, QStringLiteral("M")) << caso.terminal;
+        m.digitado(Controle::Cartao, QString());
+        m.digitado(Controle::Dinheiro, QStringLiteral("80"));
+        m.Concluir();
+        EXPECT_TRUE(m.concluido()) << caso.terminal << ": " << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(tef.cobrancas.isEmpty()) << caso.terminal;
+    }
 }
 
 TEST_P(PagamentoModeloTest, CancellingWithMoneyReceivedIsAskedAndGivesThePricesBack)

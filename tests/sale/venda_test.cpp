@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace pdv;
@@ -503,6 +504,36 @@ TEST_P(VendaTest, MissingShopHeadingIsSaidAtTheFirstItem)
     EXPECT_EQ(linhas().size(), 1);
     registrar(QStringLiteral("124"));
     EXPECT_EQ(prompter.shown.size(), 1); // once per sale
+}
+
+// The on-screen coupon shows every column of the printed one in the
+// screen's fixed font, whatever the window's size: nothing scrolls
+// sideways, so the totals column stays in sight.
+TEST_P(VendaTest, TheOnScreenCouponIsAsWideAsTheCouponAtAnyWindowSize)
+{
+    for (int colunas : {38, 42, 48}) {
+        settings->setValue(QStringLiteral("Colunas_Cupom"), QString::number(colunas));
+        sessao.colunasCupom = colunas;
+        Venda &v = abrir();
+        // More lines than the list shows: its vertical bar takes its room.
+        for (int i = 0; i < 20; ++i)
+            registrar(QStringLiteral("123"));
+        ASSERT_EQ(linhas().size(), 20) << prompter.texts().join(" | ").toStdString();
+        auto *lista = child<QListWidget>(&v, "lstCupom");
+        const QFontMetrics fm(lista->font());
+        for (const QSize tamanho : {QSize(500, 400), QSize(800, 600), QSize(1600, 1000)}) {
+            v.resize(tamanho);
+            QApplication::processEvents();
+            lista->doItemsLayout();
+            const QString janela =
+                QStringLiteral("%1 colunas, %2x%3").arg(colunas).arg(tamanho.width()).arg(tamanho.height());
+            EXPECT_GE(lista->viewport()->width(), fm.horizontalAdvance(QString(colunas, QLatin1Char('W'))))
+                << janela.toStdString();
+            EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0) << janela.toStdString();
+            EXPECT_TRUE(lista->verticalScrollBar()->isVisible()) << janela.toStdString();
+        }
+        fecharTela();
+    }
 }
 
 TEST_P(VendaTest, TheMenuEntryNeedsAnOpenRegister)
