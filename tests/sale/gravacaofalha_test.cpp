@@ -4,6 +4,7 @@
 // at the same time without clashing numbers.
 
 #include "data/journal.h"
+#include "data/transaction.h"
 #include "gravacaotest.h"
 
 #include <QFile>
@@ -111,6 +112,40 @@ TEST_P(GravacaoFalhaTest, OQueOutroTerminalJaGastouRecusaAVendaInteira)
     EXPECT_EQ(linhas(QStringLiteral("SELECT Venda FROM Posto_Bomba_Abastecimento")), QStringList{QStringLiteral("S")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT Pontos_Fidelidade, Valor_Credito FROM Cliente")),
               QStringList{QStringLiteral("150|25")});
+}
+
+// Another terminal holds the writers' lock, or the row of this terminal's
+// numbers: the recording waits no longer than the limit, fails whole with a
+// message to try again, and the retry records the sale once.
+TEST_P(GravacaoFalhaTest, BloqueioDeOutroTerminalFalhaNoLimiteEARepeticaoGrava)
+{
+    data::DbConfig curto = config();
+    curto.limits.lockMs = 300;
+    auto aberto = data::Database::open(curto);
+    ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+    data::Database &meu = **aberto;
+    auto outro = openAnother();
+    ASSERT_TRUE(outro);
+    VendaParaGravar v = vendaComTroca();
+    for (bool linha : {false, true}) {
+        SCOPED_TRACE(linha ? "row lock" : "writers' lock");
+        data::Transaction segura(*outro);
+        ASSERT_TRUE(segura.active());
+        const Status segurou = linha ? outro->exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda ="
+                                                                  " Ultima_Venda WHERE Numero_PDV = 1"))
+                                     : segura.lock(QStringLiteral("Venda"));
+        ASSERT_TRUE(segurou.ok()) << segurou.message().toStdString();
+        Result<VendaGravada> falhou = Finalizar_Venda(meu, v, cfg, clock);
+        ASSERT_FALSE(falhou.ok());
+        EXPECT_EQ(falhou.error().kind, Error::Kind::Timeout);
+        EXPECT_EQ(falhou.message(), data::kBancoOcupado);
+        EXPECT_FALSE(v.gravada.has_value());
+    }
+    nadaGravado();
+    Result<VendaGravada> g = Finalizar_Venda(meu, v, cfg, clock);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_EQ(g->codigo, 1245);
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
 }
 
 TEST_P(GravacaoFalhaTest, UmaInstrucaoQueFalhaNaoDeixaNadaEARepeticaoGravaUmaVez)
