@@ -39,6 +39,23 @@ bool isUndefinedTable(const QSqlError &e)
     return native == QLatin1String("42P01") || text.contains(QLatin1String("no such table"));
 }
 
+QString postgresOptions(const DbLimits &l)
+{
+    QStringList o;
+    if (l.connectSeconds > 0)
+        o << QStringLiteral("connect_timeout=%1").arg(l.connectSeconds);
+    if (l.keepaliveSeconds > 0) {
+        // A server that vanished without closing the socket (cable pulled,
+        // machine off) is found by probing the silence, and data it never
+        // acknowledges ends the connection after the same time.
+        const int interval = qMax(1, l.keepaliveSeconds / 3);
+        o << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=%1").arg(l.keepaliveSeconds)
+          << QStringLiteral("keepalives_interval=%1").arg(interval) << QStringLiteral("keepalives_count=3")
+          << QStringLiteral("tcp_user_timeout=%1").arg((l.keepaliveSeconds + 3 * interval) * 1000);
+    }
+    return o.join(QLatin1Char(';'));
+}
+
 Status openPostgres(QSqlDatabase &db, const DbConfig &c)
 {
     db.setHostName(c.host);
@@ -46,13 +63,50 @@ Status openPostgres(QSqlDatabase &db, const DbConfig &c)
     db.setDatabaseName(c.database);
     db.setUserName(c.user);
     db.setPassword(c.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(postgresOptions(c.limits));
     if (!db.open())
         return Error::of(db.lastError().databaseText().trimmed(), Error::Kind::NotFound);
     return {};
 }
 
+bool isLockWaitOver(const QSqlError &e)
+{
+    const QString native = e.nativeErrorCode();
+    if (native == QLatin1String("55P03"))
+        return true;
+    // SQLite: SQLITE_BUSY / SQLITE_LOCKED after the busy timeout.
+    return native == QLatin1String("5") || native == QLatin1String("6")
+        || e.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+// A statement cut off by the statement time limit.
+bool isStatementTimeOver(const QSqlError &e)
+{
+    return e.nativeErrorCode() == QLatin1String("57014");
+}
+
 } // namespace
+
+bool isConnectionLost(const QSqlError &e)
+{
+    const QString native = e.nativeErrorCode();
+    // Class 08: connection exception; 57P01-57P03: the server shut this
+    // session down; 25P03: an idle transaction ended by the server.
+    if (native.startsWith(QLatin1String("08")) || native == QLatin1String("57P01") || native == QLatin1String("57P02")
+        || native == QLatin1String("57P03") || native == QLatin1String("25P03"))
+        return true;
+    if (!native.isEmpty())
+        return false;
+    // The client library's own failures carry no code.
+    const QString text = (e.databaseText() + QLatin1Char(' ') + e.driverText()).toLower();
+    for (const char *sign : {"server closed the connection", "no connection to the server", "terminating connection",
+                             "could not receive data", "could not send data", "connection timed out",
+                             "connection to server", "ssl syscall error", "eof detected"}) {
+        if (text.contains(QLatin1String(sign)))
+            return true;
+    }
+    return false;
+}
 
 Error sqlError(const QSqlError &error, const QString &sql)
 {
@@ -65,7 +119,14 @@ Error sqlError(const QSqlError &error, const QString &sql)
     if (text.isEmpty())
         text = error.text().trimmed();
     qCWarning(lcData).noquote() << "statement failed:" << text << "|" << sql;
-    return Error::of(text, kind, error.nativeErrorCode().toInt());
+    const int code = error.nativeErrorCode().toInt();
+    if (isLockWaitOver(error))
+        return Error::of(kBancoOcupado, Error::Kind::Timeout, code);
+    if (isStatementTimeOver(error))
+        return Error::of(kBancoLento, Error::Kind::Timeout, code);
+    if (isConnectionLost(error))
+        return Error::of(kConexaoPerdida, Error::Kind::Timeout, code);
+    return Error::of(text, kind, code);
 }
 
 Rows::Rows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record())
@@ -113,7 +174,7 @@ Result<std::unique_ptr<Database>> Database::open(const DbConfig &config, OpenMod
             QDir().mkpath(info.absolutePath());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(config.file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, config.limits.lockMs)));
         if (!db.open())
             return Error::of(db.lastError().text().trimmed(), Error::Kind::NotFound);
     } else {
@@ -160,6 +221,8 @@ Status Database::afterOpen(OpenMode mode)
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    if (Status s = applyLimits(); !s)
+        return s;
     if (!m_config.schema.isEmpty()) {
         if (!isSafeIdentifier(m_config.schema))
             return Error::of(QStringLiteral("Nome de esquema inválido"));
@@ -171,6 +234,34 @@ Status Database::afterOpen(OpenMode mode)
     return ensurePostgresFunctions(*this);
 }
 
+Status Database::applyLimits()
+{
+    const DbLimits &l = m_config.limits;
+    const auto ms = [](int v) { return QString::number(qMax(0, v)); };
+    return exec(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config('statement_timeout', ?, false),"
+                               " set_config('idle_in_transaction_session_timeout', ?, false)"),
+                {ms(l.lockMs), ms(l.statementMs), ms(l.idleTransactionMs)});
+}
+
+Status Database::reopen() const
+{
+    qCWarning(lcData) << "reopening the database connection";
+    QSqlDatabase db = connection();
+    db.close();
+    if (Status s = openPostgres(db, m_config); !s)
+        return Error::of(kConexaoPerdida, Error::Kind::Timeout);
+    m_lost = false;
+    // Reopening restores what the lost session had (schema, limits); it is
+    // this object's own state, not a change its callers see. A failure in
+    // the middle leaves the connection lost for the next try, never a loop.
+    m_reopening = true;
+    Status after = const_cast<Database *>(this)->afterOpen(OpenMode::Existing);
+    m_reopening = false;
+    if (!after)
+        m_lost = true;
+    return after;
+}
+
 Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &values) const
 {
     ++m_statements;
@@ -180,22 +271,46 @@ Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &values) 
             return Error::of(*fault);
         }
     }
+    // A connection lost inside a transaction took the transaction with it;
+    // it is reopened only once that transaction is over.
+    if (m_reopening)
+        return runOnce(sql, values);
+    if (m_lost && m_transactionDepth == 0) {
+        if (Status s = reopen(); !s)
+            return s.error();
+    }
+    Result<QSqlQuery> q = runOnce(sql, values);
+    const bool repeatable = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+        || sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive);
+    if (!q && m_lost && m_transactionDepth == 0 && repeatable) {
+        // Found the server gone just now: a read or a BEGIN changes nothing,
+        // so it is tried once more on a new connection.
+        if (Status s = reopen(); !s)
+            return s.error();
+        return runOnce(sql, values);
+    }
+    return q;
+}
+
+Result<QSqlQuery> Database::runOnce(const QString &sql, const QVariantList &values) const
+{
     QSqlQuery q(connection());
     q.setForwardOnly(true);
+    bool ran = false;
     if (values.isEmpty()) {
         // Statements without values run as they are: PostgreSQL cannot
         // prepare BEGIN, CREATE and the like.
-        if (!q.exec(sql))
-            return sqlError(q.lastError(), sql);
-        return q;
+        ran = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant &v : values)
+            q.addBindValue(bindable(v));
+        ran = q.exec();
     }
-    if (!q.prepare(sql))
-        return sqlError(q.lastError(), sql);
-    for (const QVariant &v : values)
-        q.addBindValue(bindable(v));
-    if (!q.exec())
-        return sqlError(q.lastError(), sql);
-    return q;
+    if (ran)
+        return q;
+    if (isPostgres() && isConnectionLost(q.lastError()))
+        m_lost = true;
+    return sqlError(q.lastError(), sql);
 }
 
 Result<Rows> Database::select(const QString &sql, const QVariantList &values) const

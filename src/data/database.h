@@ -82,6 +82,11 @@ public:
 
     bool inTransaction() const { return m_transactionDepth > 0; }
 
+    // True once a statement found the server gone; the next statement run
+    // outside a transaction (a new transaction's BEGIN included) first
+    // reopens the connection, within the limit on connecting.
+    bool connectionLost() const { return m_lost; }
+
     // Test hook: before each statement runs, the injector may return an error
     // text, and the statement then fails with it without running.
     using FaultInjector = std::function<std::optional<QString>(const QString &sql)>;
@@ -94,16 +99,34 @@ private:
     friend class Transaction;
     explicit Database(DbConfig config, QString connectionName);
     Result<QSqlQuery> run(const QString &sql, const QVariantList &values) const;
+    Result<QSqlQuery> runOnce(const QString &sql, const QVariantList &values) const;
     Status afterOpen(OpenMode mode);
+    Status applyLimits();
+    Status reopen() const;
 
     DbConfig m_config;
     QString m_connectionName;
     int m_transactionDepth = 0;
+    mutable bool m_lost = false;
+    mutable bool m_reopening = false;
     FaultInjector m_faults;
     mutable qint64 m_statements = 0;
 };
 
-// An error from the driver, classified (missing column, missing table).
+// An error from the driver, classified (missing column, missing table; a
+// wait that ran past its limit or a lost connection as Timeout, with a
+// message that tells the operator to try again).
 Error sqlError(const QSqlError &error, const QString &sql);
+
+// The server is gone or closed this session (restart, network cut, idle
+// transaction ended by the server): the connection must be reopened.
+bool isConnectionLost(const QSqlError &error);
+
+// The messages of a wait past its limit and of a lost connection.
+inline const QString kBancoOcupado =
+    QStringLiteral("O banco de dados está ocupado por outro terminal e o tempo de espera acabou. Tente novamente.");
+inline const QString kBancoLento =
+    QStringLiteral("O banco de dados não respondeu dentro do tempo limite. Tente novamente.");
+inline const QString kConexaoPerdida = QStringLiteral("A conexão com o banco de dados foi perdida. Tente novamente.");
 
 } // namespace pdv::data

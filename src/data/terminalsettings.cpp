@@ -196,7 +196,26 @@ DbConfig TerminalSettings::localDatabase() const
     // databases were always created with.
     const QString password = m_store.contains(QStringLiteral("Senha_Banco")) ? value(QStringLiteral("Senha_Banco"))
                                                                              : QStringLiteral("kovaru");
-    return DbConfig::fromLocation(value(QStringLiteral("N_Banco")), value(QStringLiteral("Usuario_Banco")), password);
+    DbConfig c =
+        DbConfig::fromLocation(value(QStringLiteral("N_Banco")), value(QStringLiteral("Usuario_Banco")), password);
+    c.limits = databaseLimits();
+    return c;
+}
+
+DbLimits TerminalSettings::databaseLimits() const
+{
+    const DbLimits defaults;
+    const auto seconds = [this](const char *key, int fallbackMs) {
+        const int s = number(QLatin1String(key), -1);
+        return s < 0 || s > 24 * 3600 ? fallbackMs : s * 1000;
+    };
+    DbLimits l;
+    l.connectSeconds = seconds("Banco_Espera_Conexao", defaults.connectSeconds * 1000) / 1000;
+    l.lockMs = seconds("Banco_Espera_Bloqueio", defaults.lockMs);
+    l.statementMs = seconds("Banco_Espera_Comando", defaults.statementMs);
+    l.idleTransactionMs = seconds("Banco_Espera_Transacao", defaults.idleTransactionMs);
+    l.keepaliveSeconds = seconds("Banco_Keepalive", defaults.keepaliveSeconds * 1000) / 1000;
+    return l;
 }
 
 DbConfig TerminalSettings::serverDatabase() const
@@ -207,7 +226,9 @@ DbConfig TerminalSettings::serverDatabase() const
     const QString password = m_store.contains(QStringLiteral("Senha_Banco_Servidor"))
         ? value(QStringLiteral("Senha_Banco_Servidor"))
         : QStringLiteral("kovaru");
-    return DbConfig::fromLocation(value(QStringLiteral("N_Banco_Servidor")), user, password);
+    DbConfig c = DbConfig::fromLocation(value(QStringLiteral("N_Banco_Servidor")), user, password);
+    c.limits = databaseLimits();
+    return c;
 }
 
 } // namespace pdv::data

@@ -58,6 +58,11 @@ public:
 
     DbConfig localDatabase() const;
     DbConfig serverDatabase() const;
+    // The limits on database waits, in seconds: Banco_Espera_Conexao,
+    // Banco_Espera_Bloqueio, Banco_Espera_Comando, Banco_Espera_Transacao,
+    // Banco_Keepalive (0 turns one off; empty, junk or negative gives the
+    // default).
+    DbLimits databaseLimits() const;
 
     // The maintenance login's secret; empty means no maintenance login.
     QString maintenanceSecret() const { return value(QStringLiteral("Chave_Manutencao")); }

@@ -2,12 +2,22 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace pdv::data {
 
-double numberOf(const QVariant &v)
+namespace {
+
+// "inf", "nan" and what overflows a double are junk, read as 0 like any
+// other text that is not a number: they would otherwise poison every sum.
+double finiteOr0(double d)
 {
-    if (v.isNull() || !v.isValid())
-        return 0.0;
+    return std::isfinite(d) ? d : 0.0;
+}
+
+double parsedNumber(const QVariant &v)
+{
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -34,9 +44,39 @@ double numberOf(const QVariant &v)
     return ok ? d : 0.0;
 }
 
+} // namespace
+
+double numberOf(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0.0;
+    return finiteOr0(parsedNumber(v));
+}
+
 qint64 integerOf(const QVariant &v)
 {
+    if (v.isNull() || !v.isValid())
+        return 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return v.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        return u > qulonglong(std::numeric_limits<qint64>::max()) ? 0 : qint64(u);
+    }
+    default:
+        break;
+    }
+    // Whole numbers beyond 2^53 are not held exactly by a double; a value
+    // past that is refused rather than turned into another number.
+    constexpr double kExact = 9007199254740992.0;
     const double d = numberOf(v);
+    if (d >= kExact || d <= -kExact)
+        return 0;
     return static_cast<qint64>(d < 0 ? d - 0.5 : d + 0.5);
 }
 

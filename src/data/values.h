@@ -9,7 +9,9 @@ namespace pdv::data {
 
 // Reading what the database holds: Null reads as 0 or "", any other value
 // keeps its sign and value. Dates come back as text from SQLite and as
-// date/time values from PostgreSQL; these accept both.
+// date/time values from PostgreSQL; these accept both. "inf", "nan" and
+// numbers out of range (a whole number beyond 2^53 read as a double, beyond
+// 64 bits as an integer) read as 0, like any junk text.
 double numberOf(const QVariant &v);
 qint64 integerOf(const QVariant &v);
 QString textOf(const QVariant &v);

@@ -1,13 +1,21 @@
 #include "fiscal/mp2032.h"
 
+#include "fiscal/calllog.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace pdv::fiscal {
 
+void Mp2032::record(const QString &call)
+{
+    if (keepCallLog())
+        m_calls << call;
+}
+
 int Mp2032::IniciaPorta(const QString &port)
 {
-    m_calls << QStringLiteral("IniciaPorta(") + port + QLatin1Char(')');
+    record(QStringLiteral("IniciaPorta(") + port + QLatin1Char(')'));
     const QString path = m_resolver ? m_resolver(port) : QString();
     if (path.isEmpty())
         return 0;
@@ -22,8 +30,8 @@ int Mp2032::IniciaPorta(const QString &port)
 
 int Mp2032::ComandoTX(const QByteArray &bytes, int length)
 {
-    m_calls << QStringLiteral("ComandoTX(") + QString::fromLatin1(bytes.toHex()) + QLatin1Char(',')
-            + QString::number(length) + QLatin1Char(')');
+    record(QStringLiteral("ComandoTX(") + QString::fromLatin1(bytes.toHex()) + QLatin1Char(',')
+           + QString::number(length) + QLatin1Char(')'));
     if (!m_file || length < 0 || length > bytes.size())
         return 0;
     return m_file->write(bytes.left(length)) == length ? 1 : 0;
@@ -31,7 +39,7 @@ int Mp2032::ComandoTX(const QByteArray &bytes, int length)
 
 int Mp2032::FechaPorta()
 {
-    m_calls << QStringLiteral("FechaPorta()");
+    record(QStringLiteral("FechaPorta()"));
     if (!m_file)
         return 0;
     m_file->close();

@@ -27,6 +27,8 @@ public:
     QStringList calls() const { return m_calls; }
 
 private:
+    void record(const QString &call);
+
     PortResolver m_resolver;
     std::unique_ptr<QFile> m_file;
     QStringList m_calls;

@@ -1,5 +1,7 @@
 #include "fiscal/swecf.h"
 
+#include "fiscal/calllog.h"
+
 #include <QDeadlineTimer>
 #include <QSerialPort>
 
@@ -11,9 +13,15 @@ Swecf::Swecf(DeviceResolver resolver, SerialLine line) : m_resolver(std::move(re
 
 Swecf::~Swecf() = default;
 
+void Swecf::record(const QString &call)
+{
+    if (keepCallLog())
+        m_calls << call;
+}
+
 int Swecf::ECFOpen(int port, int a, int b, int c)
 {
-    m_calls << QStringLiteral("ECFOpen(%1,%2,%3,%4)").arg(port).arg(a).arg(b).arg(c);
+    record(QStringLiteral("ECFOpen(%1,%2,%3,%4)").arg(port).arg(a).arg(b).arg(c));
     const QString device = m_resolver ? m_resolver(port) : QString();
     if (device.isEmpty())
         return -1;
@@ -34,9 +42,10 @@ int Swecf::ECFOpen(int port, int a, int b, int c)
 
 int Swecf::ECFWrite(const QString &command)
 {
-    m_calls << QStringLiteral("ECFWrite");
+    record(QStringLiteral("ECFWrite"));
     const QByteArray bytes = command.toLatin1();
-    m_written << bytes;
+    if (keepCallLog())
+        m_written << bytes;
     if (!m_port)
         return -1;
     const qint64 n = m_port->write(bytes);
@@ -47,7 +56,7 @@ int Swecf::ECFWrite(const QString &command)
 
 int Swecf::ECFRead(QString &buffer, int size)
 {
-    m_calls << QStringLiteral("ECFRead");
+    record(QStringLiteral("ECFRead"));
     QByteArray reply;
     if (m_port) {
         QDeadlineTimer deadline(m_line.readTimeoutMs);
@@ -69,7 +78,7 @@ int Swecf::ECFRead(QString &buffer, int size)
 
 int Swecf::ECFClose()
 {
-    m_calls << QStringLiteral("ECFClose");
+    record(QStringLiteral("ECFClose"));
     if (m_port) {
         m_port->close();
         m_port.reset();

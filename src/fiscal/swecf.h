@@ -52,6 +52,8 @@ public:
     QStringList calls() const { return m_calls; }
 
 private:
+    void record(const QString &call);
+
     DeviceResolver m_resolver;
     SerialLine m_line;
     std::unique_ptr<QSerialPort> m_port;

@@ -1,5 +1,7 @@
 #include "fiscal/vendorlibrary.h"
 
+#include "fiscal/calllog.h"
+
 namespace pdv::fiscal {
 
 QStringList VendorLibrary::callTexts() const
@@ -35,7 +37,8 @@ int VendorLibrary::call(const QString &function, const QStringList &args, const 
     }
     VendorCall c{function, args, 0};
     c.result = injected ? *injected : body();
-    m_calls.append(c);
+    if (keepCallLog())
+        m_calls.append(c);
     if (onCall)
         onCall(c);
     return c.result;

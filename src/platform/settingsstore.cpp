@@ -8,10 +8,33 @@
 
 namespace pdv {
 
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file holds database passwords and the maintenance secret: only its
+// owner may read it. Before the first change is written it is created empty
+// that way (a save keeps the permissions of the file it replaces), and a
+// wider file is narrowed. A file only read is never created.
+void keepPrivate(const QString &fileName, bool create)
+{
+    QFile file(fileName);
+    if (!file.exists()) {
+        if (create && file.open(QIODevice::WriteOnly, kOwnerOnly))
+            file.close();
+        return;
+    }
+    if (file.permissions() != kOwnerOnly)
+        file.setPermissions(kOwnerOnly);
+}
+
+} // namespace
+
 SettingsStore::SettingsStore(const QString &fileName)
 {
     QFileInfo info(fileName);
     QDir().mkpath(info.absolutePath());
+    keepPrivate(fileName, false);
     m_settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
     m_settings->beginGroup(kGroup);
     const QStringList stored = m_settings->childKeys();
@@ -78,6 +101,7 @@ void SettingsStore::setValue(const QString &key, const QString &value)
 {
     const QString stored = spelling(key);
     m_spellings.insert(key.toLower(), stored);
+    keepPrivate(m_settings->fileName(), true);
     m_settings->setValue(stored, value);
 }
 
@@ -96,6 +120,7 @@ QStringList SettingsStore::keys() const
 bool SettingsStore::sync()
 {
     m_settings->sync();
+    keepPrivate(m_settings->fileName(), false);
     return m_settings->status() == QSettings::NoError;
 }
 

@@ -35,6 +35,11 @@ public:
 
     // Runs the statement and, in router mode, journals it.
     Status executar(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos = {});
+    // Spends something once (an exchange, a fuelling, points, credit): the
+    // statement's own condition says it is still unspent, and anything but
+    // exactly one row changed fails the whole recording with `recusa`. In
+    // router mode it is journaled when `journal` says so.
+    Status gastarUmaVez(const QString &sql, const QVariantList &valores, const QString &recusa, bool journal);
     // Router mode: journaled only (the back-office writes it); otherwise run.
     Status executarOuJournal(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos = {});
 

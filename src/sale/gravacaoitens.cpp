@@ -9,6 +9,9 @@ namespace pdv::sale::detail {
 
 namespace {
 
+const QString kAbastecimentoVendido =
+    QStringLiteral("O abastecimento da bomba %1 de %2 não existe ou já foi vendido. A venda não foi gravada.");
+
 struct Item {
     qint64 produto = 0;
     double quantidade = 0;
@@ -253,9 +256,12 @@ Status Gravacao::gravarAbastecimentos()
     if (!m_cfg.postoCombustivel)
         return success();
     for (const AbastecimentoVendido &a : m_venda.abastecimentos) {
-        if (Status s = executar(QStringLiteral("UPDATE Posto_Bomba_Abastecimento SET Venda = 'S'"
-                                               " WHERE Bomba = ? AND Data = ?"),
-                                {a.bomba, a.data});
+        // Sold once only: another terminal may have sold it meanwhile.
+        if (Status s = gastarUmaVez(
+                QStringLiteral("UPDATE Posto_Bomba_Abastecimento SET Venda = 'S'"
+                               " WHERE Bomba = ? AND Data = ? AND (Venda IS NULL OR Venda <> 'S')"),
+                {a.bomba, a.data},
+                kAbastecimentoVendido.arg(a.bomba).arg(a.data.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))), true);
             !s)
             return s;
         auto tanque = m_db.select(QStringLiteral("SELECT B.Tanque, A.Litros FROM Posto_Bomba B INNER JOIN"

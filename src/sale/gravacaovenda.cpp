@@ -11,6 +11,16 @@ namespace pdv::sale::detail {
 
 namespace {
 
+// Balances are stored as floating-point numbers of two decimals.
+constexpr double kMargemSaldo = 0.005;
+
+const QString kTrocaGasta =
+    QStringLiteral("A troca %1 não existe ou já foi usada em outra venda. A venda não foi gravada.");
+const QString kPontosGastos =
+    QStringLiteral("O cliente %1 não tem mais os %2 pontos resgatados. A venda não foi gravada.");
+const QString kCreditoGasto =
+    QStringLiteral("O cliente %1 não tem mais o crédito de R$ %2 usado nesta venda. A venda não foi gravada.");
+
 QVariant nuloSeZero(qint64 v)
 {
     return v > 0 ? QVariant(v) : QVariant();
@@ -37,6 +47,18 @@ Status Gravacao::executar(const QString &sql, const QVariantList &valores, const
         return s;
     if (m_journal)
         m_journal->add(sql, valores, buracos);
+    return success();
+}
+
+Status Gravacao::gastarUmaVez(const QString &sql, const QVariantList &valores, const QString &recusa, bool journal)
+{
+    Result<int> mudou = m_db.execCount(sql, valores);
+    if (!mudou)
+        return mudou.error();
+    if (*mudou != 1)
+        return Error::of(recusa, Error::Kind::Conflict);
+    if (journal && m_journal)
+        m_journal->add(sql, valores);
     return success();
 }
 
@@ -133,8 +155,10 @@ Status Gravacao::Finalizar_Troca()
 {
     if (pagamento().troca <= 0)
         return success();
-    return m_db.exec(QStringLiteral("UPDATE Troca SET Finalizada = 'S', Venda = ? WHERE Codigo = ?"),
-                     {codigo(), pagamento().troca});
+    // Another terminal may have finished it since it was chosen.
+    return gastarUmaVez(QStringLiteral("UPDATE Troca SET Finalizada = 'S', Venda = ? WHERE Codigo = ?"
+                                       " AND (Finalizada IS NULL OR Finalizada <> 'S')"),
+                        {codigo(), pagamento().troca}, kTrocaGasta.arg(pagamento().troca), false);
 }
 
 Status Gravacao::pontosFidelidade()
@@ -253,9 +277,12 @@ Status Gravacao::gravarFidelidade()
             return s;
     }
     if (resgatou) {
-        if (Status s = executar(QStringLiteral("UPDATE Cliente SET Pontos_Fidelidade = Pontos_Fidelidade - ?"
-                                               " WHERE Codigo = ?"),
-                                {f->pontos, f->cliente});
+        // The balance must still hold the points (another terminal may
+        // have spent them); the margin absorbs the stored value's rounding.
+        if (Status s = gastarUmaVez(QStringLiteral("UPDATE Cliente SET Pontos_Fidelidade = Pontos_Fidelidade - ?"
+                                                   " WHERE Codigo = ? AND Pontos_Fidelidade >= ?"),
+                                    {f->pontos, f->cliente, f->pontos - kMargemSaldo},
+                                    kPontosGastos.arg(f->cliente).arg(f->pontos), true);
             !s)
             return s;
     }
@@ -305,13 +332,12 @@ Status Gravacao::gravarCreditoCliente()
     const qint64 cliente = cred->cliente > 0 ? cred->cliente : clienteCupom();
     if (cliente <= 0)
         return success();
-    auto credito = m_db.scalar(QStringLiteral("SELECT Valor_Credito FROM Cliente WHERE Codigo = ?"), {cliente});
-    if (!credito)
-        return credito.error();
-    if (credito->isValid() && !credito->isNull())
-        return executar(QStringLiteral("UPDATE Cliente SET Valor_Credito = Valor_Credito - ? WHERE Codigo = ?"),
-                        {usado, cliente});
-    return executar(QStringLiteral("UPDATE Cliente SET Valor_Credito = 0 WHERE Codigo = ?"), {cliente});
+    // The credit must still be there: another terminal may have spent it
+    // since the payment screen read it.
+    return gastarUmaVez(QStringLiteral("UPDATE Cliente SET Valor_Credito = Valor_Credito - ?"
+                                       " WHERE Codigo = ? AND Valor_Credito >= ?"),
+                        {usado, cliente, usado - kMargemSaldo},
+                        kCreditoGasto.arg(cliente).arg(ui::Formatar_Numero(usado, 2)), true);
 }
 
 } // namespace pdv::sale::detail

@@ -29,6 +29,7 @@ struct Sessao;
 namespace pdv::shell {
 
 class MainWindow;
+class FreioSenhas;
 class Permissions;
 class ScreenRegistry;
 class SupervisorPrompt;
@@ -49,6 +50,7 @@ struct AppContext {
     data::DbConfig servidor; // the back-office database (router mode reads)
     ShellHooks *hooks = nullptr; // device and start-up steps of other folders
     SupervisorPrompt *supervisor = nullptr; // the supervisor dialog (I_Senha)
+    FreioSenhas *freio = nullptr; // slows wrong passwords down; none: no pause
     ScreenRegistry *telas = nullptr; // what each menu entry opens
     MainWindow *janela = nullptr; // the main window, once it exists
 

@@ -5,6 +5,7 @@
 #include "data/terminalsettings.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "shell/freiosenhas.h"
 #include "shell/loginfields.h"
 #include "shell/tela.h"
 #include "ui/keys.h"
@@ -105,6 +106,9 @@ bool LoginWindow::tentar()
     if (m_tentando || result() == QDialog::Accepted)
         return false;
     m_tentando = true;
+    // Only a whole password is checked, so only a whole one waits.
+    if (m_ctx.freio && m_senha->text().size() >= 6)
+        m_ctx.freio->antesDeConferir();
     const Login l = autenticar(*m_ctx.db, m_ctx.settings->maintenanceSecret(), m_ctx.clock->today(), m_operador->text(),
                                m_senha->text());
     m_login = l;
@@ -115,11 +119,15 @@ bool LoginWindow::tentar()
     case ResultadoLogin::Operador:
     case ResultadoLogin::Manutencao:
         registrarLogin(*m_ctx.sessao, l);
+        if (m_ctx.freio)
+            m_ctx.freio->acertou();
         entrou = true;
         break;
     case ResultadoLogin::NaoEncontrado:
     case ResultadoLogin::Demitido:
     case ResultadoLogin::Erro:
+        if (l.resultado == ResultadoLogin::NaoEncontrado && m_ctx.freio)
+            m_ctx.freio->errou();
         if (l.resultado == ResultadoLogin::NaoEncontrado)
             m_ctx.prompter->error(kSenhaErrada);
         else if (l.resultado == ResultadoLogin::Demitido)

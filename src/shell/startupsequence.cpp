@@ -8,6 +8,7 @@
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
 #include "shell/appcontext.h"
+#include "shell/freiosenhas.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
@@ -71,6 +72,7 @@ int executarPdv(const AppPaths &paths, const Montagem &montar)
     SystemHostInfo host;
     SystemClock clock;
     SystemWaiter waiter;
+    FreioSenhas freio(waiter);
 
     StartupSequence inicio(prompter, host);
     if (!inicio.instanciaUnica(paths.baseDir))
@@ -93,6 +95,7 @@ int executarPdv(const AppPaths &paths, const Montagem &montar)
     ctx.prompter = &prompter;
     ctx.clock = &clock;
     ctx.waiter = &waiter;
+    ctx.freio = &freio;
     ctx.host = &host;
     ctx.servidor = settings.serverDatabase();
     ctx.hooks = &hooks;

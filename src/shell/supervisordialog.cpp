@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/terminalsettings.h"
 #include "platform/prompter.h"
+#include "shell/freiosenhas.h"
 #include "shell/login.h"
 #include "shell/loginfields.h"
 #include "shell/tela.h"
@@ -67,20 +68,27 @@ bool SupervisorDialog::tentar()
     if (m_senha->text().isEmpty())
         return false;
     m_tentando = true;
+    if (m_ctx.freio)
+        m_ctx.freio->antesDeConferir();
     Result<std::optional<UsuarioEncontrado>> u =
         procurarUsuario(*m_ctx.db, m_operador->text().trimmed().toUpper(), m_senha->text());
     // A dismissed employee authorises nothing.
     const bool achou = u && u->has_value() && !(*u)->demitido;
     if (!achou) {
-        if (!u)
+        if (!u) {
             m_ctx.prompter->error(u.message());
-        else
+        } else {
+            if (m_ctx.freio)
+                m_ctx.freio->errou();
             m_ctx.prompter->error(kNaoCadastrado);
+        }
         m_senha->clear();
         m_senha->setFocus();
         m_tentando = false;
         return false;
     }
+    if (m_ctx.freio)
+        m_ctx.freio->acertou();
     m_codigo = QString::number((*u)->codigo);
     m_tentando = false;
     accept();

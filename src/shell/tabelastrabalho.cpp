@@ -3,6 +3,8 @@
 #include "data/identifier.h"
 #include "ui/fields.h"
 
+#include <QCryptographicHash>
+
 namespace pdv::shell {
 
 namespace {
@@ -82,9 +84,22 @@ QString hostParaTabela(const QString &host)
 
 TabelasTrabalho nomesTabelasTrabalho(const QString &host, const QString &operador)
 {
+    const QString prefixo = QStringLiteral("Temp_Venda_");
+    const QString sufixo = QStringLiteral("_Impressao");
+    const QString op = hostParaTabela(operador.trimmed());
+    QString nome = hostParaTabela(host);
+    // Database names hold 63 characters: a longer host name is cut, and a
+    // mark of the whole name keeps two hosts that share the beginning apart.
+    constexpr int kMaximo = 63;
+    if (prefixo.size() + nome.size() + op.size() + sufixo.size() > kMaximo) {
+        const QString marca =
+            QString::fromLatin1(QCryptographicHash::hash(host.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+        const qsizetype cabe = kMaximo - prefixo.size() - sufixo.size() - op.size() - marca.size() - 1;
+        nome = nome.left(qMax<qsizetype>(0, cabe)) + QLatin1Char('_') + marca;
+    }
     TabelasTrabalho t;
-    t.venda = QStringLiteral("Temp_Venda_") + hostParaTabela(host) + hostParaTabela(operador.trimmed());
-    t.impressao = t.venda + QStringLiteral("_Impressao");
+    t.venda = prefixo + nome + op;
+    t.impressao = t.venda + sufixo;
     return t;
 }
 

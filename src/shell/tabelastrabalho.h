@@ -20,6 +20,8 @@ struct TabelasTrabalho {
 // "CAIXA_01".
 QString hostParaTabela(const QString &host);
 
+// A host name too long for a table name is cut and marked with 8 hex digits
+// of its hash, so the names stay valid and two long names stay apart.
 TabelasTrabalho nomesTabelasTrabalho(const QString &host, const QString &operador);
 
 // Drops both tables (when there) and creates them afresh with their columns.

@@ -250,9 +250,13 @@ QString semControle(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 32 && c.unicode() != 127)
+    for (QChar c : text) {
+        // C1 controls (0x80-0x9F) too: a printer taking 8-bit bytes reads
+        // them as commands (0x9B is CSI).
+        const char16_t u = c.unicode();
+        if (u >= 32 && !(u >= 127 && u <= 0x9F))
             out += c;
+    }
     return out;
 }
 

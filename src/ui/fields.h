@@ -71,7 +71,7 @@ QString Completar_Ano(const QString &text);
 // The accented letters, ç, º and ª of Portuguese off a text sent to printers.
 QString Remover_Acentos(const QString &text);
 
-// Control characters (below 32, and 127) removed: data fields sent to a
+// Control characters (below 32, 127 and the C1 range 128-159) removed: data fields sent to a
 // printer can never carry a printer command.
 QString semControle(const QString &text);
 

@@ -50,6 +50,23 @@ TEST_P(DatabaseTest, NullReadsAsZeroAndEmpty)
     EXPECT_FALSE(rows->dateTime(QStringLiteral("Data")).isValid());
 }
 
+// A number column holding an infinity or not-a-number (PostgreSQL takes
+// them as input; SQLite keeps the text) reads as 0 on both engines.
+TEST_P(DatabaseTest, NonFiniteNumbersReadAsZero)
+{
+    for (const QString &junk : {QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral("nan")})
+        run(QStringLiteral("INSERT INTO Produto (Codigo, Preco) VALUES (1, ?)"), {junk});
+    auto rows = db().select(QStringLiteral("SELECT Preco FROM Produto"));
+    ASSERT_TRUE(rows.ok());
+    int n = 0;
+    while (rows->next()) {
+        ++n;
+        EXPECT_EQ(rows->number(0), 0.0) << rows->value(0).toString().toStdString();
+        EXPECT_EQ(rows->integer(0), 0);
+    }
+    EXPECT_EQ(n, 3);
+}
+
 TEST_P(DatabaseTest, MissingColumnAndTableAreClassified)
 {
     auto col = db().select(QStringLiteral("SELECT Nada FROM Produto"));

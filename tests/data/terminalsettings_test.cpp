@@ -41,6 +41,39 @@ TEST(TerminalSettingsTest, FirstRunWritesDefaultsUnderTheBaseFolder)
     EXPECT_EQ(again.value(QStringLiteral("condensado_matricial")), QString(QChar(15)));
 }
 
+// The file holds database passwords and the maintenance secret: created
+// for its owner alone, and a file others could read is narrowed.
+TEST(TerminalSettingsTest, SettingsFileIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const auto privado = [&](const QString &file) {
+        const QFileDevice::Permissions p = QFile::permissions(file);
+        return (p & ownerOnly) == ownerOnly && (p & others) == 0;
+    };
+    QTemporaryDir dir;
+    const QString novo = dir.filePath(QStringLiteral("novo.ini"));
+    {
+        SettingsStore store(novo);
+        EXPECT_FALSE(QFile::exists(novo)); // reading alone creates nothing
+        store.setValue(QStringLiteral("Senha_Banco"), QStringLiteral("segredo"));
+        EXPECT_TRUE(store.sync());
+    }
+    EXPECT_TRUE(privado(novo));
+
+    const QString aberto = writeIni(dir, "[Iniciar%20PDV_Zelto]\nSenha_Banco=x\n");
+    QFile::setPermissions(aberto, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_FALSE(privado(aberto));
+    {
+        SettingsStore store(aberto);
+        EXPECT_EQ(store.value(QStringLiteral("senha_banco")), QStringLiteral("x"));
+        store.setValue(QStringLiteral("Chave_Manutencao"), QStringLiteral("k"));
+        EXPECT_TRUE(store.sync());
+    }
+    EXPECT_TRUE(privado(aberto));
+}
+
 TEST(TerminalSettingsTest, JunkValuesFallBackToTheirRules)
 {
     QTemporaryDir dir;

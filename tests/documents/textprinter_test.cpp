@@ -41,6 +41,20 @@ TEST(TextPrinterTest, LinesGoToThePortFileWithoutAccentsOrControls)
                          "ACAO no 5 D'Avila\r\nARROZ@ TIPO 1\r\n\r\n\r\nFIM\r\n"));
 }
 
+// No byte of a data field reaches the printer as a C0 or C1 control.
+TEST(TextPrinterTest, EncodedTextHoldsNoControlByte)
+{
+    QString todos;
+    for (char16_t u = 1; u < 0x180; ++u)
+        todos += QChar(u);
+    const QByteArray bytes = TextPrinter::encode(todos);
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        EXPECT_FALSE(u < 32 || (u >= 127 && u <= 0x9F)) << int(u);
+    }
+    EXPECT_TRUE(bytes.contains("ABC"));
+}
+
 TEST(TextPrinterTest, UnwritableDeviceIsAnError)
 {
     QTemporaryDir dir;

@@ -429,3 +429,22 @@ TEST(SequenceRetry, YesSendsTheFailedCommandAgainAndNoGivesUp)
         }
     }
 }
+
+// The running program keeps no record of the stand-ins' calls (it would
+// grow all day); only the test programs ask for one.
+TEST(Bematech, CallsAreKeptOnlyWhenAsked)
+{
+    Bench b;
+    auto p = b.printer(QStringLiteral("Bematech"));
+    auto &bema = static_cast<BematechPrinter &>(*p);
+    bema.lib().clearCalls();
+    qunsetenv("PDV_FISCAL_CALL_LOG");
+    int chamadas = 0;
+    bema.lib().onCall = [&chamadas](const VendorCall &) { ++chamadas; };
+    EXPECT_EQ(bema.lib().Bematech_FI_LeituraX(), 1);
+    qputenv("PDV_FISCAL_CALL_LOG", "1");
+    EXPECT_TRUE(bema.lib().calls().isEmpty());
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(bema.lib().Bematech_FI_LeituraX(), 1);
+    EXPECT_EQ(bema.lib().callTexts(), QStringList{QStringLiteral("Bematech_FI_LeituraX()")});
+}

@@ -5,6 +5,7 @@
 
 #include "data/journal.h"
 #include "data/journaloutbox.h"
+#include "data/transaction.h"
 #include "gravacaotest.h"
 
 #include <QFile>
@@ -51,6 +52,103 @@ protected:
         return v;
     }
 };
+
+// What the sale spends (the exchange, the fuelling, points, customer
+// credit) may have been spent by another terminal since the payment screen
+// read it: the recording is refused whole, with the reason, and goes
+// through once it is there again.
+TEST_P(GravacaoFalhaTest, OQueOutroTerminalJaGastouRecusaAVendaInteira)
+{
+    cfg.postoCombustivel = true;
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Pontos_Fidelidade, Valor_Credito) VALUES "
+                       "(55, 'MARIA', 250, 40)"));
+    run(QStringLiteral("INSERT INTO Posto_Tanque (Codigo, Estoque) VALUES (2, 1000)"));
+    run(QStringLiteral("INSERT INTO Posto_Bomba (Codigo, Tanque) VALUES (1, 2)"));
+    const QDateTime quando(hoje(), QTime(9, 15, 42));
+    run(QStringLiteral("INSERT INTO Posto_Bomba_Abastecimento (Codigo, Bomba, Data, Litros, Valor, Venda) VALUES "
+                       "(1, 1, ?, 20.5, 123, 'N')"),
+        {quando});
+    VendaParaGravar v = vendaComTroca();
+    v.pagamento.clienteCupom.codigo = 55;
+    v.pagamento.fidelidade = payment::Fidelidade{55, QStringLiteral("MARIA"), 100, 5};
+    payment::ResultadoCrediario credito;
+    credito.cliente = 55;
+    credito.creditoUsado = 15;
+    v.pagamento.crediarioDetalhe = credito;
+    v.abastecimentos = {{1, quando, 10}};
+
+    struct Caso {
+        const char *gasto;
+        const char *devolvido;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"UPDATE Troca SET Finalizada = 'S', Venda = 9001", "UPDATE Troca SET Finalizada = 'N', Venda = NULL",
+         "A troca 77 não existe ou já foi usada em outra venda. A venda não foi gravada."},
+        {"UPDATE Posto_Bomba_Abastecimento SET Venda = 'S'", "UPDATE Posto_Bomba_Abastecimento SET Venda = 'N'",
+         "O abastecimento da bomba 1 de 01/03/2025 09:15:42 não existe ou já foi vendido. A venda não foi gravada."},
+        {"UPDATE Cliente SET Pontos_Fidelidade = 99.99", "UPDATE Cliente SET Pontos_Fidelidade = 250",
+         "O cliente 55 não tem mais os 100 pontos resgatados. A venda não foi gravada."},
+        {"UPDATE Cliente SET Valor_Credito = 14.99", "UPDATE Cliente SET Valor_Credito = 40",
+         "O cliente 55 não tem mais o crédito de R$ 15,00 usado nesta venda. A venda não foi gravada."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.gasto);
+        run(QLatin1String(c.gasto));
+        Result<VendaGravada> falhou = gravar(v);
+        ASSERT_FALSE(falhou.ok());
+        EXPECT_EQ(falhou.error().kind, Error::Kind::Conflict);
+        EXPECT_EQ(falhou.message(), QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(v.gravada.has_value());
+        run(QLatin1String(c.devolvido));
+        nadaGravado();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT Pontos_Fidelidade, Valor_Credito FROM Cliente")),
+                  QStringList{QStringLiteral("250|40")});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT Venda FROM Posto_Bomba_Abastecimento")),
+                  QStringList{QStringLiteral("N")});
+    }
+
+    Result<VendaGravada> g = gravar(v);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Finalizada, Venda FROM Troca")), QStringList{QStringLiteral("S|1245")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Venda FROM Posto_Bomba_Abastecimento")), QStringList{QStringLiteral("S")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Pontos_Fidelidade, Valor_Credito FROM Cliente")),
+              QStringList{QStringLiteral("150|25")});
+}
+
+// Another terminal holds the writers' lock, or the row of this terminal's
+// numbers: the recording waits no longer than the limit, fails whole with a
+// message to try again, and the retry records the sale once.
+TEST_P(GravacaoFalhaTest, BloqueioDeOutroTerminalFalhaNoLimiteEARepeticaoGrava)
+{
+    data::DbConfig curto = config();
+    curto.limits.lockMs = 300;
+    auto aberto = data::Database::open(curto);
+    ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+    data::Database &meu = **aberto;
+    auto outro = openAnother();
+    ASSERT_TRUE(outro);
+    VendaParaGravar v = vendaComTroca();
+    for (bool linha : {false, true}) {
+        SCOPED_TRACE(linha ? "row lock" : "writers' lock");
+        data::Transaction segura(*outro);
+        ASSERT_TRUE(segura.active());
+        const Status segurou = linha ? outro->exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda ="
+                                                                  " Ultima_Venda WHERE Numero_PDV = 1"))
+                                     : segura.lock(QStringLiteral("Venda"));
+        ASSERT_TRUE(segurou.ok()) << segurou.message().toStdString();
+        Result<VendaGravada> falhou = Finalizar_Venda(meu, v, cfg, clock);
+        ASSERT_FALSE(falhou.ok());
+        EXPECT_EQ(falhou.error().kind, Error::Kind::Timeout);
+        EXPECT_EQ(falhou.message(), data::kBancoOcupado);
+        EXPECT_FALSE(v.gravada.has_value());
+    }
+    nadaGravado();
+    Result<VendaGravada> g = Finalizar_Venda(meu, v, cfg, clock);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_EQ(g->codigo, 1245);
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
+}
 
 TEST_P(GravacaoFalhaTest, UmaInstrucaoQueFalhaNaoDeixaNadaEARepeticaoGravaUmaVez)
 {

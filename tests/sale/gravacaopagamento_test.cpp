@@ -296,12 +296,20 @@ TEST_P(GravacaoPagamentoTest, PontosDeFidelidadeGanhosEResgatados)
               QStringList{QStringLiteral("55|1245|10|0.5|2025-03-01 10:20:30")});
     EXPECT_EQ(numero(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 55")), 160);
 
-    // A customer whose balance was never set redeems from 0 and earns.
+    // A customer whose balance was never set has no points to redeem: the
+    // sale is refused whole; without the redemption it earns from 0.
     VendaParaGravar w = vendaDinheiro(100, 100);
     w.pagamento.clienteCupom.codigo = 56;
     w.pagamento.fidelidade = payment::Fidelidade{56, QStringLiteral("JOSE"), 4, 0.2};
+    Result<VendaGravada> recusada = gravar(w);
+    ASSERT_FALSE(recusada.ok());
+    EXPECT_EQ(recusada.message(),
+              QStringLiteral("O cliente 56 não tem mais os 4 pontos resgatados. A venda não foi gravada."));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 56")),
+              QStringList{QStringLiteral("NULL")});
+    w.pagamento.fidelidade.reset();
     ASSERT_TRUE(gravar(w).ok());
-    EXPECT_EQ(numero(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 56")), 6);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 56")), 10);
 }
 
 TEST_P(GravacaoPagamentoTest, CreditoDoClienteUsadoComoDesconto)
@@ -316,12 +324,18 @@ TEST_P(GravacaoPagamentoTest, CreditoDoClienteUsadoComoDesconto)
     ASSERT_TRUE(gravar(v).ok());
     EXPECT_EQ(numero(QStringLiteral("SELECT Valor_Credito FROM Cliente WHERE Codigo = 55")), 25);
 
+    // No credit to spend (never set, or less than was used): refused whole.
     VendaParaGravar w = vendaDinheiro(85, 85);
     c.cliente = 56;
     w.pagamento.crediarioDetalhe = c;
-    ASSERT_TRUE(gravar(w).ok());
+    Result<VendaGravada> recusada = gravar(w);
+    ASSERT_FALSE(recusada.ok());
+    EXPECT_EQ(
+        recusada.message(),
+        QStringLiteral("O cliente 56 não tem mais o crédito de R$ 15,00 usado nesta venda. A venda não foi gravada."));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Valor_Credito FROM Cliente WHERE Codigo = 56")),
-              QStringList{QStringLiteral("0")});
+              QStringList{QStringLiteral("NULL")});
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
 }
 
 PDV_DB_TEST_SUITE(GravacaoPagamentoTest);

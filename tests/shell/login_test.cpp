@@ -1,7 +1,9 @@
 #include "data/passwords.h"
+#include "shell/freiosenhas.h"
 #include "shell/login.h"
 #include "shell/loginwindow.h"
 
+#include "recordingwaiter.h"
 #include "shelltest.h"
 
 #include <QLineEdit>
@@ -80,6 +82,49 @@ TEST_P(LoginTest, WrongPasswordAndDismissedUserAreRefused)
         EXPECT_NE(w->result(), QDialog::Accepted);
         EXPECT_EQ(sessao.abreviacao, QString());
     }
+}
+
+TEST(FreioSenhas, EachWrongTryDoublesTheNextWaitUpToTheLimit)
+{
+    RecordingWaiter espera;
+    FreioSenhas freio(espera, 1000, 30000);
+    for (int i = 0; i < 8; ++i) {
+        freio.antesDeConferir();
+        freio.errou();
+    }
+    EXPECT_EQ(espera.waits, (QList<int>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    freio.acertou();
+    EXPECT_EQ(freio.esperaMs(), 0);
+}
+
+// Wrong passwords and maintenance codes typed in the login window slow the
+// next try down; the wait is the program's (no test sleeps), and a right
+// login starts the count over.
+TEST_P(LoginTest, WrongTriesSlowTheNextOnesDown)
+{
+    RecordingWaiter espera;
+    FreioSenhas freio(espera);
+    ctx.freio = &freio;
+    settings->setValue(QStringLiteral("Chave_Manutencao"), QStringLiteral("segredo da loja"));
+    const QString codigo = data::maintenanceCode(QStringLiteral("segredo da loja"), clock.today());
+    const QString errado = codigo == QLatin1String("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    const auto tentar = [this](const QString &operador, const QString &senha) {
+        auto w = abrir();
+        w->campoOperador()->setText(operador);
+        w->campoSenha()->setFocus();
+        QTest::keyClicks(w->campoSenha(), senha);
+        return w->result() == QDialog::Accepted;
+    };
+    EXPECT_FALSE(tentar(QStringLiteral("ANA"), QStringLiteral("111111")));
+    EXPECT_FALSE(tentar(QStringLiteral("ZELTO"), errado));
+    EXPECT_FALSE(tentar(QStringLiteral("ANA"), QStringLiteral("222222")));
+    EXPECT_EQ(espera.waits, (QList<int>{1000, 2000}));
+    EXPECT_TRUE(tentar(QStringLiteral("ANA"), QStringLiteral("123456")));
+    EXPECT_EQ(espera.waits, (QList<int>{1000, 2000, 4000}));
+    EXPECT_EQ(freio.erros(), 0);
+    EXPECT_FALSE(tentar(QStringLiteral("ANA"), QStringLiteral("333333")));
+    EXPECT_EQ(espera.waits.size(), 3); // the first wrong try after a right one waits nothing
+    ctx.freio = nullptr;
 }
 
 TEST_P(LoginTest, LeavingWithFiveDigitsDoesNothing)

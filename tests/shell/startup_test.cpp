@@ -1,4 +1,5 @@
 #include "data/configuracao.h"
+#include "data/identifier.h"
 #include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "shell/carga.h"
@@ -140,6 +141,22 @@ TEST(WorkTables, NamesFollowTheHostAndOperator)
         EXPECT_EQ(t.venda, QLatin1String(c.venda)) << c.host;
         EXPECT_EQ(t.impressao, QLatin1String(c.venda) + QStringLiteral("_Impressao"));
     }
+
+    // Long host names that share their first 60 characters: valid and apart.
+    const QString comum = QStringLiteral("caixa-da-loja-central-do-shopping-norte-terminal-de-vendas-");
+    const TabelasTrabalho a =
+        nomesTabelasTrabalho(comum + QStringLiteral("numero-um.loja.local"), QStringLiteral("12"));
+    const TabelasTrabalho b =
+        nomesTabelasTrabalho(comum + QStringLiteral("numero-dois.loja.local"), QStringLiteral("12"));
+    for (const TabelasTrabalho &t : {a, b}) {
+        EXPECT_TRUE(data::isSafeIdentifier(t.venda)) << t.venda.toStdString();
+        EXPECT_TRUE(data::isSafeIdentifier(t.impressao)) << t.impressao.toStdString();
+        EXPECT_TRUE(t.venda.startsWith(QStringLiteral("Temp_Venda_caixa_da_loja"))) << t.venda.toStdString();
+        EXPECT_TRUE(t.venda.endsWith(QStringLiteral("12"))) << t.venda.toStdString();
+    }
+    EXPECT_NE(a.venda.toLower(), b.venda.toLower());
+    EXPECT_EQ(nomesTabelasTrabalho(comum + QStringLiteral("numero-um.loja.local"), QStringLiteral("12")).venda,
+              a.venda);
 }
 
 class CargaTest : public pdv::test::ShellTest {

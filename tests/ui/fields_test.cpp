@@ -167,6 +167,8 @@ TEST(SemControle, StripsEveryControlCharacter)
                                            "d\x01\r\nPAO\x7f\tX");
     EXPECT_EQ(semControle(hostile), QStringLiteral("CAFEdPAOX"));
     EXPECT_EQ(semControle(QStringLiteral("AÇÃO nº 5")), QStringLiteral("AÇÃO nº 5"));
+    // The C1 range (0x80-0x9F): commands to a printer taking 8-bit bytes.
+    EXPECT_EQ(semControle(QStringLiteral("ABCDE F")), QStringLiteral("ABCDE F"));
 }
 
 TEST(RemoverAcentos, PortugueseAccentsOffOthersKept)
