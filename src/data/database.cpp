@@ -308,7 +308,9 @@ Result<QSqlQuery> Database::runOnce(const QString &sql, const QVariantList &valu
     }
     if (ran)
         return q;
-    if (isPostgres() && isConnectionLost(q.lastError()))
+    // The client library may close a connection it found broken, after
+    // which every statement only says the database is not open.
+    if (isPostgres() && (isConnectionLost(q.lastError()) || !connection().isOpen()))
         m_lost = true;
     return sqlError(q.lastError(), sql);
 }

@@ -133,6 +133,27 @@ QString consignment(qint64 code)
 }
 } // namespace JournalName
 
+QString findJournalFile(const QString &folder, const QString &fileName, const QString &text)
+{
+    const QDir dir(folder);
+    const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
+    const QByteArray bytes = text.toUtf8();
+    for (int n = 0; n < 1000; ++n) {
+        const QString path =
+            dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
+                                : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        if (info.isSymLink() || !info.isFile() || info.size() != bytes.size())
+            continue;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+            return path;
+    }
+    return {};
+}
+
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text)
 {
     const QDir dir(folder);

@@ -68,6 +68,11 @@ QString consignment(qint64 code); // "cons<code>.pdv"
 // Returns the path written.
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text);
 
+// The journal file already in the folder under that name (or one of its
+// "_n" names) with exactly that text; "" when there is none. A journal whose
+// file was written just before the program stopped is not written twice.
+QString findJournalFile(const QString &folder, const QString &fileName, const QString &text);
+
 // Runs statements and, when a journal is given, adds each one to it.
 class DocumentWriter {
 public:

@@ -42,7 +42,14 @@ Result<QString> JournalOutbox::send(qint64 id)
         fileName = row->text(0);
         text = row->text(1);
     }
-    Result<QString> written = writeJournalFile(m_folder, fileName, text);
+    // Written already, the program stopped before the row went: the back
+    // office must not get the document twice. Only a name that carries the
+    // document's own code (a sale, a reprint, an exchange) tells it apart;
+    // two cash movements of the same minute may well read the same.
+    const bool nomePorCodigo = !fileName.startsWith(QLatin1Char('a')) && !fileName.startsWith(QLatin1Char('f'))
+        && !fileName.startsWith(QLatin1String("mov"));
+    const QString there = nomePorCodigo ? findJournalFile(m_folder, fileName, text) : QString();
+    Result<QString> written = there.isEmpty() ? writeJournalFile(m_folder, fileName, text) : Result<QString>(there);
     if (!written)
         return written.error();
     if (Status s = tx.commit(); !s)

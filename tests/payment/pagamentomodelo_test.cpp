@@ -364,13 +364,13 @@ TEST_P(PagamentoModeloTest, AFiscalCouponThePrinterRefusesLeavesThePaymentOpen)
 // and approves it, closing the coupon in between.
 class TefRegistra final : public PagamentoTef {
 public:
-    void cobrar(double valor, std::function<bool()> fecharCupom,
-                std::function<void(bool, const QString &)> fim) override
+    void cobrar(double valor, std::function<bool()> fecharCupom, std::function<void(const FimTef &)> fim) override
     {
         cobrancas << valor;
         const bool fechou = fecharCupom();
-        fim(fechou, fechou ? QString() : QStringLiteral("cartão desfeito"));
+        fim(FimTef{fechou, fechou ? QString() : QStringLiteral("cartão desfeito")});
     }
+    void cancelarCupom(std::function<void(FimTef::Cupom)> fim) override { fim(FimTef::Cupom::Nenhum); }
     QList<double> cobrancas;
 };
 

@@ -2,9 +2,11 @@
 // killed (SIGKILL) just before each of its statements in turn, on both
 // engines, with and without the router journal. After each kill the sale is
 // either whole or absent - every table moved by exactly one sale or not at
-// all - SQLite's integrity check is clean, and in router mode a journal
-// exists for each recorded sale and for no other.
+// all - SQLite's integrity check is clean, and in router mode, once the
+// next start sent what was left, one journal exists for each recorded sale
+// and none for any other.
 
+#include "data/journaloutbox.h"
 #include "data/schema.h"
 #include "data/values.h"
 
@@ -119,11 +121,19 @@ TEST_P(GravacaoCrashTest, MortaAntesDeCadaComandoAVendaFicaInteiraOuAusente)
             ASSERT_TRUE(e.morto) << e.saida.toStdString();
             const Retrato depois = retrato();
             const bool ausente = depois == base;
-            const bool inteiraAgora = depois == mais(base, umaVenda);
+            // In router mode a kill after the commit may leave the journal's
+            // outbox row, for the next start to send.
+            Retrato comJournalGuardado = mais(base, umaVenda);
+            comJournalGuardado[QStringLiteral("Journal_Pendente")] += 1;
+            const bool inteiraAgora = depois == mais(base, umaVenda) || (roteador && depois == comJournalGuardado);
             EXPECT_TRUE(ausente || inteiraAgora)
                 << "after the kill, moved: " << QStringList(menos(depois, base).keys()).join(u' ').toStdString();
             integridade();
             if (roteador) {
+                // The next start sends what was left, never a second copy.
+                auto enviados = data::JournalOutbox(db(), 1, pasta.path()).sendAll();
+                ASSERT_TRUE(enviados.ok()) << enviados.message().toStdString();
+                EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Journal_Pendente")), 0);
                 EXPECT_EQ(journais() - journaisAntes,
                           depois.value(QStringLiteral("Venda")) - antes.value(QStringLiteral("Venda")));
             }

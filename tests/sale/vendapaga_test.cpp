@@ -21,6 +21,15 @@ namespace {
 
 class VendaPagaTest : public GravacaoTest {
 protected:
+    void SetUp() override
+    {
+        GravacaoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The customer has the points the sales spend.
+        run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Pontos_Fidelidade) VALUES (55, 'JOSÉ', 1000)"));
+    }
+
     VendaPaga pagar(VendaParaGravar venda)
     {
         VendaPaga p;
