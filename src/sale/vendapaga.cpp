@@ -2,16 +2,14 @@
 
 #include "data/transaction.h"
 #include "data/values.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace pdv::sale {
 
@@ -245,17 +243,6 @@ LinhaVenda itemDe(const QJsonObject &o)
     return l;
 }
 
-// The folder's entry of a renamed file survives a power cut only once the
-// folder itself is synced.
-void sincronizarPasta(const QString &pasta)
-{
-    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QByteArray VendaPaga::json() const
@@ -335,20 +322,10 @@ Status ArquivoVendaPaga::guardar(const VendaPaga &venda) const
     const QString pasta = QFileInfo(m_caminho).absolutePath();
     if (!QDir().mkpath(pasta))
         return Error::of(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta), Error::Kind::Device);
-    QSaveFile f(m_caminho);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        return Error::of(
-            QStringLiteral("Não foi possível guardar a venda paga em %1: %2").arg(m_caminho, f.errorString()),
-            Error::Kind::Device);
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray json = venda.json();
-    // QSaveFile syncs the file before it renames it into place.
-    if (f.write(json) != json.size() || !f.commit())
-        return Error::of(
-            QStringLiteral("Não foi possível guardar a venda paga em %1: %2").arg(m_caminho, f.errorString()),
-            Error::Kind::Device);
-    sincronizarPasta(pasta);
+    // Owner-only: it names customers and what they paid.
+    if (Status s = replaceFileDurably(m_caminho, venda.json(), 0600); !s)
+        return Error::of(QStringLiteral("Não foi possível guardar a venda paga em %1: %2").arg(m_caminho, s.message()),
+                         Error::Kind::Device);
     return {};
 }
 
@@ -370,8 +347,7 @@ Status ArquivoVendaPaga::apagar() const
 {
     if (QFile::exists(m_caminho) && !QFile::remove(m_caminho))
         return Error::of(QStringLiteral("Não foi possível apagar %1.").arg(m_caminho), Error::Kind::Device);
-    sincronizarPasta(QFileInfo(m_caminho).absolutePath());
-    return {};
+    return syncFolder(QFileInfo(m_caminho).absolutePath());
 }
 
 Result<qint64> ultimaVendaDoTerminal(const data::Database &db, int terminal)
