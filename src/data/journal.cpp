@@ -133,15 +133,24 @@ QString consignment(qint64 code)
 }
 } // namespace JournalName
 
+namespace {
+
+// The n-th name a journal may take: "x.pdv", then "x_1.pdv", "x_2.pdv"...
+QString journalFileName(const QString &fileName, int n)
+{
+    const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
+    return n == 0 ? stem + QStringLiteral(".pdv")
+                  : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv");
+}
+
+} // namespace
+
 QString findJournalFile(const QString &folder, const QString &fileName, const QString &text)
 {
     const QDir dir(folder);
-    const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
     const QByteArray bytes = text.toUtf8();
     for (int n = 0; n < 1000; ++n) {
-        const QString path =
-            dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
-                                : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
+        const QString path = dir.filePath(journalFileName(fileName, n));
         const QFileInfo info(path);
         if (!info.exists())
             return {};
@@ -160,15 +169,12 @@ Result<QString> writeJournalFile(const QString &folder, const QString &fileName,
     if (!dir.exists() && !QDir().mkpath(folder))
         return Error::of(QStringLiteral("Não foi possível criar a pasta %1").arg(folder), Error::Kind::Device);
 
-    const QString stem = fileName.endsWith(QLatin1String(".pdv")) ? fileName.chopped(4) : fileName;
     const QByteArray bytes = text.toUtf8();
     // The name is taken in the same step that puts the file in place, so a
     // journal that appears meanwhile (another writer) is never replaced:
     // the next suffix is tried instead.
     for (int n = 0; n < 1000; ++n) {
-        const QString target =
-            dir.filePath(n == 0 ? stem + QStringLiteral(".pdv")
-                                : stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdv"));
+        const QString target = dir.filePath(journalFileName(fileName, n));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         Status s = createFileDurably(target, bytes);
