@@ -55,6 +55,14 @@ public:
     virtual void mostrarTroco(double troco) = 0;
     // Alterar_Impressora (Shift+F6): the new document letter.
     virtual QString Alterar_Impressora() = 0;
+    // The sale is paid as `pagamento` and its coupon is about to close (by
+    // card: approved, not yet confirmed). The sale keeps itself where a
+    // crash cannot lose it before anything is printed or confirmed; an error
+    // stops the close, so nothing is charged that could not be kept.
+    virtual Status guardarPaga(const Resultado_Pagamento &pagamento) = 0;
+    // The coupon did not close, or the card was undone: the sale is not
+    // paid after all, and what guardarPaga kept is dropped.
+    virtual void descartarPaga() = 0;
 };
 
 // The window that names the customer for the coupon (VenCli, F4).

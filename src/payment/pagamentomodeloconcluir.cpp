@@ -276,6 +276,8 @@ void PagamentoModelo::fecharFiscal()
                     terminar(true);
                     return;
                 }
+                if (m_amb.venda)
+                    m_amb.venda->descartarPaga();
                 // The sale remembers a coupon the undone card left behind.
                 if (fim.cupom != FimTef::Cupom::Nenhum)
                     m_estado.cupomTef = fim.cupom;
@@ -372,9 +374,17 @@ bool PagamentoModelo::executarFechamentoFiscal(QString *erro, bool *mostrado)
         in.fuel.value2 = texto(Controle::ID2);
         in.fuel.km = texto(Controle::Km);
     }
+    if (m_amb.venda) {
+        if (Status s = m_amb.venda->guardarPaga(r); !s) {
+            *erro = s.message();
+            return false;
+        }
+    }
     const fiscal::FiscalResult fr = m_amb.impressora->Fechamento_Fiscal(in);
     if (fr.ok())
         return true;
+    if (m_amb.venda)
+        m_amb.venda->descartarPaga();
     if (fr.notAvailable()) {
         *erro = kSemImpressoraFiscal;
         return false;

@@ -63,6 +63,16 @@ QString LadoVendaTela::Alterar_Impressora()
     return m_comandos.Alterar_Impressora(m_venda);
 }
 
+Status LadoVendaTela::guardarPaga(const payment::Resultado_Pagamento &pagamento)
+{
+    return m_comandos.guardarPaga(m_venda, pagamento);
+}
+
+void LadoVendaTela::descartarPaga()
+{
+    m_comandos.descartarPaga();
+}
+
 // --- the coupon customer ------------------------------------------------------
 
 payment::ClienteCupom ClienteCupomTela::informar(const payment::ClienteCupom &atual, bool travado, QWidget *)

@@ -33,6 +33,8 @@ public:
     void refazerCabecalhoCliente(const payment::ClienteCupom &cliente) override;
     void mostrarTroco(double troco) override;
     QString Alterar_Impressora() override;
+    Status guardarPaga(const payment::Resultado_Pagamento &pagamento) override;
+    void descartarPaga() override;
 
 private:
     Venda &m_venda;

@@ -32,6 +32,8 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso");
 const QString kVendaPagaLegenda = QStringLiteral("VENDA PAGA - PRESSIONE F5 PARA GRAVAR");
+const QString kVendaPagaNaoGuardada = QStringLiteral("A venda paga não pôde ser guardada no disco deste terminal:\n");
+const QString kCupomNaoFechado = QStringLiteral("\n\nO cupom não foi fechado.");
 
 bool flag(const data::Configuracao &config, const char *coluna, const char *valor)
 {
@@ -67,6 +69,7 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
     const qint64 vendedor = v.vendedor() > 0 ? v.vendedor() : sessao.operadorNumero;
     m_finalizando = true;
 
+    m_vendedorPagando = vendedor;
     const payment::EntradaPagamento entrada = montarEntrada(v, vendedor);
     m_estadoPagamento.teclaRapida = rapida;
 
@@ -88,7 +91,9 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
         if (!r->tipoImpressao.isEmpty() && r->tipoImpressao != v.tipoDocumento())
             v.setTipoDocumento(r->tipoImpressao);
         m_pendente = Pendente{montarGravacao(v, *r, vendedor), tef.transacao()};
-        guardarVendaPaga(v);
+        // Kept once more, now with the closed coupon's number.
+        if (Status s = guardarVendaPaga(v, m_pendente->venda, true); !s)
+            m_ctx.prompter->error(kVendaPagaNaoGuardada + s.message());
         gravarPendente(v);
     }
     fimDoFinalizar(v);
@@ -129,7 +134,8 @@ payment::EntradaPagamento ComandosTela::montarEntrada(Venda &v, qint64 vendedor)
     return e;
 }
 
-VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor) const
+VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor,
+                                             bool cupomFechado) const
 {
     const data::Sessao &sessao = *m_ctx.sessao;
     VendaParaGravar g;
@@ -148,7 +154,7 @@ VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_
         g.clienteDelivery = sessao.clientePredefinido;
     // The coupon just closed: its number goes with the sale (Bematech models).
     fiscal::FiscalPrinter *fiscal = v.servicos().fiscal ? v.servicos().fiscal : m_ctx.fiscal;
-    if (g.tipoDocumento == QLatin1String("F") && fiscal) {
+    if (cupomFechado && g.tipoDocumento == QLatin1String("F") && fiscal) {
         const fiscal::FiscalResult n = fiscal->numeroCupomVenda();
         if (n.ok())
             g.cupomFiscal = n.value;
@@ -157,24 +163,34 @@ VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_
 }
 
 // Paid: until it is recorded the sale lives on this terminal's disk too,
-// so a crash or a power cut cannot lose it.
-void ComandosTela::guardarVendaPaga(Venda &v)
+// so a crash or a power cut cannot lose it. Kept first just before its
+// coupon closes, then again once the payment screen is done.
+Status ComandosTela::guardarVendaPaga(Venda &v, const VendaParaGravar &venda, bool cupomFechado)
 {
-    if (!m_ctx.settings || !m_pendente)
-        return;
+    if (!m_ctx.settings)
+        return {};
     VendaPaga paga;
-    paga.venda = m_pendente->venda;
+    paga.venda = venda;
+    paga.cupomFechado = cupomFechado;
     paga.pagaEm = m_ctx.clock->now();
-    paga.ultimaVendaAntes = ultimaVendaDoTerminal(*m_ctx.db, m_pendente->venda.terminal).valueOr(0);
+    paga.ultimaVendaAntes = ultimaVendaDoTerminal(*m_ctx.db, venda.terminal).valueOr(0);
     Result<QList<LinhaVenda>> itens = TabelaVenda(*m_ctx.db, v.tabelaVenda()).linhas();
-    Status s = itens ? Status{} : Status(itens.error());
-    if (s) {
-        paga.itens = *itens;
-        s = arquivoVendaPaga(*m_ctx.settings, m_pendente->venda.terminal).guardar(paga);
-    }
-    if (!s)
-        m_ctx.prompter->error(QStringLiteral("A venda paga não pôde ser guardada no disco deste terminal:\n")
-                              + s.message());
+    if (!itens)
+        return itens.error();
+    paga.itens = *itens;
+    return arquivoVendaPaga(*m_ctx.settings, venda.terminal).guardar(paga);
+}
+
+Status ComandosTela::guardarPaga(Venda &v, const payment::Resultado_Pagamento &r)
+{
+    const Status s = guardarVendaPaga(v, montarGravacao(v, r, m_vendedorPagando, false), false);
+    return s ? s : Status(Error::of(kVendaPagaNaoGuardada + s.message() + kCupomNaoFechado));
+}
+
+void ComandosTela::descartarPaga()
+{
+    if (!m_pendente)
+        apagarVendaPaga();
 }
 
 void ComandosTela::apagarVendaPaga()

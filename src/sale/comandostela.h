@@ -57,6 +57,10 @@ public:
 
     bool pagamentoPendente() const { return m_pendente.has_value(); }
 
+    // The payment screen's LadoVenda::guardarPaga and descartarPaga.
+    Status guardarPaga(Venda &v, const payment::Resultado_Pagamento &r);
+    void descartarPaga();
+
 private:
     struct Pendente {
         VendaParaGravar venda;
@@ -65,12 +69,14 @@ private:
 
     // A paid sale refuses every other change.
     bool recusarSePaga();
-    VendaParaGravar montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor) const;
+    // `cupomFechado`: the closed coupon's number is read from the printer.
+    VendaParaGravar montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor,
+                                   bool cupomFechado = true) const;
     payment::EntradaPagamento montarEntrada(Venda &v, qint64 vendedor) const;
     // Records the pending sale, asking to try again while it fails. True
     // once recorded (and the screen started a new sale).
     bool gravarPendente(Venda &v);
-    void guardarVendaPaga(Venda &v);
+    Status guardarVendaPaga(Venda &v, const VendaParaGravar &venda, bool cupomFechado);
     void apagarVendaPaga();
     void aposGravar(Venda &v, Pendente &p, const VendaGravada &gravada);
     void regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg);
@@ -86,6 +92,7 @@ private:
     std::shared_ptr<EstadoPrograma> m_programa;
 
     bool m_finalizando = false;
+    qint64 m_vendedorPagando = 0; // the seller of the payment under way
     payment::EstadoVendaPagamento m_estadoPagamento;
     bool m_estadoIniciado = false;
     payment::ClienteCupom m_clienteDiferenciado;

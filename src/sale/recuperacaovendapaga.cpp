@@ -31,6 +31,9 @@ QString pergunta(const VendaPaga &p)
     if (p.venda.pagamento.cartaoPeloTef)
         texto += QStringLiteral("\n\nEla foi paga com cartão pelo TEF: se a transação do cartão foi desfeita"
                                 " agora no início, responda Não e refaça a venda.");
+    if (!p.cupomFechado)
+        texto += QStringLiteral("\n\nO sistema parou enquanto o cupom fechava: confira na impressora se o cupom"
+                                " foi impresso e pago antes de responder.");
     return texto + QStringLiteral("\n\nGravar a venda agora?");
 }
 

@@ -262,6 +262,7 @@ QByteArray VendaPaga::json() const
                   {"pagamento", pagamentoJson(v.pagamento)},
                   {"ultimaVendaAntes", ultimaVendaAntes},
                   {"conferidaNaoGravada", conferidaNaoGravada},
+                  {"cupomFechado", cupomFechado},
                   {"pagaEm", texto(pagaEm)}};
     if (v.cupomFiscal)
         o["cupomFiscal"] = *v.cupomFiscal;
@@ -306,6 +307,7 @@ Result<VendaPaga> VendaPaga::deJson(const QByteArray &json)
         p.itens.append(itemDe(e.toObject()));
     p.ultimaVendaAntes = inteiro(o["ultimaVendaAntes"]);
     p.conferidaNaoGravada = o["conferidaNaoGravada"].toBool();
+    p.cupomFechado = o["cupomFechado"].toBool(true);
     p.pagaEm = dataHora(o["pagaEm"]);
     if (v.terminal < 1 || v.terminal > 9 || p.itens.isEmpty() || !p.pagaEm.isValid())
         return Error::of(QStringLiteral("O arquivo da venda paga está danificado."));

@@ -31,6 +31,9 @@ struct VendaPaga {
     // Looked for after the stop and not found: only this file can record it
     // now, so the terminal's later sales are never taken for it.
     bool conferidaNaoGravada = false;
+    // Kept just before the coupon closed and not known to have closed since:
+    // a stop in between may have left the coupon open on the printer.
+    bool cupomFechado = true;
     QDateTime pagaEm;
 
     QByteArray json() const;

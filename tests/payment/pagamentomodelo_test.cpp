@@ -367,12 +367,80 @@ public:
     void cobrar(double valor, std::function<bool()> fecharCupom, std::function<void(const FimTef &)> fim) override
     {
         cobrancas << valor;
-        const bool fechou = fecharCupom();
-        fim(FimTef{fechou, fechou ? QString() : QStringLiteral("cartão desfeito")});
+        const bool pago = fecharCupom() && !desfazer;
+        fim(FimTef{pago, pago ? QString() : QStringLiteral("cartão desfeito")});
     }
     void cancelarCupom(std::function<void(FimTef::Cupom)> fim) override { fim(FimTef::Cupom::Nenhum); }
     QList<double> cobrancas;
+    bool desfazer = false; // the card is undone after its coupon closed
 };
+
+// Paid, the sale is kept before its coupon closes (and before the card is
+// confirmed), so a stop in the middle leaves it to the next start. A sale
+// that cannot be kept is not closed; a close that fails, or a card undone
+// afterwards, drops what was kept.
+TEST_P(PagamentoModeloTest, TheSaleIsKeptBeforeItsCouponClosesAndDroppedWhenNotPaid)
+{
+    item(1, 10, 2, 25);
+    item(2, 20, 3, 10);
+    QList<int> ultimoFechadoAoGuardar; // the last closed coupon when the sale was kept
+    Status resposta;
+    bool desligarAoGuardar = false;
+    venda.aoGuardar = [&](const Resultado_Pagamento &) {
+        ultimoFechadoAoGuardar << (ecf->lastCoupon().closed ? ecf->lastCoupon().coo : 0);
+        if (desligarAoGuardar)
+            ecf->setPowered(false);
+        return resposta;
+    };
+    PagamentoModelo &m = abrirModelo(entrada(80, QStringLiteral("F")));
+    digitarESair(Controle::Dinheiro, QStringLiteral("100"));
+
+    // The disk is full: the coupon stays open and the operator is told.
+    resposta = Error::of(QStringLiteral("disco cheio"));
+    m.Concluir();
+    EXPECT_FALSE(m.concluido());
+    EXPECT_EQ(ultimoFechadoAoGuardar, QList<int>{0});
+    EXPECT_FALSE(ecf->lastCoupon().closed);
+    EXPECT_TRUE(mensagens().join(" | ").contains(QStringLiteral("disco cheio")))
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(venda.descartes, 0);
+
+    // Kept, then the printer stops answering at the close: not paid.
+    resposta = {};
+    desligarAoGuardar = true;
+    prompter.clear();
+    prompter.answers << Answer::No << Answer::No << Answer::No;
+    m.Concluir();
+    EXPECT_FALSE(m.concluido());
+    EXPECT_EQ(venda.descartes, 1);
+
+    // Kept with the figures the recording writes, then closed.
+    desligarAoGuardar = false;
+    ecf->setPowered(true);
+    prompter.clear();
+    m.Concluir();
+    ASSERT_TRUE(m.concluido()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(ultimoFechadoAoGuardar, (QList<int>{0, 0, 0}));
+    ASSERT_TRUE(ecf->lastCoupon().closed);
+    EXPECT_DOUBLE_EQ(venda.guardadas.last().aPagar, 80.0);
+    EXPECT_DOUBLE_EQ(venda.guardadas.last().troco, 20.0);
+    EXPECT_EQ(venda.descartes, 1);
+    EXPECT_FALSE(ecf->couponOpen());
+
+    // By card: kept before the close, dropped when the card is undone after it.
+    configurar({}, true);
+    TefRegistra tef;
+    tef.desfazer = true;
+    servicos.tef = &tef;
+    venda.guardadas.clear();
+    PagamentoModelo &c = abrirModelo(entrada(80, QStringLiteral("F")));
+    c.digitado(Controle::Cartao, QStringLiteral("80"));
+    c.Concluir();
+    EXPECT_FALSE(c.concluido());
+    EXPECT_EQ(venda.guardadas.size(), 1);
+    EXPECT_LT(ultimoFechadoAoGuardar.last(), ecf->lastCoupon().coo);
+    EXPECT_EQ(venda.descartes, 2);
+}
 
 // A sale the terminal cannot close is refused before the card client is
 // asked anything: a customer's card is never charged for it.

@@ -64,6 +64,12 @@ public:
     void refazerCabecalhoCliente(const payment::ClienteCupom &c) override { cabecalhos << c; }
     void mostrarTroco(double valor) override { troco = valor; }
     QString Alterar_Impressora() override { return proximoTipo; }
+    Status guardarPaga(const payment::Resultado_Pagamento &r) override
+    {
+        guardadas << r;
+        return aoGuardar ? aoGuardar(r) : Status{};
+    }
+    void descartarPaga() override { ++descartes; }
 
     QList<payment::PrecoItem> precos;
     int titulos = 0;
@@ -72,6 +78,9 @@ public:
     QString proximoTipo = QStringLiteral("M");
     std::function<void(const payment::PrecoItem &)> aoSubstituir;
     int falharItem = 0; // the row whose price cannot be written (0: none)
+    QList<payment::Resultado_Pagamento> guardadas; // each sale kept as paid
+    std::function<Status(const payment::Resultado_Pagamento &)> aoGuardar;
+    int descartes = 0;
 };
 
 class ClienteCupomFalso final : public payment::JanelaClienteCupom {

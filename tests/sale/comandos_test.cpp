@@ -13,7 +13,9 @@
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "platform/waiter.h"
+#include "sale/recuperacaovendapaga.h"
 #include "sale/venda.h"
+#include "sale/vendapaga.h"
 #include "shell/permissions.h"
 #include "shell/shellhooks.h"
 #include "shell/tabelastrabalho.h"
@@ -493,6 +495,41 @@ TEST_P(ComandosTest, F5AndTheQuickKeysOpenThePaymentOnlyWithSomethingToPay)
     tecla(Qt::Key_F5);
     ASSERT_EQ(pagamentos.size(), 2);
     EXPECT_EQ(teclasRapidas.last(), std::nullopt);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
+}
+
+// The payment screen asks the sale to keep itself just before the coupon
+// closes: the items and the payment go to this terminal's disk, marked as
+// not known to be closed; a close that does not happen drops them.
+TEST_P(ComandosTest, ThePaidSaleIsOnDiskBeforeItsCouponClosesAndGoneWhenNotPaid)
+{
+    const QString caminho = arquivoVendaPaga(*settings, sessao.terminal).caminho();
+    std::optional<VendaPaga> noDisco;
+    bool existiaAposDescartar = true;
+    servicosComandos.pagar = [&](const payment::ServicosPagamento &sp, payment::EstadoVendaPagamento &,
+                                 const payment::EntradaPagamento &e,
+                                 QWidget *) -> std::optional<payment::Resultado_Pagamento> {
+        payment::Resultado_Pagamento r;
+        r.total = r.aPagar = r.dinheiro = e.totalVenda;
+        r.tipoImpressao = QStringLiteral("M");
+        EXPECT_TRUE(sp.venda->guardarPaga(r).ok());
+        auto lida = arquivoVendaPaga(*settings, sessao.terminal).ler();
+        if (lida && lida->has_value())
+            noDisco = **lida;
+        sp.venda->descartarPaga(); // the printer did not close it
+        existiaAposDescartar = QFile::exists(caminho);
+        return std::nullopt;
+    };
+    abrir();
+    registrar(QStringLiteral("123"));
+    tecla(Qt::Key_F5);
+    ASSERT_TRUE(noDisco.has_value()) << caminho.toStdString();
+    EXPECT_FALSE(noDisco->cupomFechado);
+    ASSERT_EQ(noDisco->itens.size(), 1);
+    EXPECT_EQ(noDisco->itens.first().produto, 123);
+    EXPECT_DOUBLE_EQ(noDisco->venda.pagamento.aPagar, 10);
+    EXPECT_EQ(noDisco->venda.vendedor, 12);
+    EXPECT_FALSE(existiaAposDescartar);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
 }
 
