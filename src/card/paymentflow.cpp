@@ -100,9 +100,14 @@ void CardPaymentFlow::cancelCoupon(const CardOutcome &undone)
     // non-confirmation still waiting for the client).
     PendingTransaction p = *m_coupon;
     p.phase = PendingPhase::Undone;
+    // The coupon is the one this flow closed, even where the file could not
+    // be told of it.
     if (auto loaded = m_ctx.pending->load();
-        loaded && loaded->has_value() && pendingIsFor(*m_ctx.pending, p.transaction))
+        loaded && loaded->has_value() && pendingIsFor(*m_ctx.pending, p.transaction)) {
         p = **loaded;
+        p.couponClosed = m_coupon->couponClosed;
+        p.couponNumber = m_coupon->couponNumber;
+    }
     auto *flow = new CardCouponCancel(m_ctx, p, false, this);
     connect(flow, &CardFlow::finished, this, [this, undone](const CardOutcome &c) {
         CardOutcome o = undone;
@@ -148,8 +153,17 @@ void CardPaymentFlow::approved(const CardTransaction &t)
         }
         PendingTransaction stored = p;
         stored.transaction.receiptLines.clear();
-        if (pendingIsFor(*m_ctx.pending, t))
-            (void)m_ctx.pending->save(stored);
+        if (pendingIsFor(*m_ctx.pending, t)) {
+            if (Status s = m_ctx.pending->save(stored); !s) {
+                // A stop after this point would find a card without its
+                // closed coupon: the next start would undo the card and
+                // leave the coupon valid. Undone now, with its coupon.
+                if (m_ctx.prompter)
+                    m_ctx.prompter->error(kStateNotSaved + s.message());
+                undo(p);
+                return;
+            }
+        }
     }
     if (!m_printer) {
         undo(p);

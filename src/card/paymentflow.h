@@ -66,6 +66,10 @@ public:
 
     static inline const QString kSaleInProgress =
         QStringLiteral("Existe uma venda em andamento.\nConclua ou cancele a venda antes de usar esta função do TEF.");
+    // The recovery file could not be updated after the coupon closed.
+    static inline const QString kStateNotSaved =
+        QStringLiteral("O estado do cartão não pôde ser guardado no disco; o cartão será desfeito e o cupom"
+                       " cancelado.\n");
 
 private:
     void approved(const CardTransaction &t);

@@ -662,6 +662,30 @@ TEST_F(CardFlows, ACouponWithDocumentsAfterItIsReportedNotCancelled)
     EXPECT_FALSE(terminal->pending.exists());
 }
 
+// The recovery file cannot take the closed coupon (the disk refuses it):
+// left so, a stop would leave the next start a card without its coupon.
+// The card is undone at once and its coupon cancelled, the operator told.
+TEST_F(CardFlows, ACardWhoseClosedCouponCannotBeKeptIsUndoneWithItsCoupon)
+{
+    TefSimulator &client = this->client({SimMode::Approve});
+    CouponPrinter ecf;
+    ctx().coupon = ecf.hooks();
+    // The store's temporary name taken by a folder: every save fails.
+    const QString blocker = QFileInfo(terminal->pending.path()).absolutePath() + QStringLiteral("/tef.zlt.tmp/x");
+    const CardOutcome o = pay(sale(10), [&](const CardTransaction &) { return QDir().mkpath(blocker); });
+
+    EXPECT_EQ(o.result, CardResult::Undone);
+    EXPECT_FALSE(o.paid());
+    EXPECT_EQ(o.coupon, CouponFate::Cancelled);
+    EXPECT_EQ(ecf.cancels, 1);
+    EXPECT_TRUE(printer.receipts.isEmpty());
+    EXPECT_TRUE(settledOnce(client.transactions().first(), TefSimulator::TxState::Undone));
+    ASSERT_FALSE(prompter.texts().isEmpty());
+    EXPECT_TRUE(prompter.texts().first().startsWith(CardPaymentFlow::kStateNotSaved))
+        << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(prompter.texts().last(), CardCouponCancel::cancelledText(42, false));
+}
+
 // The program dies while the receipt of a card whose coupon is closed
 // prints: the next start undoes the card once and cancels the coupon.
 TEST_F(CardFlows, KillingTheProgramWhileTheReceiptPrintsCancelsTheCouponAtTheNextStart)
