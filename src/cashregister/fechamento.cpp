@@ -85,10 +85,12 @@ Status escreverFechamento(data::Database &db, data::Journal *journal, const Pedi
     return success();
 }
 
-// The register's rows the back-office now holds, removed from the terminal.
-// Only while no journal of this terminal waits for its file: a sale or
-// movement whose journal has not reached the folder exists nowhere else.
-Status removerDadosLocais(data::Database &db, const PedidoFechamento &p, qint64 caixa)
+// The closed registers' rows the back-office now holds, removed from the
+// terminal: this one's, and those of an earlier closing that had to keep
+// them because a journal was still waiting then. Only while no journal of
+// this terminal waits for its file: a sale or movement whose journal has
+// not reached the folder exists nowhere else.
+Status removerDadosLocais(data::Database &db, const PedidoFechamento &p)
 {
     const int terminal = p.alvo.terminal;
     data::Transaction tx(db);
@@ -99,16 +101,15 @@ Status removerDadosLocais(data::Database &db, const PedidoFechamento &p, qint64 
         return pendentes.error();
     if (*pendentes > 0)
         return Error::of(kJournaisPendentes.arg(*pendentes), Error::Kind::Refused);
-    const QVariantList chave{caixa, terminal};
-    for (const QString &sql : {QStringLiteral("DELETE FROM Caixa_Movimentacao_PDV WHERE Caixa = ? AND PDV = ?"),
-                               QStringLiteral("DELETE FROM Venda WHERE Caixa = ? AND PDV = ?")})
-        if (Status s = db.exec(sql, chave); !s)
+    const QString fechados = QStringLiteral(" WHERE PDV = ? AND Caixa IN (SELECT Caixa FROM Caixa_PDV WHERE PDV = ? "
+                                            "AND Data_Fechamento IS NOT NULL AND Caixa IS NOT NULL)");
+    const QVariantList chave{terminal, terminal};
+    for (const char *tabela : {"Caixa_Movimentacao_PDV", "Venda", "Movimentacao_PDV"})
+        if (Status s = db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + fechados, chave); !s)
             return s;
     if (Status s = db.exec(QStringLiteral("DELETE FROM Venda_Item WHERE Venda NOT IN (SELECT Codigo FROM Venda "
                                           "WHERE Codigo IS NOT NULL)"));
         !s)
-        return s;
-    if (Status s = db.exec(QStringLiteral("DELETE FROM Movimentacao_PDV WHERE Caixa = ? AND PDV = ?"), chave); !s)
         return s;
     return tx.commit();
 }
@@ -161,7 +162,7 @@ Result<Fechamento> Fechar_Caixa(data::Database &db, const PedidoFechamento &p)
         return f;
     }
     f.journal = *escrito;
-    if (Status s = removerDadosLocais(db, p, f.caixa); s)
+    if (Status s = removerDadosLocais(db, p); s)
         f.dadosLocaisRemovidos = true;
     else if (s.error().kind == Error::Kind::Refused)
         f.avisoJournal = s.message();

@@ -145,7 +145,8 @@ QString journalFileName(const QString &fileName, int n)
 
 } // namespace
 
-QString findJournalFile(const QString &folder, const QString &fileName, const QString &text)
+QString findJournalFile(const QString &folder, const QString &fileName, const QString &text,
+                        const std::function<bool(const QString &path)> &taken)
 {
     const QDir dir(folder);
     const QByteArray bytes = text.toUtf8();
@@ -157,7 +158,7 @@ QString findJournalFile(const QString &folder, const QString &fileName, const QS
         if (info.isSymLink() || !info.isFile() || info.size() != bytes.size())
             continue;
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes && !(taken && taken(path)))
             return path;
     }
     return {};

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace pdv::data {
 
 // The router journal: the statements that recorded one document (a sale, a
@@ -69,9 +71,11 @@ QString consignment(qint64 code); // "cons<code>.pdv"
 Result<QString> writeJournalFile(const QString &folder, const QString &fileName, const QString &text);
 
 // The journal file already in the folder under that name (or one of its
-// "_n" names) with exactly that text; "" when there is none. A journal whose
-// file was written just before the program stopped is not written twice.
-QString findJournalFile(const QString &folder, const QString &fileName, const QString &text);
+// "_n" names) with exactly that text, leaving out the paths `taken` says
+// belong to another journal; "" when there is none. A journal whose file was
+// written just before the program stopped is not written twice.
+QString findJournalFile(const QString &folder, const QString &fileName, const QString &text,
+                        const std::function<bool(const QString &path)> &taken = {});
 
 // Runs statements and, when a journal is given, adds each one to it.
 class DocumentWriter {

@@ -3,6 +3,11 @@
 #include "data/journal.h"
 #include "data/transaction.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+
 namespace pdv::data {
 
 JournalOutbox::JournalOutbox(Database &db, int terminal, QString folder)
@@ -43,18 +48,45 @@ Result<QString> JournalOutbox::send(qint64 id)
         text = row->text(1);
     }
     // Written already, the program stopped before the row went: the back
-    // office must not get the document twice. Only a name that carries the
-    // document's own code (a sale, a reprint, an exchange) tells it apart;
-    // two cash movements of the same minute may well read the same.
-    const bool nomePorCodigo = !fileName.startsWith(QLatin1Char('a')) && !fileName.startsWith(QLatin1Char('f'))
-        && !fileName.startsWith(QLatin1String("mov"));
-    const QString there = nomePorCodigo ? findJournalFile(m_folder, fileName, text) : QString();
+    // office must not get the document twice. A file with the same text that
+    // another journal wrote (two equal movements of the same second, a sale
+    // reprinted twice) is that one's, not this one's.
+    std::optional<Error> falha;
+    const QString there = findJournalFile(m_folder, fileName, text, [&](const QString &path) {
+        auto n = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Journal_Escrito WHERE Caminho = ?"), {path});
+        if (!n)
+            falha = n.error();
+        return !n || n->toLongLong() > 0;
+    });
+    if (falha)
+        return *falha;
     Result<QString> written = there.isEmpty() ? writeJournalFile(m_folder, fileName, text) : Result<QString>(there);
     if (!written)
         return written.error();
+    if (Status s = m_db.exec(QStringLiteral("INSERT INTO Journal_Escrito (PDV, Caminho) VALUES (?, ?)"),
+                             {m_terminal, *written});
+        !s)
+        return s.error();
     if (Status s = tx.commit(); !s)
         return s.error();
     return written;
+}
+
+Status JournalOutbox::forgetTaken()
+{
+    auto rows = m_db.select(QStringLiteral("SELECT Caminho FROM Journal_Escrito WHERE PDV = ?"), {m_terminal});
+    if (!rows)
+        return rows.error();
+    QStringList gone;
+    while (rows->next())
+        if (!QFileInfo::exists(rows->text(0)))
+            gone << rows->text(0);
+    for (const QString &path : gone)
+        if (Status s = m_db.exec(QStringLiteral("DELETE FROM Journal_Escrito WHERE PDV = ? AND Caminho = ?"),
+                                 {m_terminal, path});
+            !s)
+            return s;
+    return {};
 }
 
 Result<JournalOutbox::Sent> JournalOutbox::sendAll()
@@ -67,6 +99,9 @@ Result<JournalOutbox::Sent> JournalOutbox::sendAll()
     while (rows->next())
         ids << rows->integer(0);
     Sent out;
+    // The files the back office took are no longer anyone's.
+    if (Status s = forgetTaken(); !s)
+        return s.error();
     for (qsizetype i = 0; i < ids.size(); ++i) {
         Result<QString> r = send(ids.at(i));
         if (!r) {

@@ -12,7 +12,9 @@ namespace pdv::data {
 // file is written after the commit and the row goes only once the file and
 // its folder are synced; a crash, a folder out of reach or an operator who
 // gives up leaves the row, and the next send (at start-up, before a closing)
-// writes it.
+// writes it. Each file written is remembered (`Journal_Escrito`) until the
+// back office takes it, so a journal sent again after a stop between its
+// file and its row finds its own file, never another journal's.
 class JournalOutbox {
 public:
     JournalOutbox(Database &db, int terminal, QString folder);
@@ -37,6 +39,9 @@ public:
     Result<int> pending() const;
 
 private:
+    // Drops the written files the back office has taken from the folder.
+    Status forgetTaken();
+
     Database &m_db;
     int m_terminal;
     QString m_folder;

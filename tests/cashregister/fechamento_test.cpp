@@ -246,6 +246,21 @@ TEST_P(FechamentoTest, LocalRowsStayWhileAnEarlierJournalIsStillKept)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Item WHERE Venda IN (1001, 1002, 1003)")), 3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Journal_Pendente")), 1);
     EXPECT_FALSE(QFile::exists(QDir(p.pastaVendas).filePath(QStringLiteral("1001.pdv"))));
+
+    // The next register's closing finds the folder back: the journal goes,
+    // and the rows the earlier closing kept go with the new register's.
+    db().setFaultInjector({});
+    const qint64 seguinte = abrir({50, 0, 0, 0, 0, 0}, quando(22, 30));
+    venda(1004, seguinte, {{forma::Dinheiro, 10}});
+    PedidoFechamento q = fechamento({60, 0, 0, 0, 0, 0}, quando(23, 0));
+    q.roteador = true;
+    q.pastaVendas = p.pastaVendas;
+    auto g = Fechar_Caixa(db(), q);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_TRUE(g->dadosLocaisRemovidos) << g->avisoJournal.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(p.pastaVendas).filePath(QStringLiteral("1001.pdv"))));
+    for (const char *tabela : {"Venda", "Venda_Item", "Movimentacao_PDV", "Caixa_Movimentacao_PDV"})
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), 0) << tabela;
 }
 
 TEST_P(FechamentoTest, ClosingSendsWhatEarlierDocumentsLeftThenRemovesTheLocalRows)

@@ -1,6 +1,7 @@
 // A journal kept with its document survives every way its file can fail to
 // be written, and goes to the folder exactly once.
 
+#include "data/journal.h"
 #include "data/journaloutbox.h"
 #include "data/transaction.h"
 #include "platform/durablefile.h"
@@ -117,6 +118,36 @@ TEST_P(JournalOutboxTest, TwoSendersWriteTheFileOnce)
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r->isEmpty());
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("40.pdv")});
+}
+
+// The program stopped after a journal's file was in place and before its
+// row went: sent again, the journal finds its own file and writes nothing.
+// A later journal with the very same text (two equal movements of one
+// second, a sale reprinted twice) is another document and gets its file.
+TEST_P(JournalOutboxTest, AFileWrittenBeforeAStopIsNotWrittenAgainButAnEqualJournalIs)
+{
+    for (const char *nome : {"mov13122040.pdv", "a13120840.pdv", "10r.pdv"}) {
+        const QString arquivo = QString::fromLatin1(nome);
+        const QString texto = QStringLiteral("INSERT INTO X VALUES (%1)\r\n").arg(arquivo);
+        JournalOutbox o(db(), 1, pasta());
+        const qint64 id = guardar(o, arquivo, texto);
+        // What the stopped program had done: the file only.
+        ASSERT_TRUE(writeJournalFile(pasta(), arquivo, texto).ok());
+        auto r = o.send(id);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_TRUE(r->endsWith(QStringLiteral("/") + arquivo)) << nome;
+        EXPECT_EQ(arquivos().filter(arquivo.chopped(4)).size(), 1) << nome;
+
+        auto segundo = o.send(guardar(o, arquivo, texto));
+        ASSERT_TRUE(segundo.ok()) << segundo.message().toStdString();
+        EXPECT_TRUE(segundo->endsWith(arquivo.chopped(4) + QStringLiteral("_1.pdv"))) << segundo->toStdString();
+        EXPECT_EQ(pendentes(), 0);
+    }
+    // Files the back office took are forgotten at the next round.
+    for (const QString &f : arquivos())
+        ASSERT_TRUE(QFile::remove(QDir(pasta()).filePath(f)));
+    ASSERT_TRUE(JournalOutbox(db(), 1, pasta()).sendAll().ok());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Journal_Escrito")).valueOr(-1).toInt(), 0);
 }
 
 PDV_DB_TEST_SUITE(JournalOutboxTest);

@@ -4,11 +4,16 @@
 // either whole or absent - every table moved by exactly one sale or not at
 // all - SQLite's integrity check is clean, and in router mode, once the
 // next start sent what was left, one journal exists for each recorded sale
-// and none for any other.
+// and none for any other. The paid sale kept on disk before the recording
+// tells the next start whether to record it: once, and only when the kill
+// left it absent.
 
 #include "data/journaloutbox.h"
 #include "data/schema.h"
 #include "data/values.h"
+#include "sale/vendapaga.h"
+
+#include "fixedclock.h"
 
 #include "gravacaotest.h"
 
@@ -70,7 +75,7 @@ protected:
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pdv_record_crash"),
                 {config().engine == data::Engine::PostgreSQL ? postgresLocation() : config().file, config().schema,
                  tabelas.venda, QStringLiteral("58"), QString::number(matarAntesDe),
-                 roteador ? pasta.path() : QString()});
+                 roteador ? pasta.path() : QString(), pastaPagas()});
         Execucao e;
         if (!p.waitForFinished(60000)) {
             p.kill();
@@ -84,6 +89,31 @@ protected:
         if (!e.morto && p.exitCode() == 0 && out.startsWith(QStringLiteral("OK ")))
             e.comandos = out.split(QLatin1Char(' ')).value(2).trimmed().toInt();
         return e;
+    }
+
+    QString pastaPagas() const { return pasta.path() + QStringLiteral("/pagas"); }
+
+    // The next start: what the killed recording left on disk is recorded
+    // unless it reached the database, and the file goes either way.
+    void proximoInicio(bool roteador, bool jaGravada)
+    {
+        const sale::ArquivoVendaPaga arquivo(pastaPagas(), 1);
+        auto lida = arquivo.ler();
+        ASSERT_TRUE(lida.ok() && lida->has_value()) << lida.message().toStdString();
+        sale::VendaPaga paga = **lida;
+        auto ja = sale::vendaJaGravada(db(), paga);
+        ASSERT_TRUE(ja.ok()) << ja.message().toStdString();
+        EXPECT_EQ(ja->has_value(), jaGravada);
+        if (!ja->has_value()) {
+            sale::ConfigGravacao cfg;
+            cfg.numeroCaixa = 5;
+            cfg.roteador = roteador;
+            cfg.pastaVendas = pasta.path();
+            const FixedClock relogio(paga.pagaEm);
+            auto g = sale::gravarVendaPaga(db(), paga, cfg, relogio);
+            ASSERT_TRUE(g.ok()) << g.message().toStdString();
+        }
+        ASSERT_TRUE(arquivo.apagar().ok());
     }
 
     qint64 journais() const { return QDir(pasta.path()).entryList({QStringLiteral("*.pdv")}, QDir::Files).size(); }
@@ -125,6 +155,7 @@ TEST_P(GravacaoCrashTest, MortaAntesDeCadaComandoAVendaFicaInteiraOuAusente)
             // outbox row, for the next start to send.
             Retrato comJournalGuardado = mais(base, umaVenda);
             comJournalGuardado[QStringLiteral("Journal_Pendente")] += 1;
+            comJournalGuardado[QStringLiteral("Journal_Escrito")] -= 1;
             const bool inteiraAgora = depois == mais(base, umaVenda) || (roteador && depois == comJournalGuardado);
             EXPECT_TRUE(ausente || inteiraAgora)
                 << "after the kill, moved: " << QStringList(menos(depois, base).keys()).join(u' ').toStdString();
@@ -136,6 +167,16 @@ TEST_P(GravacaoCrashTest, MortaAntesDeCadaComandoAVendaFicaInteiraOuAusente)
                 EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Journal_Pendente")), 0);
                 EXPECT_EQ(journais() - journaisAntes,
                           depois.value(QStringLiteral("Venda")) - antes.value(QStringLiteral("Venda")));
+            }
+            proximoInicio(roteador, !ausente);
+            ASSERT_FALSE(HasFatalFailure());
+            const Retrato recuperado = retrato();
+            EXPECT_EQ(recuperado.value(QStringLiteral("Venda")), base.value(QStringLiteral("Venda")) + 1);
+            EXPECT_EQ(recuperado.value(QStringLiteral("Venda_Item")),
+                      base.value(QStringLiteral("Venda_Item")) + umaVenda.value(QStringLiteral("Venda_Item")));
+            if (roteador) {
+                EXPECT_EQ(journais() - journaisAntes,
+                          recuperado.value(QStringLiteral("Venda")) - antes.value(QStringLiteral("Venda")));
             }
         }
     }
