@@ -68,6 +68,7 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
     por(Qt::Key_F11, Qt::NoModifier, &ComandosTela::cancelarVenda);
     por(Qt::Key_F5, Qt::ShiftModifier, &ComandosTela::vendaDiferenciada);
     por(Qt::Key_F12, Qt::NoModifier, &ComandosTela::cupomUltimaVenda);
+    por(Qt::Key_F10, Qt::NoModifier, &ComandosTela::importarVendaTexto);
     por(Qt::Key_Escape, Qt::NoModifier, &ComandosTela::sair, false);
     c.adicionar(Qt::Key_PageUp, Qt::NoModifier, [tela](Venda &v) { return tela->rolarCupom(v, true); });
     c.adicionar(Qt::Key_PageDown, Qt::NoModifier, [tela](Venda &v) { return tela->rolarCupom(v, false); });

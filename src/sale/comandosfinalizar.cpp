@@ -119,6 +119,9 @@ payment::EntradaPagamento ComandosTela::montarEntrada(Venda &v, qint64 vendedor)
     e.nomeVendedor = nome.isEmpty() ? sessao.abreviacao : nome;
     e.comanda = !v.mesa().isEmpty();
 
+    // The discount an imported sale file brought.
+    if (m_descontoImportado > 0)
+        e.descontoR = ui::Formatar_Numero(m_descontoImportado, 2);
     // The discount of an imported quote, where the operator could give it.
     if (e.orcamento > 0) {
         const bool pode = !flag(config, "Sempre_Mostrar_Desconto", "N") || config.sim(QStringLiteral("Senha_Desconto"));
@@ -289,6 +292,7 @@ void ComandosTela::novaVendaNaTela(Venda &v, double troco)
     v.novaVenda();
     delete m_venCli.data();
     m_clienteDiferenciado = {};
+    m_descontoImportado = 0;
     m_estadoPagamento.novaVenda(config);
     if (config.sim(QStringLiteral("Voltar_Impressora_Padrao")))
         v.setTipoDocumento(config.Alterar_Padrao());

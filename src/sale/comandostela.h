@@ -44,6 +44,9 @@ public:
     bool vendaDiferenciada(Venda &v);
     bool sair(Venda &v);
     bool rolarCupom(Venda &v, bool acima);
+    // F10 without consignment: the sale file of `Caminho_txt` (false: the
+    // key belongs to the consignment).
+    bool importarVendaTexto(Venda &v);
 
     // Alterar_Impressora: the document letter after the switch (also the
     // payment screen's Shift+F6).
@@ -93,6 +96,7 @@ private:
 
     bool m_finalizando = false;
     qint64 m_vendedorPagando = 0; // the seller of the payment under way
+    double m_descontoImportado = 0; // the imported sale file's discount, for its payment
     payment::EstadoVendaPagamento m_estadoPagamento;
     bool m_estadoIniciado = false;
     payment::ClienteCupom m_clienteDiferenciado;

@@ -129,6 +129,8 @@ void EntradaItem::limparCampos()
     m_valorEtiqueta = 0;
     m_listaEscolhida = kPrecoNormal;
     m_roteiro.clear();
+    m_qtdeExata.reset();
+    m_unitarioExato.reset();
     atualizarSubtotal();
 }
 
@@ -795,11 +797,42 @@ void EntradaItem::desfazerItem(int item)
         m_s.sessao->vendaEmAndamento = false;
 }
 
+Passo EntradaItem::adicionarImportado(const ItemTexto &item)
+{
+    limparCampos();
+    m_produto = item.produto;
+    m_temProduto = true;
+    m_c.nome = item.nome;
+    m_unidade = item.unidade;
+    m_taxa = item.taxa;
+    m_qtdeExata = item.quantidade;
+    m_unitarioExato = item.unitario;
+    mostrarQuantidade(item.quantidade);
+    mostrarUnitario(item.unitario);
+    Passo p = adicionarProduto();
+    if (!p.adicionado)
+        limparCampos();
+    return p;
+}
+
+QString EntradaItem::recusaImportacao(const QList<ItemTexto> &itens) const
+{
+    for (const ItemTexto &i : itens) {
+        if (!unidadeFracionaria(i.unidade, m_cfg.unidadesFracionarias) && temFracao(i.quantidade))
+            return QStringLiteral("O produto %1 (registro %2) só aceita quantidade inteira.")
+                .arg(i.produto)
+                .arg(i.registro);
+        if (i.unitario == 0)
+            return QStringLiteral("O produto %1 (registro %2) está sem preço.").arg(i.produto).arg(i.registro);
+    }
+    return {};
+}
+
 Passo EntradaItem::adicionarProduto()
 {
     Passo p;
-    const double q = quantidade();
-    const double v = unitario();
+    const double q = m_qtdeExata.value_or(quantidade());
+    const double v = m_unitarioExato.value_or(unitario());
     if (!m_temProduto) {
         p.foco = Campo::Produto;
         return p;

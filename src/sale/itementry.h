@@ -23,6 +23,7 @@
 #include "sale/itemconfig.h"
 #include "sale/itemdispositivos.h"
 #include "sale/tabelavenda.h"
+#include "sale/vendatexto.h"
 
 #include <QList>
 #include <QString>
@@ -155,6 +156,12 @@ public:
     void exigirPrecoDigitado() { m_informarValor = true; }
     // Clears the fields of the item being entered (focus to the product).
     void abandonarItem();
+    // An item of a sale file, rung up as if typed: the file's code, name,
+    // unit, tax, quantity and price (exact to their three decimals).
+    Passo adicionarImportado(const ItemTexto &item);
+    // Why a sale file's items cannot all be rung up (a fractional quantity
+    // of a unit sold whole); "" when they can.
+    QString recusaImportacao(const QList<ItemTexto> &itens) const;
 
     // --- state other steps read -----------------------------------------
     double totalVenda() const { return m_total; }
@@ -220,6 +227,9 @@ private:
     bool m_etiquetaComPreco = false;
     double m_valorEtiqueta = 0;
     qint64 m_listaEscolhida = 999999;
+    // An imported item's figures, kept exact rather than as the fields show them.
+    std::optional<double> m_qtdeExata;
+    std::optional<double> m_unitarioExato;
     std::deque<Campo> m_roteiro; // the fields still to pass before the item goes in
     bool m_diversos = false;
     bool m_informarValor = false; // current Informar_Valor (Home forces it)

@@ -533,6 +533,76 @@ TEST_P(ComandosTest, ThePaidSaleIsOnDiskBeforeItsCouponClosesAndGoneWhenNotPaid)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
 }
 
+// F10 on a terminal without consignment rings up the sale file another
+// system left and takes it to payment with the file's discount; a broken
+// file changes nothing and stays for whoever must fix it.
+TEST_P(ComandosTest, F10RingsUpASaleFileAndTakesItToPaymentWithItsDiscount)
+{
+    const QString pasta = tempPath(QStringLiteral("txt"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    definir("Usar_Consignacao", "N");
+    sessao.config.set(QStringLiteral("Caminho_txt"), pasta);
+    auto escrever = [&](const QString &nome, const QByteArray &conteudo) {
+        QFile f(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    const QByteArray cabecalho = "PEDIDO 001"
+                                 "00000001"
+                                 "50\r\n";
+    // The first file by name is broken: a letter in the second item's price.
+    escrever(QStringLiteral("a.zlt"),
+             cabecalho + "0000000000123ARROZ 5KG                     UN 00000020000000010000T18   \r\n"
+                 + "0000000000124FEIJAO 1KG                    KG 00000012500000007X90T18   \r\n");
+    Venda &v = abrir();
+    tecla(Qt::Key_F10);
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().first().contains(QStringLiteral("registro 3: preço unitário inválido")))
+        << prompter.texts().first().toStdString();
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_TRUE(pagamentos.isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral("a.zlt"))));
+
+    // Fixed: both items go in, numbered 1 and 2, exact to their decimals.
+    escrever(QStringLiteral("a.zlt"),
+             cabecalho + "0000000000123ARROZ 5KG                     UN 00000020000000010000T18   \r\n"
+                 + "0000000000124FEIJAO 1KG                    KG 00000012500000007990T18   \r\n");
+    prompter.clear();
+    tecla(Qt::Key_F10);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].item, 1);
+    EXPECT_EQ(l[0].produto, 123);
+    EXPECT_DOUBLE_EQ(l[0].quantidade, 2);
+    EXPECT_DOUBLE_EQ(l[0].total, 20);
+    EXPECT_EQ(l[1].item, 2);
+    EXPECT_EQ(l[1].nome, QStringLiteral("FEIJAO 1KG"));
+    EXPECT_EQ(l[1].unidade, QStringLiteral("KG"));
+    EXPECT_DOUBLE_EQ(l[1].quantidade, 1.25);
+    EXPECT_DOUBLE_EQ(l[1].unitario, 7.99);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 29.99);
+    ASSERT_EQ(pagamentos.size(), 1);
+    EXPECT_EQ(pagamentos.last().descontoR, QStringLiteral("1,50"));
+    EXPECT_DOUBLE_EQ(pagamentos.last().totalVenda, 29.99);
+    EXPECT_FALSE(QFile::exists(QDir(pasta).filePath(QStringLiteral("a.zlt"))));
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral("a.zlt.importado"))));
+
+    // The payment was cancelled: the sale stays, and a second file waits
+    // until this sale is finished.
+    escrever(QStringLiteral("b.zlt"),
+             cabecalho + "0000000000123ARROZ 5KG                     UN 00000010000000010000T18   \r\n");
+    prompter.clear();
+    tecla(Qt::Key_F10);
+    EXPECT_EQ(prompter.texts(), QStringList{kTermineOuCancele});
+    EXPECT_EQ(linhas().size(), 2);
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral("b.zlt"))));
+    // F5 again keeps the file's discount.
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(pagamentos.size(), 2);
+    EXPECT_EQ(pagamentos.last().descontoR, QStringLiteral("1,50"));
+}
+
 TEST_P(ComandosTest, F5AsksForTheSellerWhenTheShopWantsOne)
 {
     definir("Pedir_Vendedor", "S");
