@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <mutex>
+
 #include <sodium.h>
 
 namespace pdv::data {
@@ -30,12 +32,56 @@ QString hashPassword(const QString &password)
     return QString::fromLatin1(out);
 }
 
+QString Codificar_Senha(const QString &password, const PasswordOffsets &offsets)
+{
+    if (password.size() != 6)
+        return {};
+    QString out;
+    for (int i = 0; i < 6; ++i) {
+        const QChar c = password.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        out += QChar(char16_t(c.unicode() - u'0' + offsets[size_t(i)]));
+    }
+    return out;
+}
+
+namespace {
+
+std::mutex g_offsetsLock;
+PasswordOffsets g_offsets = kDefaultPasswordOffsets;
+
+// The back office's text, compared in encoded form without an early exit.
+bool encodedMatches(const QString &stored, const QString &typed)
+{
+    const QString expected = Codificar_Senha(typed, passwordOffsets());
+    if (expected.isEmpty() || stored.size() != expected.size())
+        return false;
+    return sodium_memcmp(stored.constData(), expected.constData(), size_t(expected.size()) * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
+void setPasswordOffsets(const PasswordOffsets &offsets)
+{
+    const std::lock_guard lock(g_offsetsLock);
+    g_offsets = offsets;
+}
+
+PasswordOffsets passwordOffsets()
+{
+    const std::lock_guard lock(g_offsetsLock);
+    return g_offsets;
+}
+
 bool verifyPassword(const QString &stored, const QString &typed)
 {
     if (!sodiumReady())
         return false;
     const QByteArray hash = stored.trimmed().toLatin1();
-    if (!hash.startsWith("$argon2id$") || hash.size() >= crypto_pwhash_STRBYTES)
+    if (!hash.startsWith("$argon2id$"))
+        return encodedMatches(stored, typed);
+    if (hash.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = typed.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()))

@@ -1,5 +1,7 @@
 #include "data/terminalsettings.h"
 
+#include "data/passwords.h"
+
 #include <QDir>
 
 namespace pdv::data {
@@ -29,6 +31,22 @@ QString TerminalSettings::value(const QString &key) const
 void TerminalSettings::setValue(const QString &key, const QString &value)
 {
     m_store.setValue(key, value);
+}
+
+std::array<int, 6> TerminalSettings::passwordOffsets() const
+{
+    const QStringList partes = value(QStringLiteral("Deslocamentos_Senha")).split(QLatin1Char(','));
+    std::array<int, 6> out = kDefaultPasswordOffsets;
+    if (partes.size() != 6)
+        return out;
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const int n = partes.at(i).trimmed().toInt(&ok);
+        if (!ok || n < 32 || n > 1000)
+            return kDefaultPasswordOffsets;
+        out[size_t(i)] = n;
+    }
+    return out;
 }
 
 QString TerminalSettings::under(const QString &relative) const

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace pdv::data {
 
 // The machine-local settings of this terminal (database locations, folders,
@@ -63,6 +65,11 @@ public:
     // Banco_Keepalive (0 turns one off; empty, junk or negative gives the
     // default).
     DbLimits databaseLimits() const;
+
+    // The six offsets of the back office's password encoding
+    // (Deslocamentos_Senha, "65,71,80,66,75,90"); anything but six numbers
+    // from 32 to 1000 gives the defaults.
+    std::array<int, 6> passwordOffsets() const;
 
     // The maintenance login's secret; empty means no maintenance login.
     QString maintenanceSecret() const { return value(QStringLiteral("Chave_Manutencao")); }

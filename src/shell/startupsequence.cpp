@@ -1,5 +1,7 @@
 #include "shell/startupsequence.h"
 
+#include "data/passwords.h"
+
 #include "data/sessao.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -40,6 +42,7 @@ bool StartupSequence::instanciaUnica(const QString &baseDir)
 void StartupSequence::lerConfiguracoes(data::TerminalSettings &settings)
 {
     settings.applyStartupDefaults();
+    data::setPasswordOffsets(settings.passwordOffsets());
 }
 
 QString StartupSequence::mensagemErroBanco(const QString &descricao)

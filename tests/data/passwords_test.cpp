@@ -25,6 +25,25 @@ TEST(Passwords, AnythingButOurHashMatchesNothing)
         EXPECT_FALSE(verifyPassword(QLatin1String(stored), QLatin1String(stored))) << stored;
 }
 
+TEST(Passwords, TheBackOfficesEncodingUsesTheShopsOffsetsAndSixDigitsOnly)
+{
+    const PasswordOffsets shop{40, 50, 60, 70, 80, 90};
+    EXPECT_EQ(Codificar_Senha(QStringLiteral("012345"), shop), QStringLiteral("(3>IT_"));
+    for (const char *bad : {"", "12345", "1234567", "12345x", "12 456", "١٢٣٤٥٦"})
+        EXPECT_TRUE(Codificar_Senha(QString::fromUtf8(bad), shop).isEmpty()) << bad;
+
+    const PasswordOffsets before = passwordOffsets();
+    setPasswordOffsets(shop);
+    const QString stored = Codificar_Senha(QStringLiteral("987654"), shop);
+    EXPECT_TRUE(verifyPassword(stored, QStringLiteral("987654")));
+    EXPECT_FALSE(verifyPassword(stored, QStringLiteral("987655")));
+    EXPECT_FALSE(verifyPassword(stored, QStringLiteral("98765")));
+    // Another shop's offsets read the same text as another password.
+    setPasswordOffsets(kDefaultPasswordOffsets);
+    EXPECT_FALSE(verifyPassword(stored, QStringLiteral("987654")));
+    setPasswordOffsets(before);
+}
+
 TEST(MaintenanceCode, SixDigitsStablePerDayAndSecret)
 {
     const QDate day(2024, 3, 15);

@@ -1,3 +1,4 @@
+#include "data/passwords.h"
 #include "data/terminalsettings.h"
 
 #include <QFile>
@@ -96,6 +97,15 @@ TEST(TerminalSettingsTest, JunkValuesFallBackToTheirRules)
     EXPECT_EQ(s.terminalNumber(), 1);
     EXPECT_FALSE(s.usesCardClient());
     EXPECT_EQ(s.value(QStringLiteral("PCabecalho")), QStringLiteral("LOJA A, B e C"));
+
+    // The password encoding's offsets: six numbers, or the defaults.
+    EXPECT_EQ(s.passwordOffsets(), kDefaultPasswordOffsets);
+    s.setValue(QStringLiteral("Deslocamentos_Senha"), QStringLiteral("40, 50,60,70,80,90"));
+    EXPECT_EQ(s.passwordOffsets(), (PasswordOffsets{40, 50, 60, 70, 80, 90}));
+    for (const char *junk : {"40,50,60", "40,50,60,70,80,x", "0,50,60,70,80,90", "40,50,60,70,80,90,100"}) {
+        s.setValue(QStringLiteral("Deslocamentos_Senha"), QLatin1String(junk));
+        EXPECT_EQ(s.passwordOffsets(), kDefaultPasswordOffsets) << junk;
+    }
 }
 
 TEST(TerminalSettingsTest, PrinterPortsAndDevices)

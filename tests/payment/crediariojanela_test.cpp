@@ -433,6 +433,33 @@ TEST_P(CrediarioTest, TheCustomersPasswordWindowOnlyLetsTheRightPasswordThrough)
     EXPECT_EQ(janela->resultado().cliente, 9);
 }
 
+// A customer whose password the back office stored in its own encoding
+// buys on credit with it; a wrong one is refused, and the stored text stays
+// as the back office wrote it.
+TEST_P(CrediarioTest, APasswordTheBackOfficeEncodedLetsItsCustomerBuy)
+{
+    const QString codificada = data::Codificar_Senha(QStringLiteral("246810"), data::passwordOffsets());
+    ASSERT_EQ(codificada.size(), 6);
+    cliente(10, QStringLiteral("RITA"), {{QStringLiteral("Senha"), codificada}});
+    nova();
+    abrirE([this] {
+        pdv::test::quandoModal(QStringLiteral("SenhaCli"), [this](QWidget *w) {
+            auto *senha = w->findChild<QLineEdit *>(QStringLiteral("txtSenha"));
+            ASSERT_NE(senha, nullptr);
+            QTest::keyClicks(senha, QStringLiteral("246811"));
+            EXPECT_EQ(prompter.lastText(), SenhaCliente::kIncorreta);
+            senha->selectAll();
+            QTest::keyClicks(senha, QStringLiteral("246810"));
+        });
+        digitarCliente(QStringLiteral("10"));
+        EXPECT_EQ(c("txtCliente")->text(), QStringLiteral("10"));
+        f5();
+    });
+    EXPECT_EQ(janela->resultado().cliente, 10);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Senha FROM Cliente WHERE Codigo = 10")).valueOr({}).toString(),
+              codificada);
+}
+
 TEST_P(CrediarioTest, InstallmentsTypedByHandMustBeAboveZero)
 {
     host.venda = 120;

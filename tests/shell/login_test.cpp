@@ -84,6 +84,34 @@ TEST_P(LoginTest, WrongPasswordAndDismissedUserAreRefused)
     }
 }
 
+// An operator the back office registered, with the password in its own
+// encoding, logs in; a wrong password is refused; the stored text is left
+// alone.
+TEST_P(LoginTest, AnOperatorWhosePasswordTheBackOfficeEncodedLogsIn)
+{
+    const QString codificada = data::Codificar_Senha(QStringLiteral("123450"), data::passwordOffsets());
+    run(QStringLiteral(
+            "INSERT INTO Usuario (Codigo, Abreviacao, Senha, Nome, Demitido) VALUES (9, 'BIA', ?, 'BIA', 'N')"),
+        {codificada});
+    for (const char *errada : {"123451", "023450"}) {
+        prompter.clear();
+        auto w = abrir();
+        w->campoOperador()->setText(QStringLiteral("BIA"));
+        w->campoSenha()->setFocus();
+        QTest::keyClicks(w->campoSenha(), QString::fromLatin1(errada));
+        EXPECT_NE(w->result(), QDialog::Accepted) << errada;
+        EXPECT_EQ(prompter.texts(), QStringList{kSenhaErrada}) << errada;
+    }
+    auto w = abrir();
+    w->campoOperador()->setText(QStringLiteral("BIA"));
+    w->campoSenha()->setFocus();
+    QTest::keyClicks(w->campoSenha(), QStringLiteral("123450"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(sessao.operadorNumero, 9);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Senha FROM Usuario WHERE Codigo = 9")).valueOr({}).toString(),
+              codificada);
+}
+
 TEST(FreioSenhas, EachWrongTryDoublesTheNextWaitUpToTheLimit)
 {
     RecordingWaiter espera;
