@@ -155,6 +155,10 @@ public:
     void exigirPrecoDigitado() { m_informarValor = true; }
     // Clears the fields of the item being entered (focus to the product).
     void abandonarItem();
+    // Rows a recalled held sale put into the work table: their coupon lines
+    // (the heading first when the coupon is empty), the item counter and
+    // the total.
+    Status acrescentarRecuperados(const QList<LinhaVenda> &linhas);
 
     // --- state other steps read -----------------------------------------
     double totalVenda() const { return m_total; }
