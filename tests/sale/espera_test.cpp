@@ -5,6 +5,8 @@
 #include "sale/p_venda.h"
 #include "sale/vendaespera.h"
 
+#include "data/schema.h"
+
 #include "comandostest.h"
 #include "modal.h"
 
@@ -298,6 +300,51 @@ TEST_P(EsperaTest, TheOpenComandaListSumsEachNumberAndFindsAnyCase)
     EXPECT_EQ(r->at(0).nome, QStringLiteral("ARROZ 5KG"));
     EXPECT_DOUBLE_EQ(r->at(1).precoDesconto, 6.75); // 7,50 less the 10 % cash discount
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Espera")), 1);
+}
+
+TEST_P(EsperaTest, HeldSalesKeptInTheBackOfficeGoThereAndComeBackWhole)
+{
+    // The back office's database: another file with the whole schema.
+    const data::DbConfig servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("retaguarda.db")));
+    {
+        auto aberto = data::Database::open(servidor, data::Database::OpenMode::Create);
+        ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+        ASSERT_TRUE(data::createSchema(**aberto, 1).ok());
+        ASSERT_TRUE((*aberto)->exec(QStringLiteral("INSERT INTO Mesa (Codigo, Descricao) VALUES (5, 'Mesa 5')")).ok());
+    }
+    ctx.servidor = servidor;
+    definir("Venda_Espera_Servidor", "S");
+    definir("Roteador", "S");
+    Venda &v = abrir();
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    digitarNaLista({QStringLiteral("5")});
+    tecla(Qt::Key_F3);
+    ASSERT_EQ(v.itensVivos(), 0) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(espera(QStringLiteral("5")), 0);
+    auto retaguarda = data::Database::open(servidor);
+    ASSERT_TRUE(retaguarda.ok());
+    EXPECT_EQ((*retaguarda)->scalar(QStringLiteral("SELECT COUNT(*) FROM Venda_Espera WHERE Mesa = 5"))->toInt(), 2);
+
+    sessao.mesaOuPedido = QStringLiteral("5");
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(v.itensVivos(), 2);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 17.5);
+    EXPECT_EQ((*retaguarda)->scalar(QStringLiteral("SELECT COUNT(*) FROM Venda_Espera"))->toInt(), 0);
+
+    // Out of reach: the hold says so and keeps the sale; the recall too.
+    ctx.servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("fora/do/ar.db")));
+    prompter.clear();
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Banco de dados do servidor OFF-LINE ! Não será possível gravar a comanda!")});
+    EXPECT_EQ(v.itensVivos(), 2);
+    prompter.clear();
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList{QStringLiteral("Banco de dados do servidor OFF-LINE ! Não será possível verificar Comandas !")});
+    EXPECT_EQ(v.itensVivos(), 2);
 }
 
 PDV_DB_TEST_SUITE(EsperaTest);
