@@ -5,78 +5,40 @@
 //
 //   scripts/with-pg.sh build/bench/pdv_gravacao_bench
 
-#include "data/schema.h"
 #include "data/transaction.h"
 #include "platform/clock.h"
 #include "sale/gravacao.h"
 
+#include "bancobench.h"
 #include "fixedclock.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 using namespace pdv;
+using pdv::bench::exigir;
 
 namespace {
 
 const QString kTabela = QStringLiteral("Temp_Venda_BENCH_GRAVACAO");
 constexpr int kItens = 10;
 
-struct Banco {
-    QTemporaryDir dir;
-    data::DbConfig config;
-    std::unique_ptr<data::Database> db;
-
-    ~Banco()
-    {
-        db.reset();
-        if (config.engine != data::Engine::PostgreSQL)
-            return;
-        data::DbConfig plain = config;
-        plain.schema.clear();
-        if (auto admin = data::Database::open(plain)) {
-            (void)(*admin)->exec(QStringLiteral("SET client_min_messages TO warning"));
-            (void)(*admin)->exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + config.schema + QStringLiteral(" CASCADE"));
-        }
-    }
-};
-
-void exigir(const Status &s)
-{
-    if (!s)
-        qFatal("%s", qPrintable(s.message()));
-}
-
 // A database with the schema, ten products with stock, an open register
 // and the sale's work table holding the ten items.
-std::unique_ptr<Banco> g_bancos[2];
+std::unique_ptr<bench::BancoBench> g_bancos[2];
 
-Banco *banco(data::Engine engine)
+bench::BancoBench *banco(data::Engine engine)
 {
     auto &b = g_bancos[engine == data::Engine::PostgreSQL ? 1 : 0];
     if (b)
         return b.get();
-    b = std::make_unique<Banco>();
-    if (engine == data::Engine::PostgreSQL) {
-        const QString pg = qEnvironmentVariable("PDV_TEST_PG");
-        if (pg.isEmpty())
-            return nullptr;
-        b->config = data::DbConfig::fromLocation(pg);
-        b->config.schema = QStringLiteral("bench_gravacao_%1").arg(QCoreApplication::applicationPid());
-    } else {
-        b->config = data::DbConfig::fromLocation(b->dir.filePath(QStringLiteral("bench.db")));
-    }
-    auto opened = data::Database::open(b->config, data::Database::OpenMode::Create);
-    if (!opened)
-        qFatal("%s", qPrintable(opened.message()));
-    b->db = std::move(opened).value();
+    b = bench::novoBanco(engine, QStringLiteral("gravacao"));
+    if (!b)
+        return nullptr;
     data::Database &db = *b->db;
-    if (auto s = data::createSchema(db, 1); !s)
-        qFatal("%s", qPrintable(s.message()));
     exigir(db.exec(QStringLiteral("INSERT INTO Caixa_PDV (PDV, Caixa, Usuario, Data_Abertura) VALUES (1, 1, 1, ?)"),
                    {QDateTime(QDate(2025, 3, 1), QTime(8, 0))}));
     exigir(db.exec(
@@ -116,7 +78,7 @@ double totalDosItens()
 
 void BM_GravarVenda(benchmark::State &state)
 {
-    Banco *b = banco(motor(state));
+    bench::BancoBench *b = banco(motor(state));
     if (!b) {
         state.SkipWithError("PDV_TEST_PG not set");
         return;
@@ -156,7 +118,7 @@ void BM_GravarVenda(benchmark::State &state)
 // cash and change rows.
 void BM_InsercoesNuas(benchmark::State &state)
 {
-    Banco *b = banco(motor(state));
+    bench::BancoBench *b = banco(motor(state));
     if (!b) {
         state.SkipWithError("PDV_TEST_PG not set");
         return;

@@ -9,6 +9,7 @@
 #include "fiscalui/montagem.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
+#include "sale/m_mesa.h"
 #include "sale/recuperacaovendapaga.h"
 #include "sale/v_precos.h"
 #include "sale/venda.h"
@@ -35,6 +36,7 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
     };
     auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
     sale::registrarRecuperacaoVendaPaga(hooks);
+    sale::registrarMesas(telas);
     sale::registrarConsultaPrecos(
         telas,
         [](shell::AppContext &c, const QString &codigo) {

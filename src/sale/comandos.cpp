@@ -66,6 +66,8 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
     por(Qt::Key_F7, Qt::NoModifier, &ComandosTela::abrirGaveta);
     por(Qt::Key_F8, Qt::NoModifier, &ComandosTela::cancelarItem);
     por(Qt::Key_F11, Qt::NoModifier, &ComandosTela::cancelarVenda);
+    por(Qt::Key_F3, Qt::NoModifier, &ComandosTela::guardarComanda);
+    por(Qt::Key_F9, Qt::NoModifier, &ComandosTela::recuperarComanda);
     por(Qt::Key_F5, Qt::ShiftModifier, &ComandosTela::vendaDiferenciada);
     por(Qt::Key_F12, Qt::NoModifier, &ComandosTela::cupomUltimaVenda);
     por(Qt::Key_F10, Qt::NoModifier, &ComandosTela::importarVendaTexto);

@@ -34,6 +34,8 @@ struct AppContext;
 
 namespace pdv::sale {
 
+class Venda;
+
 struct ServicosComandos {
     // The cash drawer (F7, and after a sale is recorded). Empty: the
     // fiscal printer's drawer with the program's own waits.
@@ -48,6 +50,11 @@ struct ServicosComandos {
 
     // The credit sale window. Empty: payment::fabricaCrediario(ctx).
     payment::FabricaCrediario crediario;
+
+    // The order printout of a sale held under a number (F3 with
+    // Imprimir_Orcamento_Comanda "S"), before the sale is emptied. Empty:
+    // nothing is printed.
+    std::function<Status(Venda &venda, const QString &numero)> imprimirOrcamento;
 };
 
 // What the program hands each new sale screen: the command keys above,

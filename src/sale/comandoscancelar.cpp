@@ -43,6 +43,43 @@ bool ComandosTela::cancelarVenda(Venda &v)
         return true;
     }
 
+    esvaziarVenda(v);
+    return true;
+}
+
+bool ComandosTela::esvaziarVenda(Venda &v, const std::function<void()> &seRecusado)
+{
+    Prompter &p = *m_ctx.prompter;
+    const Result<VendaCancelada> r = cancelarNaBase(v);
+    if (!r) {
+        // The fiscal coupon was not cancelled: the sale stays as it is.
+        if (seRecusado)
+            seRecusado();
+        p.error(r.message());
+        v.focarProduto();
+        return false;
+    }
+    if (!r->aviso.isEmpty())
+        p.error(r->aviso);
+    novaVendaNaTela(v, 0);
+    focarVendedorOuProduto(v);
+    return true;
+}
+
+void ComandosTela::focarVendedorOuProduto(Venda &v)
+{
+    auto *vendedor = v.findChild<QLineEdit *>(QStringLiteral("txtVendedor"));
+    if (vendedor && !vendedor->isHidden()
+        && m_ctx.sessao->config.valor(QStringLiteral("Pedir_Vendedor")).trimmed().toUpper() != QLatin1String("N"))
+        vendedor->setFocus();
+    else
+        v.focarProduto();
+}
+
+Result<VendaCancelada> ComandosTela::cancelarNaBase(Venda &v)
+{
+    data::Sessao &sessao = *m_ctx.sessao;
+    const data::Configuracao &config = sessao.config;
     CancelamentoVenda c;
     c.terminal = sessao.terminal;
     c.operador = sessao.operadorNumero;
@@ -50,7 +87,7 @@ bool ComandosTela::cancelarVenda(Venda &v)
     c.total = v.totalVenda();
     c.tipoDocumento = v.tipoDocumento();
     c.impressaoTicket = config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("1");
-    c.temMesa = !mesa.isEmpty();
+    c.temMesa = !v.mesa().isEmpty();
     c.modeloFiscal = config.modeloFiscal();
     c.condensado = config.Condensado_Matricial.toLatin1();
     c.saltos = config.Saltos();
@@ -59,25 +96,7 @@ bool ComandosTela::cancelarVenda(Venda &v)
     s.settings = m_ctx.settings;
     s.waiter = m_ctx.waiter;
     s.clock = m_ctx.clock;
-
-    const Result<VendaCancelada> r = Cancelar_Venda(*m_ctx.db, sessao, c, s);
-    if (!r) {
-        // The fiscal coupon was not cancelled: the sale stays as it is.
-        p.error(r.message());
-        v.focarProduto();
-        return true;
-    }
-    if (!r->aviso.isEmpty())
-        p.error(r->aviso);
-
-    novaVendaNaTela(v, 0);
-    auto *vendedor = v.findChild<QLineEdit *>(QStringLiteral("txtVendedor"));
-    if (vendedor && !vendedor->isHidden()
-        && config.valor(QStringLiteral("Pedir_Vendedor")).trimmed().toUpper() != QLatin1String("N"))
-        vendedor->setFocus();
-    else
-        v.focarProduto();
-    return true;
+    return Cancelar_Venda(*m_ctx.db, sessao, c, s);
 }
 
 } // namespace pdv::sale

@@ -47,6 +47,8 @@ public:
     // F10 without consignment: the sale file of `Caminho_txt` (false: the
     // key belongs to the consignment).
     bool importarVendaTexto(Venda &v);
+    bool guardarComanda(Venda &v); // F3: hold as table/order
+    bool recuperarComanda(Venda &v); // F9: recall a table/order
 
     // Alterar_Impressora: the document letter after the switch (also the
     // payment screen's Shift+F6).
@@ -89,6 +91,13 @@ private:
     void atualizarUltimaVenda(Venda &v);
     void fimDoFinalizar(Venda &v);
     fiscal::FiscalResult gaveta();
+    // Cancelar_Venda for this screen's sale, without asking.
+    Result<VendaCancelada> cancelarNaBase(Venda &v);
+    // Cancelar_Venda and the new sale on screen; false (told, the sale
+    // kept, `seRecusado` run first) when the fiscal printer refused.
+    bool esvaziarVenda(Venda &v, const std::function<void()> &seRecusado = {});
+    // After a new sale: the seller field when it is asked, else the product.
+    void focarVendedorOuProduto(Venda &v);
 
     shell::AppContext &m_ctx;
     ServicosComandos m_servicos;

@@ -975,6 +975,26 @@ Passo EntradaItem::adicionarProduto()
     return p;
 }
 
+Status EntradaItem::acrescentarRecuperados(const QList<LinhaVenda> &linhas)
+{
+    if (linhas.isEmpty())
+        return atualizarTotal();
+    if (m_c.cupom.isEmpty()) {
+        m_c.cupom = m_s.textoCupom ? m_s.textoCupom->cabecalho(consumidor) : QStringList();
+        if (m_c.cupom.isEmpty())
+            m_c.cupom << QString();
+    }
+    for (const LinhaVenda &l : linhas) {
+        if (m_s.textoCupom)
+            m_c.cupom << m_s.textoCupom->item(l.item, l.produto, l.nome, l.unitario, l.quantidade, l.observacao);
+        ++m_contador;
+    }
+    m_c.itens = QStringLiteral("%1").arg(m_contador, 3, 10, QLatin1Char('0'));
+    if (m_s.sessao)
+        m_s.sessao->vendaEmAndamento = true;
+    return atualizarTotal();
+}
+
 Status EntradaItem::substituirPrecoCupom(qint64 produto, double unitario, double)
 {
     if (Status s = m_tabela.substituirPreco(produto, unitario, truncar(), m_cfg.casasValor); !s)

@@ -162,6 +162,10 @@ public:
     // Why a sale file's items cannot all be rung up (a fractional quantity
     // of a unit sold whole); "" when they can.
     QString recusaImportacao(const QList<ItemTexto> &itens) const;
+    // Rows a recalled held sale put into the work table: their coupon lines
+    // (the heading first when the coupon is empty), the item counter and
+    // the total.
+    Status acrescentarRecuperados(const QList<LinhaVenda> &linhas);
 
     // --- state other steps read -----------------------------------------
     double totalVenda() const { return m_total; }
