@@ -1,6 +1,7 @@
 #include "delivery/binaserial.h"
 
 #include "platform/logging.h"
+#include "sale/leitorcodigo.h"
 
 #include <QFileInfo>
 #include <QSerialPort>
@@ -33,16 +34,10 @@ Status BinaSerial::abrir(const QString &dispositivo, int velocidade)
 
 Status BinaSerial::configurar()
 {
-    m_porta->setPortName(m_dispositivo);
-    if (!m_porta->open(QIODevice::ReadOnly))
+    if (!sale::abrirPorta8N1(*m_porta, m_dispositivo, m_velocidade))
         return Error::of(
             QStringLiteral("Não foi possível abrir a Bina em %1: %2").arg(m_dispositivo, m_porta->errorString()),
             Error::Kind::Device);
-    m_porta->setBaudRate(m_velocidade);
-    m_porta->setDataBits(QSerialPort::Data8);
-    m_porta->setParity(QSerialPort::NoParity);
-    m_porta->setStopBits(QSerialPort::OneStop);
-    m_porta->setFlowControl(QSerialPort::NoFlowControl);
     return {};
 }
 

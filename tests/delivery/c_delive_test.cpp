@@ -26,10 +26,10 @@ protected:
         sessao.config.set(QStringLiteral("DDD_Bina"), QStringLiteral("16"));
         sessao.config.set(QStringLiteral("Velocidade_Bina"), QStringLiteral("9600"));
         sessao.operadorNumero = 7;
-        run(QStringLiteral("INSERT INTO Cidade (Codigo, Cidade, Estado) VALUES (3550308, 'SAO PAULO', 'SP')"));
+        run(QStringLiteral("INSERT INTO Cidade (Codigo, Cidade, Estado) VALUES (355030, 'SAO PAULO', 'SP')"));
         run(QStringLiteral("INSERT INTO Cliente (Codigo, Tipo, Nome, Fone, Endereco, Bairro, Cidade, CPF,"
                            " Valor_Credito, Classe, Pontos_Fidelidade, Data_Cadastro) VALUES"
-                           " (12, 'F', 'MARIA SILVA', '(11)3333-4444', 'RUA A, 10', 'CENTRO', 3550308,"
+                           " (12, 'F', 'MARIA SILVA', '(11)3333-4444', 'RUA A, 10', 'CENTRO', 355030,"
                            " '123.456.789-09', 15.5, 'A', 120, ?)"),
             {QDate(2020, 5, 4)});
         run(QStringLiteral(

@@ -12,14 +12,10 @@
 using namespace pdv;
 using namespace pdv::posto;
 using pdv::test::escreverArquivoBomba;
+using pdv::test::quando;
 using pdv::test::RegistroTeste;
 
 namespace {
-
-QDateTime quando(int dia, int h, int m, int s)
-{
-    return QDateTime(QDate(2025, 3, dia), QTime(h, m, s));
-}
 
 QByteArray bytesDe(const QList<RegistroTeste> &registros, const QStringList &campos = {})
 {

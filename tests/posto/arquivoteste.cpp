@@ -31,13 +31,18 @@ bool escreverArquivoBomba(const QString &caminho, const QList<RegistroTeste> &re
                                         QByteArray::number(r.litros, 'f', 3), QByteArray::number(r.valor, 'f', 2)};
         for (int f = 0; f < definicao.size() && f < valores.size(); ++f) {
             const char tipo = DBFGetNativeFieldType(h, f);
-            if (tipo == 'N' || tipo == 'F')
+            // shapelib writes a date field as the number yyyymmdd.
+            if (tipo == 'D' && valores.at(f).isEmpty())
+                DBFWriteNULLAttribute(h, i, f);
+            else if (tipo == 'D')
+                DBFWriteIntegerAttribute(h, i, f, valores.at(f).toInt());
+            else if (tipo == 'N' || tipo == 'F')
                 DBFWriteDoubleAttribute(h, i, f, valores.at(f).toDouble());
             else
                 DBFWriteStringAttribute(h, i, f, valores.at(f).constData());
         }
         if (r.apagado)
-            DBFMarkRecordDeleted(h, i, TRUE);
+            DBFMarkRecordDeleted(h, i, 1);
     }
     DBFClose(h);
     return true;

@@ -17,6 +17,12 @@ struct RegistroTeste {
     bool apagado = false;
 };
 
+// A fuelling's time on a day of March.
+inline QDateTime quando(int dia, int h, int m, int s, int ano = 2025)
+{
+    return QDateTime(QDate(ano, 3, dia), QTime(h, m, s));
+}
+
 // Fields Data (D 8), Hora (C 8), Litros (N 10.3), Valor (N 12.2), or the
 // ones given as "Name:Type:width:decimals" (same order of values).
 bool escreverArquivoBomba(const QString &caminho, const QList<RegistroTeste> &registros,

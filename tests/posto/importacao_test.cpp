@@ -10,16 +10,8 @@
 using namespace pdv;
 using namespace pdv::posto;
 using pdv::test::escreverArquivoBomba;
+using pdv::test::quando;
 using pdv::test::RegistroTeste;
-
-namespace {
-
-QDateTime quando(int dia, int h, int m, int s)
-{
-    return QDateTime(QDate(2025, 3, dia), QTime(h, m, s));
-}
-
-} // namespace
 
 class ImportacaoTest : public pdv::test::SchemaDbTest {
 protected:
@@ -79,8 +71,8 @@ TEST_P(ImportacaoTest, ImportsEachFuellingOnceAndSkipsWhatCannotBeRead)
     EXPECT_EQ(r->inseridos, 4);
     ASSERT_EQ(r->recusados.size(), 3) << r->recusados.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r->recusados.at(0).startsWith(QLatin1String("2: BOMBA02: arquivo truncado")));
-    EXPECT_TRUE(r->recusados.at(1).startsWith(QLatin1String("3: ../fora.dbf: o nome não é")));
-    EXPECT_TRUE(r->recusados.at(2).startsWith(QLatin1String("4: sumiu: arquivo não encontrado")));
+    EXPECT_TRUE(r->recusados.at(1).startsWith(QString::fromUtf8("3: ../fora.dbf: o nome não é")));
+    EXPECT_TRUE(r->recusados.at(2).startsWith(QString::fromUtf8("4: sumiu: arquivo não encontrado")));
     const QStringList esperado{
         QStringLiteral("1|1|2025-03-01 18:00:01|10|59.9|N"), QStringLiteral("2|1|2025-03-02 09:15:41|30.25|181.5|N"),
         QStringLiteral("3|1|2025-03-02 09:15:42|20.5|123|N"), QStringLiteral("4|5|2025-03-04 07:00:00|1|6|N")};

@@ -1,5 +1,6 @@
 #include "data/configuracao.h"
 #include "data/schema.h"
+#include "posto/automacaobomba.h"
 #include "posto/bombas.h"
 #include "posto/c_abastec.h"
 #include "posto/c_monbom.h"
@@ -29,7 +30,7 @@ namespace {
 
 QDateTime quando(int dia, int h, int m, int s)
 {
-    return QDateTime(QDate(2026, 3, dia), QTime(h, m, s));
+    return pdv::test::quando(dia, h, m, s, 2026);
 }
 
 // A cash sale of what the work table holds, as the finish command hands
@@ -170,6 +171,7 @@ TEST_P(PostoTest, TwoOfThreeFuellingsAreSoldAndOnlyThoseAreMarked)
     QLabel *acumulado = child<QLabel>(monitor, "lblAcumulado0");
     QTest::mouseDClick(acumulado, Qt::LeftButton);
     ASSERT_TRUE(lista);
+    pdv::test::settle();
     EXPECT_EQ(lista->bomba(), 1);
     auto *grade = child<QTableWidget>(lista, "grdAbastecimentos");
     ASSERT_EQ(grade->rowCount(), 3);
@@ -293,6 +295,30 @@ TEST_P(PostoTest, TwoTerminalsSellingOneFuellingSellItOnce)
     auto contagem = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Venda"));
     ASSERT_TRUE(contagem.ok());
     EXPECT_EQ(contagem->toInt(), 1);
+}
+
+// tmrIONICS: without the controller's folder it says so once and stays
+// off; with it, each tick imports. A monitor without pumps says so.
+TEST_P(PostoTest, TheImportNeedsTheControllerFolderAndTheMonitorItsPumps)
+{
+    posto::AutomacaoBomba automacao;
+    automacao.iniciar(ctx);
+    EXPECT_FALSE(automacao.ativa());
+    EXPECT_EQ(prompter.lastText(), posto::kSemPastaIonics);
+
+    ASSERT_TRUE(pdv::test::escreverArquivoBomba(QDir(pasta).filePath(QStringLiteral("bomba02.dbf")),
+                                                {{quando(10, 7, 30, 0), 12, 51.48}}));
+    sessao.config.set(QStringLiteral("Pasta_Automacao_Bomba"), pasta);
+    automacao.iniciar(ctx);
+    EXPECT_TRUE(automacao.ativa());
+    automacao.passo();
+    EXPECT_EQ(vendidos(), QStringList{QStringLiteral("10 07:30:00|N")});
+
+    run(QStringLiteral("DELETE FROM Posto_Bomba"));
+    prompter.clear();
+    monitor = new posto::C_MonBom(ctx, {});
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Nenhuma bomba cadastrada no sistema !"));
+    EXPECT_TRUE(child<QWidget>(monitor, "fraBomba0")->isHidden());
 }
 
 PDV_DB_TEST_SUITE(PostoTest);
