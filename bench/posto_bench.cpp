@@ -68,7 +68,7 @@ Posto &posto()
                "pump");
         QList<test::RegistroTeste> registros;
         for (int i = 0; i < kAbastecimentos; ++i)
-            registros << test::RegistroTeste{inicio.addSecs(qint64(i) * 97 + b), 10 + i % 40, 61.9 + i % 200};
+            registros << test::RegistroTeste{inicio.addSecs(qint64(i) * 97 + b), double(10 + i % 40), 61.9 + i % 200};
         exigir(test::escreverArquivoBomba(p.arquivo(b), registros), "file");
         p.arquivos << registros;
     }

@@ -3,6 +3,8 @@
 #include "data/sessao.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "search/p_procur.h"
+#include "search/searchkeys.h"
 #include "shell/shellhooks.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
