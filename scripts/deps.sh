@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
-  libsodium-dev libxlsxwriter-dev
+  libsodium-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql unzip
   clang libclang-rt-dev

@@ -21,7 +21,7 @@ fi
 cmake --build "$build"
 
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(card_answer scale_answer weighed_label value_readers text_sale)
+[ ${#names[@]} -gt 0 ] || names=(card_answer scale_answer weighed_label value_readers text_sale caller_id pump_file)
 for name in "${names[@]}"; do
   cases="fuzz/cases/$name"
   corpus="$build/corpus/$name"

@@ -4,9 +4,11 @@
 #include "card/ui/montagem.h"
 #include "cashregister/caixashell.h"
 #include "data/sessao.h"
+#include "delivery/montagem.h"
 #include "fiscal/drawer.h"
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
+#include "posto/montagem.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
 #include "sale/m_mesa.h"
@@ -65,6 +67,8 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     auto sessaoFiscal = fiscalui::registrar(ctx, telas, hooks);
     cashregister::registrar(ctx, telas, hooks, {});
     registrarVenda(ctx, telas, hooks, sessaoFiscal);
+    delivery::registrar(ctx, telas, hooks);
+    posto::registrar(ctx, telas, hooks);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

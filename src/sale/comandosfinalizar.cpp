@@ -155,6 +155,8 @@ VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_
     // delivery or a table.
     if (sessao.clientePredefinido > 0 && sessao.clientePredefinido != m_clienteDiferenciado.codigo)
         g.clienteDelivery = sessao.clientePredefinido;
+    // The fuellings brought in from the pumps' list, whatever it shows now.
+    g.abastecimentos = v.entrada().abastecimentos;
     // The coupon just closed: its number goes with the sale (Bematech models).
     fiscal::FiscalPrinter *fiscal = v.servicos().fiscal ? v.servicos().fiscal : m_ctx.fiscal;
     if (cupomFechado && g.tipoDocumento == QLatin1String("F") && fiscal) {

@@ -38,6 +38,7 @@
 #include "data/terminalsettings.h"
 #include "payment/resultado.h"
 #include "platform/result.h"
+#include "sale/abastecimentovendido.h"
 
 #include <QDateTime>
 #include <QList>
@@ -56,15 +57,6 @@ class FiscalPrinter;
 }
 
 namespace pdv::sale {
-
-// A pump fuelling being sold (the highlighted rows of the pump grid). It
-// is marked sold and the litres stored for it leave its pump's tank; the
-// sale's item of its fuel product carries the pump.
-struct AbastecimentoVendido {
-    qint64 bomba = 0; // Posto_Bomba_Abastecimento.Bomba
-    QDateTime data; // its Data (date and time), matched exactly
-    qint64 produto = 0; // the fuel product rung up for it (Venda_Item.Bomba)
-};
 
 // A recorded sale: what the screens show and print afterwards.
 struct VendaGravada {

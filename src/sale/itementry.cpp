@@ -1043,10 +1043,47 @@ void EntradaItem::refazerTituloCupom()
 
 Status EntradaItem::recalcularValor(int item)
 {
-    if (item > 0)
+    if (item > 0) {
         if (Status s = m_tabela.cancelarItem(item); !s)
             return s;
+        abastecimentos.removeIf([item](const AbastecimentoVendido &a) { return a.item == item; });
+    }
     return atualizarTotal();
+}
+
+Passo EntradaItem::adicionarAbastecimento(const AbastecimentoVendido &a, double litros, double valor)
+{
+    const bool informar = m_informarValor;
+    const bool truncando = m_s.sessao && m_s.sessao->truncarTotais;
+    if (m_s.sessao)
+        m_s.sessao->truncarTotais = true;
+    m_informarValor = true;
+
+    m_c.produto = QString::number(a.produto);
+    Passo p = sairProduto();
+    if (m_temProduto && m_produto == a.produto) {
+        m_precoDigitado = true;
+        const double unitario = litros > 0 ? ui::Arredondar(valor / litros, 5) : 0;
+        m_c.quantidade = ui::Formatar_Numero(litros, 3);
+        if (unitario > 0)
+            m_c.unitario = ui::Formatar_Numero(unitario, m_cfg.casasValor);
+        m_c.subtotal = ui::Formatar_Numero(valor, 2);
+        const int antes = m_contador;
+        Passo adicionado = adicionarProduto();
+        adicionado.avisos = p.avisos + adicionado.avisos;
+        p = adicionado;
+        if (p.adicionado && m_contador > antes) {
+            Result<TotaisVenda> t = m_tabela.totais();
+            AbastecimentoVendido vendido = a;
+            vendido.item = t ? t->maiorItem : 0;
+            abastecimentos << vendido;
+        }
+    }
+
+    m_informarValor = informar;
+    if (m_s.sessao)
+        m_s.sessao->truncarTotais = truncando;
+    return p;
 }
 
 Passo EntradaItem::novaVenda()
@@ -1062,6 +1099,7 @@ Passo EntradaItem::novaVenda()
     atendimento = 0;
     descontoPercentual = 0;
     consumidor = {};
+    abastecimentos.clear();
     if (m_s.caixaAberto && !m_s.caixaAberto()) {
         p.avisos << aviso(QStringLiteral("O Caixa foi fechado. Impossível prosseguir !"), Icon::Critical);
         p.caixaFechado = true;

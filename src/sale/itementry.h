@@ -19,6 +19,7 @@
 #include "data/sessao.h"
 #include "platform/prompter.h"
 #include "platform/result.h"
+#include "sale/abastecimentovendido.h"
 #include "sale/itemcatalogo.h"
 #include "sale/itemconfig.h"
 #include "sale/itemdispositivos.h"
@@ -166,6 +167,11 @@ public:
     // (the heading first when the coupon is empty), the item counter and
     // the total.
     Status acrescentarRecuperados(const QList<LinhaVenda> &linhas);
+    // A pump fuelling as an item of its fuel product: the litres as the
+    // quantity, Valor / Litros (five decimals, shown with the money
+    // decimals) as the typed unit price, totals truncated. Once the item is
+    // in, the fuelling joins `abastecimentos`.
+    Passo adicionarAbastecimento(const AbastecimentoVendido &abastecimento, double litros, double valor);
 
     // --- state other steps read -----------------------------------------
     double totalVenda() const { return m_total; }
@@ -186,6 +192,9 @@ public:
     qint64 vendedorPadrao = 0; // the operator's code
     QString vendedorPadraoNome; // the operator's abbreviation
     data::ClienteCupom consumidor; // the coupon heading's customer
+    // The fuellings brought in, recorded as sold with the sale; a new sale
+    // or the cancelled item drops them.
+    QList<AbastecimentoVendido> abastecimentos;
 
     void bloquear();
     void desbloquear();

@@ -37,19 +37,26 @@ Status LeitorSerial::abrir(const QString &dispositivo, int velocidade)
     return configurar(dispositivo, velocidade);
 }
 
+bool abrirPorta8N1(QSerialPort &porta, const QString &dispositivo, int velocidade)
+{
+    porta.setPortName(dispositivo);
+    if (!porta.open(QIODevice::ReadOnly))
+        return false;
+    porta.setBaudRate(velocidade);
+    porta.setDataBits(QSerialPort::Data8);
+    porta.setParity(QSerialPort::NoParity);
+    porta.setStopBits(QSerialPort::OneStop);
+    porta.setFlowControl(QSerialPort::NoFlowControl);
+    porta.clear();
+    return true;
+}
+
 Status LeitorSerial::configurar(const QString &dispositivo, int velocidade)
 {
-    m_porta->setPortName(dispositivo);
-    if (!m_porta->open(QIODevice::ReadOnly))
+    if (!abrirPorta8N1(*m_porta, dispositivo, velocidade))
         return Error::of(QStringLiteral("Não foi possível abrir o leitor de código de barras em %1: %2")
                              .arg(dispositivo, m_porta->errorString()),
                          Error::Kind::Device);
-    m_porta->setBaudRate(velocidade);
-    m_porta->setDataBits(QSerialPort::Data8);
-    m_porta->setParity(QSerialPort::NoParity);
-    m_porta->setStopBits(QSerialPort::OneStop);
-    m_porta->setFlowControl(QSerialPort::NoFlowControl);
-    m_porta->clear();
     return {};
 }
 

@@ -22,6 +22,11 @@ class QSerialPort;
 
 namespace pdv::sale {
 
+// Opens a serial device read-only at the speed, 8 data bits, no parity, one
+// stop bit, no flow control (the scanner's and the caller id's settings).
+// False with the port's error string when it could not be opened.
+bool abrirPorta8N1(QSerialPort &porta, const QString &dispositivo, int velocidade);
+
 // Anything that produces scanned codes (the serial scanner, a test).
 class LeitorCodigo : public QObject {
     Q_OBJECT

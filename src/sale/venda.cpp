@@ -314,6 +314,9 @@ void Venda::montar()
     grade->addWidget(lblCaixa, 9, 1);
     lblUltima_Venda = ui::rotulo(principal, QStringLiteral("lblUltima_Venda"));
     grade->addWidget(lblUltima_Venda, 9, 2);
+    lblDelivery = ui::rotulo(principal, QStringLiteral("lblDelivery"));
+    lblDelivery->hide();
+    grade->addWidget(lblDelivery, 9, 3, 1, 4);
     imgPropaganda = ui::rotulo(principal, QStringLiteral("imgPropaganda"));
     grade->addWidget(imgPropaganda, 10, 4, 1, 3);
 
@@ -504,6 +507,12 @@ void Venda::setTipoDocumento(const QString &letra)
 qint64 Venda::vendedor() const
 {
     return qint64(ui::Valor_Numerico(txtVendedor->text()));
+}
+
+void Venda::mostrarDelivery(const QString &nome)
+{
+    lblDelivery->setText(QStringLiteral("Delivery Ativado: ") + nome);
+    lblDelivery->show();
 }
 
 void Venda::novaVenda()

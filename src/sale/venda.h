@@ -112,6 +112,9 @@ public:
     // screen is still opening.
     void usarProduto(const QString &codigo);
 
+    // The delivery customer preset for this sale, shown on the screen.
+    void mostrarDelivery(const QString &nome);
+
 protected:
     bool teclaPressionada(QKeyEvent *event) override;
     bool reservaTecla(const QKeyEvent *event) const override;
@@ -169,6 +172,7 @@ private:
     QLabel *lblTipo = nullptr;
     QLabel *lblCaixa = nullptr;
     QLabel *lblUltima_Venda = nullptr;
+    QLabel *lblDelivery = nullptr;
     QLabel *imgPropaganda = nullptr;
     QList<QLabel *> m_atalhos;
 };
