@@ -3,6 +3,7 @@
 #include "app/partida.h"
 #include "card/ui/montagem.h"
 #include "cashregister/caixashell.h"
+#include "contas/registro.h"
 #include "data/sessao.h"
 #include "fiscal/drawer.h"
 #include "fiscal/fiscalsession.h"
@@ -63,6 +64,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     auto sessaoFiscal = fiscalui::registrar(ctx, telas, hooks);
     cashregister::registrar(ctx, telas, hooks, {});
     registrarVenda(ctx, telas, hooks, sessaoFiscal);
+    contas::registrar(telas);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;
