@@ -74,8 +74,8 @@ C_Fideli::C_Fideli(shell::AppContext &ctx, QWidget *parent) : QDialog(parent), m
 
 std::optional<payment::Fidelidade> C_Fideli::resgatar(const std::optional<payment::Fidelidade> &atual, QWidget *parent)
 {
-    if (parent && parent != parentWidget())
-        setParent(parent, windowFlags());
+    // Kept on its own parent: the window asking may go before this one.
+    (void)parent;
     entrarCliente();
     if (atual && atual->cliente > 0) {
         txtCliente->setText(QString::number(atual->cliente));
