@@ -3,6 +3,7 @@
 #include "app/partida.h"
 #include "card/ui/montagem.h"
 #include "cashregister/caixashell.h"
+#include "contas/registro.h"
 #include "data/sessao.h"
 #include "delivery/montagem.h"
 #include "fiscal/drawer.h"
@@ -69,6 +70,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     registrarVenda(ctx, telas, hooks, sessaoFiscal);
     delivery::registrar(ctx, telas, hooks);
     posto::registrar(ctx, telas, hooks);
+    contas::registrar(telas);
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

@@ -4,6 +4,7 @@
 
 #include "card/cardservice.h"
 #include "card/settleflows.h"
+#include "contas/c_fideli.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
 #include "fiscal/fiscalprinter.h"
@@ -81,6 +82,8 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
     sp.impressora = v.servicos().fiscal ? v.servicos().fiscal : m_ctx.fiscal;
     sp.venda = &lado;
     sp.clienteCupom = &clienteCupom;
+    contas::C_Fideli fidelidade(m_ctx, &v);
+    sp.fidelidade = &fidelidade;
     sp.crediario = m_servicos.crediario ? m_servicos.crediario : payment::fabricaCrediario(m_ctx);
     sp.tef = m_ctx.cartoes ? &tef : nullptr;
 

@@ -312,6 +312,28 @@ TEST_P(GravacaoPagamentoTest, PontosDeFidelidadeGanhosEResgatados)
     EXPECT_EQ(numero(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 56")), 10);
 }
 
+TEST_P(GravacaoPagamentoTest, OsMesmosPontosResgatadosEmDoisTerminaisBaixamUmaVez)
+{
+    run(QStringLiteral(
+        "INSERT INTO Configuracao_Ponto (Tipo_Ponto, Qtde_1Ponto, Valor_Real_Ponto) VALUES ('V', 10, 0.05)"));
+    // Both payment screens read the balance of 250 and redeem 200 of it.
+    std::unique_ptr<data::Database> outro = openAnother();
+    ASSERT_TRUE(outro);
+    item(10, 20, 5);
+    VendaParaGravar daqui = vendaDinheiro(90, 90);
+    daqui.pagamento.clienteCupom.codigo = 55;
+    daqui.pagamento.fidelidade = payment::Fidelidade{55, QStringLiteral("MARIA"), 200, 10};
+    VendaParaGravar dali = daqui;
+    ASSERT_TRUE(Finalizar_Venda(*outro, dali, cfg, clock).ok());
+    Result<VendaGravada> recusada = gravar(daqui);
+    ASSERT_FALSE(recusada.ok());
+    EXPECT_EQ(recusada.message(),
+              QStringLiteral("O cliente 55 não tem mais os 200 pontos resgatados. A venda não foi gravada."));
+    // 250 - 200 spent + 9 earned, once.
+    EXPECT_EQ(numero(QStringLiteral("SELECT Pontos_Fidelidade FROM Cliente WHERE Codigo = 55")), 59);
+    EXPECT_EQ(contar(QStringLiteral("Venda")), 1);
+}
+
 TEST_P(GravacaoPagamentoTest, CreditoDoClienteUsadoComoDesconto)
 {
     item(10, 20, 5);

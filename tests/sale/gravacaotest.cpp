@@ -74,52 +74,6 @@ Result<sale::VendaGravada> GravacaoTest::gravar(sale::VendaParaGravar &venda)
     return sale::Finalizar_Venda(db(), venda, cfg, clock);
 }
 
-QString GravacaoTest::fmt(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("NULL");
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? data::isoDate(t.date()) : data::isoDateTime(t);
-    }
-    case QMetaType::QDate:
-        return data::isoDate(v.toDate());
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(v.toDouble(), 'g', 12);
-    default:
-        break;
-    }
-    QString s = v.toString();
-    // SQLite keeps dates as text; a midnight time is a plain date.
-    if (s.size() == 19 && s.endsWith(QLatin1String(" 00:00:00")))
-        s.chop(9);
-    bool numero = false;
-    const double d = s.toDouble(&numero);
-    if (numero && !s.isEmpty())
-        return QString::number(d, 'g', 12);
-    return s;
-}
-
-QStringList GravacaoTest::linhas(const QString &sql, const QVariantList &valores)
-{
-    auto r = db().select(sql, valores);
-    EXPECT_TRUE(r.ok()) << r.message().toStdString();
-    QStringList out;
-    while (r && r->next()) {
-        QStringList cols;
-        for (int i = 0; i < r->columnCount(); ++i)
-            cols << fmt(r->value(i));
-        out << cols.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 qint64 GravacaoTest::contar(const QString &tabela)
 {
     auto r = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

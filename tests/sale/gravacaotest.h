@@ -31,13 +31,8 @@ protected:
 
     Result<sale::VendaGravada> gravar(sale::VendaParaGravar &venda);
 
-    // The rows of a query, one text per row, columns joined by "|": numbers
-    // without trailing zeros, dates "yyyy-MM-dd[ HH:mm:ss]", Null as "NULL".
-    QStringList linhas(const QString &sql, const QVariantList &valores = {});
     qint64 contar(const QString &tabela);
     double numero(const QString &sql, const QVariantList &valores = {});
-
-    static QString fmt(const QVariant &v);
 
     shell::TabelasTrabalho tabelas;
     std::unique_ptr<sale::TabelaVenda> trabalho;

@@ -36,12 +36,20 @@ protected:
 
     // Runs statements, failing the test on the first error.
     void run(const QString &sql, const QVariantList &values = {});
+    // The rows of a query, one text per row, columns joined by "|"
+    // (textoDoValor), the same on both engines.
+    QStringList linhas(const QString &sql, const QVariantList &valores = {});
 
 private:
     QTemporaryDir m_dir;
     data::DbConfig m_config;
     std::unique_ptr<data::Database> m_db;
 };
+
+// A value read back as the tests compare it: numbers without trailing
+// zeros, dates "yyyy-MM-dd[ HH:mm:ss]" (a midnight time as the plain date),
+// Null as "NULL".
+QString textoDoValor(const QVariant &v);
 
 // A config for a brand-new database of the engine (nothing created yet).
 // Fails the current test when PostgreSQL is asked for and missing.

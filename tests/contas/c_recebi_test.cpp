@@ -1,0 +1,317 @@
+#include "contastest.h"
+
+#include "contas/baixa.h"
+#include "contas/c_recebi.h"
+#include "contas/pagamentorecebimento.h"
+#include "documents/cupomarquivos.h"
+#include "modal.h"
+#include "payment/carne.h"
+#include "ui/textodata.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace pdv;
+using namespace pdv::contas;
+
+namespace {
+
+class C_RecebiTest : public test::ContasTest {
+protected:
+    void SetUp() override
+    {
+        ContasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        tresParcelas(QStringLiteral("MARIA D'ÁVILA"));
+        abrirCaixa();
+        configurar({{QStringLiteral("Recibo_Recebimento"), QStringLiteral("S")},
+                    {QStringLiteral("Vias_Recebimento_Cliente"), QStringLiteral("2")},
+                    {QStringLiteral("Rec_Cli_Impr_Forma_Pgto"), QStringLiteral("S")},
+                    {QStringLiteral("Rec_Cli_Impr_Contas_Pagas"), QStringLiteral("S")},
+                    {QStringLiteral("Imprimir_Debitos_Restantes"), QStringLiteral("S")},
+                    {QStringLiteral("Dias_Residuo"), QStringLiteral("30")},
+                    {QStringLiteral("Controlar_Cheque"), QStringLiteral("N")}});
+        QDir().mkpath(settings->pathBanco());
+        for (const auto &[arquivo, texto] : {std::pair{documents::kArquivoCabecalho, QStringLiteral("LOJA DA ESQUINA")},
+                                             std::pair{documents::kArquivoRodape, QStringLiteral("VOLTE SEMPRE")}}) {
+            QFile f(settings->pathBanco() + arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(texto.toUtf8() + "\r\n");
+        }
+    }
+
+    void abrirTela(bool esperarAtiva = true)
+    {
+        tela = new C_Recebi(ctx);
+        tela->Preparar_Tela();
+        tela->resize(1000, 700);
+        tela->show();
+        QApplication::setActiveWindow(tela);
+        if (esperarAtiva) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+        }
+    }
+    template <typename T> T *child(const QString &nome)
+    {
+        T *w = tela ? tela->findChild<T *>(nome) : nullptr;
+        EXPECT_NE(w, nullptr) << nome.toStdString();
+        return w;
+    }
+    QLineEdit *campo(const char *nome) { return child<QLineEdit>(QString::fromLatin1(nome)); }
+    void focar(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void digitar(QWidget *w, const QString &texto)
+    {
+        focar(w);
+        QTest::keyClicks(w, texto);
+    }
+    // A key where the focus is, as the operator presses it.
+    void tecla(Qt::Key k)
+    {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k);
+        QCoreApplication::processEvents();
+    }
+    void enter(QWidget *w)
+    {
+        QTest::keyClick(w, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QStringList grade()
+    {
+        auto *sp = child<QTableWidget>(QStringLiteral("Sp"));
+        QStringList linhas;
+        for (int r = 0; r < sp->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < sp->columnCount(); ++c)
+                celulas << (sp->item(r, c) ? sp->item(r, c)->text() : QString());
+            linhas << celulas.join(QLatin1Char('|'));
+        }
+        return linhas;
+    }
+    QStringList campos()
+    {
+        QStringList l;
+        for (const char *nome :
+             {"txtTotal_Debito", "txtDebito", "txtJuros", "txtAcrescimo", "txtTotal", "txtPago", "txtResiduo"})
+            l << campo(nome)->text();
+        return l;
+    }
+    QString impresso() const
+    {
+        QFile f(tempPath(QStringLiteral("base/Impressoras/LPT1.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    // The customer typed and left; the two late receivables marked.
+    void carregarEMarcar()
+    {
+        digitar(campo("txtCliente"), QStringLiteral("55"));
+        enter(campo("txtCliente"));
+        auto *sp = child<QTableWidget>(QStringLiteral("Sp"));
+        focar(sp);
+        sp->setCurrentCell(0, 0);
+        QTest::keyClick(sp, Qt::Key_Space);
+        QTest::keyClick(sp, Qt::Key_Down);
+        QTest::keyClick(sp, Qt::Key_Space);
+    }
+    // The payment window: `dinheiro` in cash, the rest as a cheque.
+    void pagar(const QString &dinheiro, const QString &cheque)
+    {
+        test::quandoModal(QStringLiteral("Recebimento"), [=](QWidget *w) {
+            auto *txtDinheiro = w->findChild<QLineEdit *>(QStringLiteral("txtDinheiro"));
+            auto *txtCheque = w->findChild<QLineEdit *>(QStringLiteral("txtCheque"));
+            QTest::keyClicks(txtDinheiro, dinheiro);
+            QTest::keyClick(txtDinheiro, Qt::Key_Return);
+            QTest::keyClicks(txtCheque, cheque);
+            QTest::keyClick(txtCheque, Qt::Key_F5);
+        });
+    }
+    void vencimentoDoResiduo(QStringList *visto)
+    {
+        test::quandoModal(QStringLiteral("Vencimento_Residuo"), [=](QWidget *w) {
+            *visto << w->findChild<ui::TextoData *>(QStringLiteral("txtVencimento"))->text()
+                   << w->findChild<QLabel *>(QStringLiteral("lblDias"))->text();
+            auto *jurosR = w->findChild<QLineEdit *>(QStringLiteral("txtJurosR"));
+            jurosR->setFocus();
+            jurosR->selectAll();
+            QTest::keyClicks(jurosR, QStringLiteral("2,5"));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+    }
+
+    QPointer<C_Recebi> tela;
+};
+
+TEST_P(C_RecebiTest, ContasComJurosMarcadasEPagasEmDinheiroECheque)
+{
+    abrirTela();
+    carregarEMarcar();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblNome"))->text(), QStringLiteral("MARIA D'ÁVILA"));
+    EXPECT_EQ(campo("txtDia")->text(), QStringLiteral("10"));
+    EXPECT_EQ(grade(),
+              (QStringList{QStringLiteral("12|1202|28/01/2026|100,00|1,00|101,00|10 dias|28/02/2026|X|+"),
+                           QStringLiteral("11|1201|07/01/2026|100,00|0,00|100,00|3 dias (Carência)|07/03/2026|X|+"),
+                           QStringLiteral("13|1203|01/03/2026|50,00||50,00|NÃO|10/04/2026||+")}));
+    EXPECT_EQ(
+        campos(),
+        (QStringList{QStringLiteral("251,00"), QStringLiteral("200,00"), QStringLiteral("1,00"), QStringLiteral("0,00"),
+                     QStringLiteral("201,00"), QStringLiteral("201,00"), QStringLiteral("0,00")}));
+
+    // 150,00 of the 201,00: 50,00 in cash and a cheque of 100,00.
+    auto *pago = campo("txtPago");
+    focar(pago);
+    pago->selectAll();
+    QTest::keyClicks(pago, QStringLiteral("150"));
+    enter(pago);
+    EXPECT_EQ(campo("txtResiduo")->text(), QStringLiteral("51,00"));
+    pagar(QStringLiteral("50"), QStringLiteral("100"));
+    QStringList residuo;
+    vencimentoDoResiduo(&residuo);
+    prompter.answers = {Answer::Yes, Answer::Ok, Answer::No}; // receipt yes, success, residue note no
+    tecla(Qt::Key_F5);
+
+    EXPECT_EQ(residuo, (QStringList{QStringLiteral("09/04/2026"), QStringLiteral("30 dias")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{C_Recebi::kImprimirComprovante, C_Recebi::kSucesso, C_Recebi::kImprimirResiduo}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, Baixa, Valor_Recebido, Valor_Juros, PDV, Caixa, Operador"
+                                    " FROM Contas_Receber ORDER BY Codigo")),
+              (QStringList{QStringLiteral("11|S|74.25|1|1|7|3"), QStringLiteral("12|S|75.75|1|1|7|3"),
+                           QStringLiteral("13|N|NULL|NULL|NULL|NULL|NULL"),
+                           QStringLiteral("14|N|NULL|NULL|NULL|NULL|NULL")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Valor, Data_Vencimento, Observacao FROM Contas_Receber WHERE Codigo = 14")),
+              QStringList{QStringLiteral("53.5|2026-04-09|RESÍDUO DO RECEBIMENTO DO DIA 10/03/2026")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV ORDER BY Forma")),
+              (QStringList{QStringLiteral("R|50|1"), QStringLiteral("R|100|2")}));
+
+    // Two copies of the receipt, each with the shop's heading and footer.
+    const QString papel = impresso();
+    EXPECT_EQ(papel.count(QStringLiteral("COMPROVANTE  DE  RECEBIMENTO")), 2);
+    EXPECT_EQ(papel.count(QStringLiteral("LOJA DA ESQUINA")), 2);
+    EXPECT_EQ(papel.count(QStringLiteral("VOLTE SEMPRE")), 2);
+    EXPECT_TRUE(papel.contains(QStringLiteral("A quantia de: R$150,00"))) << papel.toStdString();
+    EXPECT_TRUE(papel.contains(QStringLiteral("Dinheiro: 50,00")));
+    EXPECT_TRUE(papel.contains(QStringLiteral("Cheque: 100,00")));
+    EXPECT_TRUE(papel.contains(QStringLiteral("28/01/2026 28/02/2026     101,00        12")));
+    EXPECT_TRUE(papel.contains(QStringLiteral("      1 09/04/2026        53,50")));
+
+    // The grid again: what is still owed.
+    EXPECT_EQ(grade(),
+              (QStringList{QStringLiteral("14||10/03/2026|53,50||53,50|NÃO|09/04/2026||+"),
+                           QStringLiteral("13|1203|01/03/2026|50,00||50,00|NÃO|10/04/2026||+")}));
+}
+
+TEST_P(C_RecebiTest, FalhaNoMeioDesfazTudoEONovoGravarBaixaUmaVez)
+{
+    abrirTela();
+    carregarEMarcar();
+    const QStringList antes = escrito();
+    db().setFaultInjector([](const QString &sql) -> std::optional<QString> {
+        if (sql.startsWith(QLatin1String("INSERT INTO Caixa_Movimentacao_PDV")))
+            return QStringLiteral("disco cheio");
+        return std::nullopt;
+    });
+    pagar(QStringLiteral("101"), QStringLiteral("100"));
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("O recebimento não foi gravado.")));
+    EXPECT_TRUE(prompter.texts().first().contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(escrito(), antes);
+    // Still on screen, marked as before.
+    EXPECT_EQ(campo("txtPago")->text(), QStringLiteral("201,00"));
+
+    db().setFaultInjector({});
+    prompter.clear();
+    prompter.answers = {Answer::No, Answer::Ok}; // no receipt, success
+    QApplication::setActiveWindow(tela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    focar(child<QTableWidget>(QStringLiteral("Sp")));
+    pagar(QStringLiteral("101"), QStringLiteral("100"));
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(prompter.texts(), (QStringList{C_Recebi::kImprimirComprovante, C_Recebi::kSucesso}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, Valor_Recebido FROM Contas_Receber WHERE Baixa = 'S'"
+                                    " ORDER BY Codigo")),
+              (QStringList{QStringLiteral("11|100"), QStringLiteral("12|101")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Caixa_Movimentacao_PDV")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Contas_Receber")), QStringList{QStringLiteral("3")});
+}
+
+TEST_P(C_RecebiTest, ContaDigitadaSemCaixaEEntradasRecusadas)
+{
+    // The receivable's code brings its customer and marks it.
+    abrirTela();
+    digitar(campo("txtContas_Receber"), QStringLiteral("13"));
+    enter(campo("txtContas_Receber"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblNome"))->text(), QStringLiteral("MARIA D'ÁVILA"));
+    EXPECT_EQ(grade().last(), QStringLiteral("13|1203|01/03/2026|50,00||50,00|NÃO|10/04/2026|X|+"));
+    EXPECT_EQ(campo("txtPago")->text(), QStringLiteral("50,00"));
+
+    // Letters never reach a value field; more than is due is refused.
+    auto *pago = campo("txtPago");
+    focar(pago);
+    pago->selectAll();
+    QTest::keyClicks(pago, QStringLiteral("abc-99999"));
+    EXPECT_EQ(pago->text(), QStringLiteral("99999"));
+    QTest::keyClick(pago, Qt::Key_F5);
+    EXPECT_EQ(prompter.lastText(), kPagoMaiorQueDevido);
+
+    // Unknown codes.
+    prompter.clear();
+    digitar(campo("txtContas_Receber"), QStringLiteral("999"));
+    enter(campo("txtContas_Receber"));
+    EXPECT_EQ(prompter.texts(), QStringList{C_Recebi::kContaNaoEncontrada});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Contas_Receber WHERE Baixa = 'S'")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_P(C_RecebiTest, SemCaixaAbertoATelaFecha)
+{
+    run(QStringLiteral("UPDATE Caixa_PDV SET Data_Fechamento = Data_Abertura"));
+    abrirTela(false);
+    EXPECT_TRUE(test::girarAte([&] { return tela.isNull() || !tela->isVisible(); }, 5000));
+    EXPECT_EQ(prompter.texts(), QStringList{C_Recebi::kAbraCaixa});
+}
+
+TEST_P(C_RecebiTest, CarneDasParcelasMarcadas)
+{
+    configurar({{QStringLiteral("Imprimir_Carne"), QStringLiteral("S")}});
+    abrirTela();
+    carregarEMarcar();
+    prompter.answers = {Answer::Ok};
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdCarne")), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{payment::kConfirmarCarne});
+    const QString papel = impresso();
+    EXPECT_EQ(papel.count(QStringLiteral("MARIA D")), 2) << papel.toStdString();
+    EXPECT_TRUE(papel.contains(QStringLiteral("28/02/2026"))) << papel.toStdString();
+    EXPECT_TRUE(papel.contains(QStringLiteral("07/03/2026")));
+    EXPECT_FALSE(papel.contains(QStringLiteral("10/04/2026"))); // not marked
+}
+
+TEST_P(C_RecebiTest, RoteadorSemServidorAvisaEFecha)
+{
+    configurar({{QStringLiteral("Roteador"), QStringLiteral("S")}});
+    ctx.servidor = data::DbConfig{};
+    ctx.servidor.file = tempPath(QStringLiteral("servidor/nao-existe.mdb"));
+    ctx.servidor.location = ctx.servidor.file;
+    abrirTela(false);
+    EXPECT_TRUE(test::girarAte([&] { return tela.isNull() || !tela->isVisible(); }, 5000));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().text, C_Recebi::kSemServidor);
+    EXPECT_EQ(prompter.shown.first().title, C_Recebi::kAviso);
+    EXPECT_EQ(prompter.shown.first().icon, Icon::Critical);
+}
+
+PDV_DB_TEST_SUITE(C_RecebiTest);
+
+} // namespace
