@@ -1,5 +1,7 @@
 #include "sale/vendatexto.h"
 
+#include "ui/fields.h"
+
 #include <QStringDecoder>
 
 namespace pdv::sale {
@@ -37,11 +39,7 @@ std::optional<qint64> digitos(const QString &texto)
 // Control characters would reach the printer and the coupon: dropped.
 QString texto(const QString &bruto)
 {
-    QString out;
-    for (QChar c : bruto)
-        if (c.unicode() >= 32 && !(c.unicode() >= 127 && c.unicode() <= 0x9F))
-            out += c;
-    return out.trimmed();
+    return ui::semControle(bruto).trimmed();
 }
 
 Error recusa(int registro, const QString &motivo)
