@@ -328,32 +328,39 @@ QString linhaItemCancelado(int item)
     return QStringLiteral("CANCELADO ITEM: ") + QString::number(item);
 }
 
+QStringList linhasClienteCupom(const CupomConfig &cfg, qint64 codigo, const ClienteCupom &c)
+{
+    const int w = cfg.largura;
+    QStringList out;
+    const QString code = QString::number(codigo);
+    if (cfg.imprimirNome)
+        out << Quebrar_Linhas(QStringLiteral("Cliente...: ") + code + QLatin1Char('-') + c.nome, w);
+    if (cfg.imprimirCPF && !c.cpf.trimmed().isEmpty())
+        out << Quebrar_Linhas((c.tipo.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("CNPJ......: ")
+                                                                                : QStringLiteral("CPF.......: "))
+                                  + c.cpf,
+                              w);
+    if (cfg.imprimirEndereco) {
+        out << Quebrar_Linhas(QStringLiteral("Endereço..: ") + c.endereco, w);
+        if (!c.observacaoEndereco.trimmed().isEmpty())
+            out << Quebrar_Linhas(QStringLiteral("Obs: ") + c.observacaoEndereco, w);
+    }
+    if (cfg.imprimirBairro)
+        out << Quebrar_Linhas(QStringLiteral("Bairro....: ") + c.bairro + QStringLiteral("   CEP: ") + c.cep, w);
+    if (cfg.imprimirTelefone)
+        out << Quebrar_Linhas(QStringLiteral("Telefone..: ") + c.fone, w);
+    if (c.diaPgto > 0)
+        out << QStringLiteral("Dia Pgto..: ") + QString::number(c.diaPgto);
+    return out;
+}
+
 namespace {
 
 void customerLines(const CupomConfig &cfg, const FechamentoCupom &f, QStringList &out)
 {
     const int w = cfg.largura;
     if (f.cliente) {
-        const ClienteCupom &c = *f.cliente;
-        const QString code = QString::number(f.clienteCodigo);
-        if (cfg.imprimirNome)
-            out << Quebrar_Linhas(QStringLiteral("Cliente...: ") + code + QLatin1Char('-') + c.nome, w);
-        if (cfg.imprimirCPF && !c.cpf.trimmed().isEmpty())
-            out << Quebrar_Linhas((c.tipo.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("CNPJ......: ")
-                                                                                    : QStringLiteral("CPF.......: "))
-                                      + c.cpf,
-                                  w);
-        if (cfg.imprimirEndereco) {
-            out << Quebrar_Linhas(QStringLiteral("Endereço..: ") + c.endereco, w);
-            if (!c.observacaoEndereco.trimmed().isEmpty())
-                out << Quebrar_Linhas(QStringLiteral("Obs: ") + c.observacaoEndereco, w);
-        }
-        if (cfg.imprimirBairro)
-            out << Quebrar_Linhas(QStringLiteral("Bairro....: ") + c.bairro + QStringLiteral("   CEP: ") + c.cep, w);
-        if (cfg.imprimirTelefone)
-            out << Quebrar_Linhas(QStringLiteral("Telefone..: ") + c.fone, w);
-        if (c.diaPgto > 0)
-            out << QStringLiteral("Dia Pgto..: ") + QString::number(c.diaPgto);
+        out << linhasClienteCupom(cfg, f.clienteCodigo, *f.cliente);
         if (cfg.saldoDevedor && f.debito) {
             double saldo = f.debito->saldo;
             if (f.somarCrediarioAoSaldo && f.crediario > 0)

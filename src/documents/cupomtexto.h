@@ -109,6 +109,10 @@ struct ClienteCupom {
     int diaPgto = 0;
 };
 
+// The customer's lines of the closing block (name, CPF/CNPJ, address,
+// district, phone, payment day) under the coupon's settings.
+QStringList linhasClienteCupom(const CupomConfig &cfg, qint64 codigo, const ClienteCupom &c);
+
 // What the customer owes the shop (back office's receivables).
 struct DebitoCliente {
     double saldo = 0;

@@ -114,6 +114,11 @@ Status TextPrinter::line(const QString &text)
     return write(encode(text) + "\r\n");
 }
 
+Status TextPrinter::text(const QString &text)
+{
+    return write(encode(text));
+}
+
 Status TextPrinter::lines(const QStringList &texts)
 {
     QByteArray all;

@@ -35,6 +35,8 @@ public:
     TextPrinter &operator=(const TextPrinter &) = delete;
 
     Status line(const QString &text);
+    // Text without a line end (the rest of the line follows).
+    Status text(const QString &text);
     Status lines(const QStringList &texts);
     Status blankLines(int count);
     Status writeControl(const QByteArray &bytes);

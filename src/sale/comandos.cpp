@@ -215,6 +215,9 @@ bool ComandosTela::cupomUltimaVenda(Venda &v)
     case CupomUltimaVenda::Estado::JaFiscal:
         m_ctx.prompter->inform(kUltimaJaFiscal);
         break;
+    case CupomUltimaVenda::Estado::Cancelada:
+        m_ctx.prompter->warn(kVendaCancelada);
+        break;
     case CupomUltimaVenda::Estado::Falhou:
         m_ctx.prompter->error(r.erro);
         break;

@@ -17,6 +17,7 @@ using fiscal::ReprintFooter;
 struct UltimaVenda {
     qint64 codigo = 0;
     bool fiscal = false;
+    bool cancelada = false;
     double acrescimo = 0, desconto = 0, valorFinal = 0;
     double dinheiro = 0, cheques = 0, cartao = 0, ticket = 0, cliente = 0;
     qint64 codigoCliente = 0;
@@ -26,18 +27,24 @@ struct UltimaVenda {
     QString nome, tipo, cpf, bairro, endereco, fone, cidade, estado;
 };
 
-Result<std::optional<UltimaVenda>> lerUltimaVenda(const data::Database &db, int terminal)
+// The terminal's last sale, or the sale of a code.
+enum class Qual { UltimaDoTerminal, PorCodigo };
+
+Result<std::optional<UltimaVenda>> lerVenda(const data::Database &db, Qual qual, qint64 chave)
 {
+    const QString onde = qual == Qual::UltimaDoTerminal
+        ? QStringLiteral(" WHERE V.PDV = ? ORDER BY V.Codigo DESC LIMIT 1")
+        : QStringLiteral(" WHERE V.Codigo = ?");
     Result<data::Rows> r = db.select(
         QStringLiteral("SELECT V.Codigo, V.Cupom_Fiscal, V.Acrescimo, V.Desconto, V.Valor_Final, V.Valor_Dinheiro,"
                        " V.Valor_Cheque_Vista, V.Valor_Cheque_Prazo, V.Valor_Cartao, V.Valor_Ticket, V.Valor_Cliente,"
                        " V.Cliente, V.Nome_Cliente, V.CPF_Cliente, V.Vendedor, U.Abreviacao,"
-                       " C.Nome, C.Tipo, C.CPF, C.Bairro, C.Endereco, C.Fone, CI.Cidade, CI.Estado"
+                       " C.Nome, C.Tipo, C.CPF, C.Bairro, C.Endereco, C.Fone, CI.Cidade, CI.Estado, V.Cancelada"
                        " FROM ((Venda V LEFT JOIN Cliente C ON C.Codigo = V.Cliente)"
                        " LEFT JOIN Cidade CI ON CI.Codigo = C.Cidade)"
-                       " LEFT JOIN Usuario U ON U.Codigo = V.Vendedor"
-                       " WHERE V.PDV = ? ORDER BY V.Codigo DESC LIMIT 1"),
-        {terminal});
+                       " LEFT JOIN Usuario U ON U.Codigo = V.Vendedor")
+            + onde,
+        {chave});
     if (!r)
         return r.error();
     if (!r->next())
@@ -66,6 +73,7 @@ Result<std::optional<UltimaVenda>> lerUltimaVenda(const data::Database &db, int 
     v.fone = r->text(21);
     v.cidade = r->text(22);
     v.estado = r->text(23);
+    v.cancelada = r->text(24).trimmed().toUpper() == QLatin1String("S");
     return std::optional<UltimaVenda>(v);
 }
 
@@ -174,14 +182,15 @@ QString taxaUltimaVenda(const QString &modelo, const QString &taxa)
     return fiscal::reprintTaxCodeFor(fiscal::fiscalModelOf(modelo).model, taxa);
 }
 
-CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
+namespace {
+
+CupomUltimaVenda imprimirLida(const ServicosUltimaVenda &s, const Result<std::optional<UltimaVenda>> &lida)
 {
     CupomUltimaVenda out;
     const data::Configuracao &c = *s.config;
     const fiscal::FiscalModel modelo = fiscal::fiscalModelOf(c.Impressora_Fiscal()).model;
     const ReprintCapabilities &pode = fiscal::capabilitiesOf(modelo).reprint;
 
-    Result<std::optional<UltimaVenda>> lida = lerUltimaVenda(*s.db, s.terminal);
     if (!lida) {
         out.estado = CupomUltimaVenda::Estado::Falhou;
         out.erro = lida.message();
@@ -193,6 +202,10 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
     out.venda = v.codigo;
     if (v.fiscal) {
         out.estado = CupomUltimaVenda::Estado::JaFiscal;
+        return out;
+    }
+    if (v.cancelada) {
+        out.estado = CupomUltimaVenda::Estado::Cancelada;
         return out;
     }
     if (!pode.supported || !s.impressora) {
@@ -326,6 +339,18 @@ CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
     }
     out.estado = CupomUltimaVenda::Estado::Impresso;
     return out;
+}
+
+} // namespace
+
+CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
+{
+    return imprimirLida(s, lerVenda(*s.db, Qual::UltimaDoTerminal, s.terminal));
+}
+
+CupomUltimaVenda imprimirVendaFiscal(const ServicosUltimaVenda &s, qint64 venda)
+{
+    return imprimirLida(s, lerVenda(*s.db, Qual::PorCodigo, venda));
 }
 
 } // namespace pdv::sale

@@ -2,11 +2,13 @@
 
 // F12: the terminal's last recorded sale printed as a fiscal coupon (a sale
 // made on the text printer or without a document that the customer now
-// wants on the fiscal printer). No widgets: the command shows the outcome.
+// wants on the fiscal printer); the receipt reprint does the same for any
+// recorded sale. No widgets: the command shows the outcome.
 //
 // The sale is marked fiscal (Cupom_Fiscal 'S') only once the printer closed
 // the coupon; a sale already marked is not printed again (it would enter the
-// fiscal memory twice); a model that cannot print it is left alone.
+// fiscal memory twice); a model that cannot print it is left alone, and so
+// is a cancelled sale.
 
 #include "data/configuracao.h"
 #include "data/database.h"
@@ -25,6 +27,7 @@ struct CupomUltimaVenda {
     enum class Estado {
         SemVenda, // the terminal has no sale
         JaFiscal, // the last sale is already on a fiscal coupon
+        Cancelada, // the sale was cancelled: no coupon for it
         SemSuporte, // the printer model does not print it
         Impresso, // printed and marked fiscal
         Falhou // the printer refused (nothing marked); `erro` says why
@@ -54,5 +57,9 @@ struct ServicosUltimaVenda {
 };
 
 CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s);
+
+// The same for the sale of a code (the receipt reprint's fiscal coupon):
+// SemVenda when there is no such sale.
+CupomUltimaVenda imprimirVendaFiscal(const ServicosUltimaVenda &s, qint64 venda);
 
 } // namespace pdv::sale

@@ -529,6 +529,19 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     s.config = &sessao.config;
     EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::SemSuporte);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 0);
+
+    // Any sale by its code (the reprint's fiscal coupon), never a cancelled
+    // one nor one that is not there.
+    definir("Impressora_Fiscal", "Bematech");
+    s.config = &sessao.config;
+    run(QStringLiteral("UPDATE Venda SET Cancelada = 'S' WHERE Codigo = 141"));
+    EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::Cancelada);
+    EXPECT_EQ(imprimirVendaFiscal(s, 999).estado, CupomUltimaVenda::Estado::SemVenda);
+    const CupomUltimaVenda primeira = imprimirVendaFiscal(s, 140);
+    ASSERT_EQ(primeira.estado, CupomUltimaVenda::Estado::Impresso) << primeira.erro.toStdString();
+    EXPECT_EQ(ecf->lastCoupon().total, 5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 1);
+    EXPECT_EQ(imprimirVendaFiscal(s, 140).estado, CupomUltimaVenda::Estado::JaFiscal);
 }
 
 TEST_P(ComandosTest, ShiftF5SellsToTheChosenCustomerAtCostWithTypedPrices)
