@@ -10,6 +10,7 @@
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
 #include "posto/montagem.h"
+#include "reimpressao/r_cupom.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
 #include "sale/m_mesa.h"
@@ -71,6 +72,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     delivery::registrar(ctx, telas, hooks);
     posto::registrar(ctx, telas, hooks);
     contas::registrar(telas);
+    reimpressao::registrar(telas, {});
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

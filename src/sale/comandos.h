@@ -75,6 +75,5 @@ inline const QString kVendaPaga =
     QStringLiteral("Esta venda já foi paga e ainda não foi gravada. Pressione F5 para gravá-la.");
 inline const QString kTentarGravar = QStringLiteral("Tentar gravar a venda novamente?");
 inline const QString kUltimaJaFiscal = QStringLiteral("A última venda já foi impressa no ECF !!!");
-inline const QString kVendaCancelada = QStringLiteral("Esta venda foi cancelada: não pode ir para o ECF.");
 
 } // namespace pdv::sale

@@ -184,6 +184,11 @@ QString taxaUltimaVenda(const QString &modelo, const QString &taxa)
 
 namespace {
 
+const data::Database &origem(const ServicosUltimaVenda &s)
+{
+    return s.origem ? *s.origem : *s.db;
+}
+
 CupomUltimaVenda imprimirLida(const ServicosUltimaVenda &s, const Result<std::optional<UltimaVenda>> &lida)
 {
     CupomUltimaVenda out;
@@ -212,7 +217,7 @@ CupomUltimaVenda imprimirLida(const ServicosUltimaVenda &s, const Result<std::op
         out.estado = CupomUltimaVenda::Estado::SemSuporte;
         return out;
     }
-    Result<QList<fiscal::FiscalItem>> itens = lerItens(*s.db, v.codigo, modelo);
+    Result<QList<fiscal::FiscalItem>> itens = lerItens(origem(s), v.codigo, modelo);
     if (!itens) {
         out.estado = CupomUltimaVenda::Estado::Falhou;
         out.erro = itens.message();
@@ -267,7 +272,7 @@ CupomUltimaVenda imprimirLida(const ServicosUltimaVenda &s, const Result<std::op
                     pagamentos << std::pair{kind, total};
                     return true;
                 }
-                Result<QList<double>> linhas = valores(*s.db, sql, v.codigo);
+                Result<QList<double>> linhas = valores(origem(s), sql, v.codigo);
                 if (!linhas) {
                     out.erro = linhas.message();
                     return false;
@@ -345,12 +350,12 @@ CupomUltimaVenda imprimirLida(const ServicosUltimaVenda &s, const Result<std::op
 
 CupomUltimaVenda imprimirUltimaVenda(const ServicosUltimaVenda &s)
 {
-    return imprimirLida(s, lerVenda(*s.db, Qual::UltimaDoTerminal, s.terminal));
+    return imprimirLida(s, lerVenda(origem(s), Qual::UltimaDoTerminal, s.terminal));
 }
 
 CupomUltimaVenda imprimirVendaFiscal(const ServicosUltimaVenda &s, qint64 venda)
 {
-    return imprimirLida(s, lerVenda(*s.db, Qual::PorCodigo, venda));
+    return imprimirLida(s, lerVenda(origem(s), Qual::PorCodigo, venda));
 }
 
 } // namespace pdv::sale

@@ -44,11 +44,16 @@ struct CupomUltimaVenda {
     QString arquivoJournal;
 };
 
+inline const QString kVendaCancelada = QStringLiteral("Esta venda foi cancelada: não pode ir para o ECF.");
+
 // The tax code F12 sends for the model (the setting, in any case).
 QString taxaUltimaVenda(const QString &modelo, const QString &taxa);
 
 struct ServicosUltimaVenda {
-    data::Database *db = nullptr;
+    data::Database *db = nullptr; // the terminal's: the fiscal mark is written here
+    // Where the sale is read (a router terminal's reprint reads the back
+    // office); null: `db`.
+    const data::Database *origem = nullptr;
     fiscal::FiscalPrinter *impressora = nullptr;
     const data::Configuracao *config = nullptr;
     Waiter *waiter = nullptr;

@@ -485,7 +485,7 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     const QString antes = ecf->tape();
     ecf->failNext(fiscal::EcfError::PaperOut);
     prompter.clear();
-    ServicosUltimaVenda s{&db(), impressora.get(), &sessao.config, &waiter, 1, QString()};
+    ServicosUltimaVenda s{&db(), nullptr, impressora.get(), &sessao.config, &waiter, 1, QString()};
     // The open step fails: nothing printed, nothing marked.
     EXPECT_EQ(imprimirUltimaVenda(s).estado, CupomUltimaVenda::Estado::Falhou);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Cupom_Fiscal = 'S'")), 0);
@@ -513,7 +513,7 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     run(QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'N'"));
     definir("Roteador", "S");
     QTemporaryDir vendas;
-    ServicosUltimaVenda r{&db(), impressora.get(), &sessao.config, &waiter, 1, vendas.path() + QLatin1Char('/')};
+    ServicosUltimaVenda r{&db(), nullptr, impressora.get(), &sessao.config, &waiter, 1, vendas.path() + QLatin1Char('/')};
     const CupomUltimaVenda roteado = imprimirUltimaVenda(r);
     ASSERT_EQ(roteado.estado, CupomUltimaVenda::Estado::Impresso) << roteado.erro.toStdString();
     QFile journal(roteado.arquivoJournal);
