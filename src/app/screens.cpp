@@ -11,6 +11,7 @@
 #include "fiscalui/montagem.h"
 #include "posto/montagem.h"
 #include "reimpressao/r_cupom.h"
+#include "reports/pedidografico.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
 #include "sale/m_mesa.h"
@@ -26,6 +27,17 @@ namespace pdv::app {
 
 namespace {
 
+// The order form's page report, in a print preview over the main window.
+std::function<Status(const documents::PedidoVenda &)> pedidoGrafico(shell::AppContext &ctx)
+{
+    return [&ctx](const documents::PedidoVenda &venda) -> Status {
+        Result<reports::PedidoGrafico> p = reports::lerPedidoGrafico(*ctx.db, ctx.sessao->config, *ctx.settings, venda);
+        if (!p)
+            return p.error();
+        return reports::mostrarPedidoGrafico(*p, ctx.janela);
+    };
+}
+
 // The sale screen (F3) with its command keys, and the price check
 // (Ctrl+F7), whose F5 opens the sale with the product shown.
 void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::ShellHooks &hooks,
@@ -38,6 +50,7 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
             return fiscal::FiscalResult::unavailable();
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
+    comandos.pedidoGrafico = pedidoGrafico(ctx);
     auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
     sale::registrarRecuperacaoVendaPaga(hooks);
     sale::registrarMesas(telas);
@@ -72,7 +85,7 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     delivery::registrar(ctx, telas, hooks);
     posto::registrar(ctx, telas, hooks);
     contas::registrar(telas);
-    reimpressao::registrar(telas, {});
+    reimpressao::registrar(telas, {{}, pedidoGrafico(ctx)});
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

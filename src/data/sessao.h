@@ -36,6 +36,10 @@ struct Sessao {
     QString mesaOuPedido; // held table or order to recall
     QString orcamento, ordemServico, atendimento;
     qint64 clientePredefinido = 0;
+    // While a table is being closed: its people and the value per person
+    // (the quote prints them); 0 people otherwise.
+    int mesaPessoas = 0;
+    double mesaPorPessoa = 0;
 
     Configuracao config;
 };

@@ -281,6 +281,21 @@ void C_Delive::procurarCodigo()
     cmdVender->setFocus();
 }
 
+// The debt is the back office's: a router terminal asks it through a
+// connection for this one read; out of reach, the debt shows 0 and says so.
+double C_Delive::saldoDevedor(qint64 codigo)
+{
+    shell::AppContext &ctx = contexto();
+    if (!ctx.sessao->config.Roteador())
+        return Saldo_Devedor_Cliente(*ctx.db, codigo).valueOr(0);
+    Result<std::unique_ptr<data::Database>> servidor = data::Database::open(ctx.servidor);
+    if (!servidor) {
+        ctx.prompter->error(kServidorSemSaldo);
+        return 0;
+    }
+    return Saldo_Devedor_Cliente(**servidor, codigo).valueOr(0);
+}
+
 void C_Delive::mostrar(const FichaCliente &f)
 {
     txtCodigo->setText(QString::number(f.codigo));
@@ -290,8 +305,7 @@ void C_Delive::mostrar(const FichaCliente &f)
     lblCredito->setText(ui::Formatar_Numero(f.credito, 2));
     lblClasse->setText(f.classe);
     lblPontos->setText(QString::number(f.pontos, 'g', 12));
-    Result<double> saldo = Saldo_Devedor_Cliente(*contexto().db, f.codigo);
-    lblSaldo->setText(ui::Formatar_Numero(saldo.valueOr(0), 2));
+    lblSaldo->setText(ui::Formatar_Numero(saldoDevedor(f.codigo), 2));
     txtCPF->setText(f.cpf);
     txtRG->setText(f.rg);
     txtEndereco->setText(f.endereco);

@@ -25,6 +25,9 @@ class QTableWidget;
 
 namespace pdv::delivery {
 
+inline const QString kServidorSemSaldo =
+    QStringLiteral("Banco de dados do servidor OFF-Line! Não será possível ver o Saldo Devedor !");
+
 struct ServicosDelivery {
     // The Bina's port (TerminalSettings::serialDevice(Porta_Bina)); empty:
     // no caller id.
@@ -62,6 +65,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    double saldoDevedor(qint64 codigo);
     void mostrar(const FichaCliente &f);
     void mostrarCidade();
     void Fisico();

@@ -19,9 +19,9 @@
 
 namespace pdv::reimpressao {
 
-R_Cupom::R_Cupom(shell::AppContext &ctx, PesquisarVenda pesquisar, QWidget *parent)
+R_Cupom::R_Cupom(shell::AppContext &ctx, ServicosTelaReimpressao servicos, QWidget *parent)
     : Tela(ctx, QStringLiteral("R_Cupom"), QStringLiteral("Reimprimir Cupom"), parent),
-      m_pesquisar(std::move(pesquisar))
+      m_servicos(std::move(servicos))
 {
     Sp = new QTableWidget(0, 3, this);
     Sp->setObjectName(QStringLiteral("Sp"));
@@ -35,7 +35,7 @@ R_Cupom::R_Cupom(shell::AppContext &ctx, PesquisarVenda pesquisar, QWidget *pare
 
     m_dicaF4 = new QLabel(QStringLiteral("Pressione F4 para digitar o código de uma venda"), this);
     m_dicaF4->setObjectName(QStringLiteral("lblF4"));
-    m_dicaF4->setVisible(bool(m_pesquisar));
+    m_dicaF4->setVisible(bool(m_servicos.pesquisar));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_dicaF4);
     layout->addWidget(Sp);
@@ -103,6 +103,7 @@ ServicosReimpressao R_Cupom::servicos() const
     s.terminal = ctx.sessao->terminal;
     s.agora = ctx.clock->now();
     s.operador = ctx.sessao->abreviacao;
+    s.grafico = m_servicos.pedidoGrafico;
     return s;
 }
 
@@ -131,7 +132,7 @@ void R_Cupom::pesquisar()
         ctx.prompter->error(kServidorOffline);
         return;
     }
-    const std::optional<VendaEscolhida> escolha = m_pesquisar(ctx, m_servidor ? *m_servidor : *ctx.db, this);
+    const std::optional<VendaEscolhida> escolha = m_servicos.pesquisar(ctx, m_servidor ? *m_servidor : *ctx.db, this);
     if (!escolha || escolha->venda <= 0)
         return;
     if (escolha->fiscal)
@@ -147,7 +148,7 @@ bool R_Cupom::teclaPressionada(QKeyEvent *event)
     const data::Configuracao &config = contexto().sessao->config;
     switch (event->key()) {
     case Qt::Key_F4:
-        if (m_pesquisar && m_dicaF4->isVisible())
+        if (m_servicos.pesquisar && m_dicaF4->isVisible())
             pesquisar();
         return true;
     case Qt::Key_F9:
@@ -170,9 +171,9 @@ bool R_Cupom::teclaPressionada(QKeyEvent *event)
     }
 }
 
-void registrar(shell::ScreenRegistry &telas, PesquisarVenda pesquisar)
+void registrar(shell::ScreenRegistry &telas, ServicosTelaReimpressao servicos)
 {
-    telas.registrarAcao(QStringLiteral("mnuR_Cupom"), [pesquisar](shell::AppContext &ctx) {
+    telas.registrarAcao(QStringLiteral("mnuR_Cupom"), [servicos](shell::AppContext &ctx) {
         if (!ctx.janela)
             return;
         if (auto *venda = qobject_cast<sale::Venda *>(ctx.janela->telaAberta(QStringLiteral("Venda"))))
@@ -180,7 +181,7 @@ void registrar(shell::ScreenRegistry &telas, PesquisarVenda pesquisar)
                 ctx.prompter->warn(kTermineAntesDeReimprimir);
                 return;
             }
-        ctx.janela->abrirTela(new R_Cupom(ctx, pesquisar));
+        ctx.janela->abrirTela(new R_Cupom(ctx, servicos));
     });
 }
 

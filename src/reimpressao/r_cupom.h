@@ -33,10 +33,16 @@ struct VendaEscolhida {
 using PesquisarVenda =
     std::function<std::optional<VendaEscolhida>(shell::AppContext &, const data::Database &origem, QWidget *parent)>;
 
+// What the screen gets from the rest of the program.
+struct ServicosTelaReimpressao {
+    PesquisarVenda pesquisar; // F4; empty: F4 and its hint are off
+    std::function<Status(const documents::PedidoVenda &)> pedidoGrafico; // the order form's page report
+};
+
 class R_Cupom : public shell::Tela {
     Q_OBJECT
 public:
-    R_Cupom(shell::AppContext &ctx, PesquisarVenda pesquisar, QWidget *parent = nullptr);
+    R_Cupom(shell::AppContext &ctx, ServicosTelaReimpressao servicos, QWidget *parent = nullptr);
     ~R_Cupom() override;
 
     // The sale of the selected row; 0 when none.
@@ -52,7 +58,7 @@ private:
     void fiscal(qint64 venda);
     void pesquisar();
 
-    PesquisarVenda m_pesquisar;
+    ServicosTelaReimpressao m_servicos;
     std::unique_ptr<data::Database> m_servidor;
     QTableWidget *Sp = nullptr;
     QLabel *m_dicaF4 = nullptr;
@@ -65,6 +71,6 @@ inline const QString kServidorOffline =
 
 // The "Reimprimir Cupom" entry: refused while the sale screen has a sale
 // with a total.
-void registrar(shell::ScreenRegistry &telas, PesquisarVenda pesquisar);
+void registrar(shell::ScreenRegistry &telas, ServicosTelaReimpressao servicos);
 
 } // namespace pdv::reimpressao

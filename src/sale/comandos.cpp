@@ -68,6 +68,7 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
     por(Qt::Key_F11, Qt::NoModifier, &ComandosTela::cancelarVenda);
     por(Qt::Key_F3, Qt::NoModifier, &ComandosTela::guardarComanda);
     por(Qt::Key_F9, Qt::NoModifier, &ComandosTela::recuperarComanda);
+    por(Qt::Key_F4, Qt::NoModifier, &ComandosTela::orcamento);
     por(Qt::Key_F5, Qt::ShiftModifier, &ComandosTela::vendaDiferenciada);
     por(Qt::Key_F12, Qt::NoModifier, &ComandosTela::cupomUltimaVenda);
     por(Qt::Key_F10, Qt::NoModifier, &ComandosTela::importarVendaTexto);
@@ -171,6 +172,8 @@ bool ComandosTela::vendaDiferenciada(Venda &v)
     // cancelled (until the next new sale).
     QObject::connect(&janela, &V_Difere::precoCustoAlterado, &v,
                      [&v](bool precoCusto) { v.entrada().precoCusto = precoCusto; });
+    // A delivery's customer comes in the field.
+    janela.sugerirCliente(sessao.clientePredefinido);
     janela.exec();
     if (janela.cancelou() || janela.codigoCliente() <= 0) {
         v.focarProduto();

@@ -19,6 +19,7 @@
 // the empty product field) records it again without charging or printing
 // anything a second time; meanwhile nothing else changes the sale.
 
+#include "documents/pedidodados.h"
 #include "fiscal/fiscalresult.h"
 #include "payment/paymentscreen.h"
 #include "sale/comandosvenda.h"
@@ -51,10 +52,13 @@ struct ServicosComandos {
     // The credit sale window. Empty: payment::fabricaCrediario(ctx).
     payment::FabricaCrediario crediario;
 
-    // The order printout of a sale held under a number (F3 with
-    // Imprimir_Orcamento_Comanda "S"), before the sale is emptied. Empty:
-    // nothing is printed.
-    std::function<Status(Venda &venda, const QString &numero)> imprimirOrcamento;
+    // F4 on a shop that sells on order forms: the quote dialog and the
+    // wide quote. Empty: F4 does nothing there.
+    std::function<void(Venda &venda)> orcamentoLargo;
+
+    // The order form's page report on the system printer (Impressora_Pedido
+    // 1). Empty: such a form cannot be printed and the operator is told.
+    std::function<Status(const documents::PedidoVenda &)> pedidoGrafico;
 };
 
 // What the program hands each new sale screen: the command keys above,
@@ -74,6 +78,7 @@ inline const QString kDesejaCancelar = QStringLiteral("Deseja mesmo cancelar est
 inline const QString kVendaPaga =
     QStringLiteral("Esta venda já foi paga e ainda não foi gravada. Pressione F5 para gravá-la.");
 inline const QString kTentarGravar = QStringLiteral("Tentar gravar a venda novamente?");
+inline const QString kErroOrcamento = QStringLiteral("Erro ao imprimir orçamento: ");
 inline const QString kUltimaJaFiscal = QStringLiteral("A última venda já foi impressa no ECF !!!");
 
 } // namespace pdv::sale

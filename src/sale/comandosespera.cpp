@@ -2,6 +2,7 @@
 // a held one (Venda_Espera), here or in the back office's database.
 
 #include "data/sessao.h"
+#include "documents/cupomdados.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "sale/bancoespera.h"
@@ -105,6 +106,12 @@ bool ComandosTela::guardarComanda(Venda &v)
         }
     }
 
+    // The quote printed below names the delivery's number: the held rows
+    // carry it.
+    if (config.sim(QStringLiteral("Imprimir_Orcamento_Comanda")))
+        if (Result<qint64> entrega = numeroEntrega(v); !entrega)
+            p.error(kErroOrcamento + entrega.message());
+
     Guarda g;
     g.codigo = numero;
     if (config.sim(QStringLiteral("Usar_Mesa")))
@@ -120,9 +127,9 @@ bool ComandosTela::guardarComanda(Venda &v)
         return true;
     }
 
-    if (config.sim(QStringLiteral("Imprimir_Orcamento_Comanda")) && m_servicos.imprimirOrcamento)
-        if (Status s = m_servicos.imprimirOrcamento(v, numero); !s)
-            p.error(s.message());
+    if (config.sim(QStringLiteral("Imprimir_Orcamento_Comanda")))
+        if (Status s = imprimirOrcamentoCupom(v, numero); !s)
+            p.error(kErroOrcamento + s.message());
 
     // A printer that keeps its coupon open keeps the sale here: the rows
     // just held leave Venda_Espera again, so nothing is there twice.
@@ -183,6 +190,9 @@ bool ComandosTela::recuperarComanda(Venda &v)
     if (primeira.cliente && *primeira.cliente > 0) {
         sessao.clientePredefinido = *primeira.cliente;
         e.cliente = *primeira.cliente;
+        // A delivery's customer shows on the screen again.
+        if (auto c = documents::lerClienteCupom(*m_ctx.db, *primeira.cliente); c && c->has_value())
+            v.mostrarDelivery((*c)->nome);
     }
     if (Status s = e.acrescentarRecuperados(*linhas); !s)
         p.error(s.message());

@@ -14,6 +14,7 @@
 #include "sale/comandos.h"
 #include "sale/comandosadaptadores.h"
 #include "sale/comandostela.h"
+#include "sale/numeroentrega.h"
 #include "sale/vencli.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
@@ -160,6 +161,8 @@ VendaParaGravar ComandosTela::montarGravacao(Venda &v, const payment::Resultado_
         g.clienteDelivery = sessao.clientePredefinido;
     // The fuellings brought in from the pumps' list, whatever it shows now.
     g.abastecimentos = v.entrada().abastecimentos;
+    if (Result<qint64> entrega = numeroEntregaDaVenda(*m_ctx.db, v.tabelaVenda()))
+        g.numeroEntrega = *entrega;
     // The coupon just closed: its number goes with the sale (Bematech models).
     fiscal::FiscalPrinter *fiscal = v.servicos().fiscal ? v.servicos().fiscal : m_ctx.fiscal;
     if (cupomFechado && g.tipoDocumento == QLatin1String("F") && fiscal) {

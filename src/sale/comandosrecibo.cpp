@@ -7,6 +7,7 @@
 #include "documents/cupomdados.h"
 #include "documents/cupomimpressao.h"
 #include "documents/cupomtexto.h"
+#include "documents/pedidoimpressao.h"
 #include "platform/clock.h"
 #include "sale/comandostela.h"
 #include "sale/venda.h"
@@ -68,14 +69,30 @@ documents::FechamentoCupom fechamento(shell::AppContext &ctx, const documents::C
 
 } // namespace
 
+QString ComandosTela::imprimirPedido(const VendaGravada &gravada)
+{
+    const data::Sessao &sessao = *m_ctx.sessao;
+    documents::ImpressaoPedido pedido;
+    pedido.db = m_ctx.db;
+    pedido.config = &sessao.config;
+    pedido.settings = m_ctx.settings;
+    pedido.hoje = m_ctx.clock->now().date();
+    pedido.operador = sessao.abreviacao;
+    pedido.grafico = m_servicos.pedidoGrafico;
+    for (int via = 0; via < sessao.config.Vias_Cupom(); ++via)
+        if (Status s = documents::Imprimir_Pedido(pedido, gravada.codigo); !s)
+            return documents::mensagemErroImpressao(s);
+    return {};
+}
+
 QString ComandosTela::imprimirRecibo(Venda &v, const Pendente &p, const VendaGravada &gravada)
 {
     const data::Configuracao &config = m_ctx.sessao->config;
     if (p.venda.tipoDocumento != QLatin1String("M") || !m_ctx.settings)
         return {};
-    // The order form (Tipo_Impressao_Venda "P") is another document.
+    // Shops that sell on order forms print the form of the recorded sale.
     if (config.Tipo_Impressao_Venda() != QLatin1String("C"))
-        return {};
+        return imprimirPedido(gravada);
     const bool durante = config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("1");
     const documents::CupomConfig cfg = documents::CupomConfig::from(config, *m_ctx.settings);
     const documents::Fechamento fim =

@@ -49,6 +49,14 @@ public:
     bool importarVendaTexto(Venda &v);
     bool guardarComanda(Venda &v); // F3: hold as table/order
     bool recuperarComanda(Venda &v); // F9: recall a table/order
+    bool orcamento(Venda &v); // F4: print a quote
+
+    // Imprimir_Orcamento_Cupom: the quote of the sale on the receipt
+    // printer; `numero` the table or order ("": the held sale's).
+    Status imprimirOrcamentoCupom(Venda &v, const QString &numero);
+    // The sale's delivery number, taken now when the sale is a delivery
+    // without one; 0 for any other sale.
+    Result<qint64> numeroEntrega(Venda &v);
 
     // Alterar_Impressora: the document letter after the switch (also the
     // payment screen's Shift+F6).
@@ -86,6 +94,7 @@ private:
     void aposGravar(Venda &v, Pendente &p, const VendaGravada &gravada);
     void regravarJournal(VendaGravada &gravada, const ConfigGravacao &cfg);
     QString imprimirRecibo(Venda &v, const Pendente &p, const VendaGravada &gravada);
+    QString imprimirPedido(const VendaGravada &gravada);
     void novaVendaNaTela(Venda &v, double troco);
     void travarEntrada(Venda &v, bool travar);
     void atualizarUltimaVenda(Venda &v);

@@ -284,7 +284,12 @@ void M_Mesa::Fechar_Mesa(CtlMesa *tile)
     const bool orcamento =
         p.ask(Message{QStringLiteral("Imprime orçamento ?"), kProductName, Icon::Question, Buttons::YesNo, Answer::No})
         == Answer::Yes;
+    // The quote prints the table's people and the value per person.
+    ctx.sessao->mesaPessoas = fechamento.valores().pessoas;
+    ctx.sessao->mesaPorPessoa = fechamento.valores().porPessoa();
     v->comandos().executar(*v, orcamento ? Qt::Key_F4 : Qt::Key_F5);
+    ctx.sessao->mesaPessoas = 0;
+    ctx.sessao->mesaPorPessoa = 0;
 }
 
 Venda *M_Mesa::vendaParaMesa()

@@ -64,6 +64,16 @@ V_Difere::V_Difere(const search::SearchEnvironment &ambiente, Prompter &prompter
     m_cliente->installEventFilter(this);
 }
 
+void V_Difere::sugerirCliente(qint64 codigo)
+{
+    if (codigo <= 0)
+        return;
+    // Looked up at once, so its name shows and its checks apply even when
+    // the operator confirms without leaving the field.
+    m_cliente->setText(QString::number(codigo));
+    sairDoCodigo();
+}
+
 qint64 V_Difere::codigoCliente() const
 {
     return codigoDigitado(m_cliente->text());

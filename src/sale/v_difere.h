@@ -35,6 +35,10 @@ public:
     V_Difere(const search::SearchEnvironment &ambiente, Prompter &prompter, std::function<bool(int)> autorizar,
              QWidget *parent = nullptr);
 
+    // A customer handed over beforehand (a delivery): its code in the
+    // field, looked up as if typed.
+    void sugerirCliente(qint64 codigo);
+
     // The chosen customer (0 when none), its name, address (the code
     // field's Tag) and phone (the name label's Tag), and its debt.
     qint64 codigoCliente() const;

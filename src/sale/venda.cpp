@@ -515,6 +515,11 @@ void Venda::mostrarDelivery(const QString &nome)
     lblDelivery->show();
 }
 
+bool Venda::deliveryAtivo() const
+{
+    return !lblDelivery->isHidden();
+}
+
 void Venda::novaVenda()
 {
     agir([](EntradaItem &e) { return e.novaVenda(); });

@@ -114,6 +114,7 @@ public:
 
     // The delivery customer preset for this sale, shown on the screen.
     void mostrarDelivery(const QString &nome);
+    bool deliveryAtivo() const;
 
 protected:
     bool teclaPressionada(QKeyEvent *event) override;

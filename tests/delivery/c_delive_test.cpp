@@ -186,3 +186,23 @@ TEST_P(DeliveryTest, DeletingAndSellingFollowTheShopsRules)
 }
 
 PDV_DB_TEST_SUITE(DeliveryTest);
+
+// A router terminal reads the debt in the back office; when that is out of
+// reach the operator is told, the debt shows 0 and the customer still shows.
+TEST_P(DeliveryTest, ARouterTerminalReadsTheDebtInTheBackOffice)
+{
+    sessao.config.set(QStringLiteral("Roteador"), QStringLiteral("S"));
+    ctx.servidor = config();
+    C_Delive &t = abrir(QString());
+    child<QLineEdit>(tela, "txtCodigo")->setText(QStringLiteral("12"));
+    t.procurarCodigo();
+    EXPECT_EQ(rotulo("lblSaldo"), QStringLiteral("50,00"));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+
+    ctx.servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("longe/nada.db")));
+    child<QLineEdit>(tela, "txtCodigo")->setText(QStringLiteral("12"));
+    t.procurarCodigo();
+    EXPECT_EQ(prompter.texts(), QStringList{kServidorSemSaldo});
+    EXPECT_EQ(rotulo("lblSaldo"), QStringLiteral("0,00"));
+    EXPECT_EQ(texto("txtNome"), QStringLiteral("MARIA SILVA"));
+}

@@ -85,7 +85,7 @@ protected:
 
     R_Cupom *abrir(PesquisarVenda pesquisar = {})
     {
-        auto *tela = new R_Cupom(ctx, std::move(pesquisar));
+        auto *tela = new R_Cupom(ctx, {std::move(pesquisar), {}});
         tela->setAttribute(Qt::WA_DeleteOnClose);
         tela->Preparar_Tela();
         tela->show();

@@ -28,6 +28,7 @@
 #include "widgettest.h"
 
 #include "comandostest.h"
+#include "sale/orcamentolargo.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -352,6 +353,43 @@ TEST_P(ComandosTest, ThePaidSaleIsOnDiskBeforeItsCouponClosesAndGoneWhenNotPaid)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0);
 }
 
+// A shop that sells on order forms gets the form of the recorded sale, as
+// many copies as it asks, instead of the receipt's closing block.
+TEST_P(ComandosTest, AnOrderFormShopPrintsTheFormOfTheRecordedSale)
+{
+    definir("Tipo_Impressao_Venda", "P");
+    definir("Vias_Cupom", "2");
+    definir("Alterar_Padrao", "M");
+    definir("Impressao_Ticket", "0");
+    QFile cabecalho(settings->pathBanco() + QStringLiteral("Cabecalho_Pedido.cfg"));
+    ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+    cabecalho.write("LOJA DE PEDIDOS\r\n");
+    cabecalho.close();
+    servicosComandos.pagar = [&](const payment::ServicosPagamento &, payment::EstadoVendaPagamento &,
+                                 const payment::EntradaPagamento &e,
+                                 QWidget *) -> std::optional<payment::Resultado_Pagamento> {
+        payment::Resultado_Pagamento r;
+        r.total = r.vista = r.aPagar = r.dinheiro = e.totalVenda;
+        r.itens = 1;
+        r.volumes = 1;
+        r.tipoImpressao = QStringLiteral("M");
+        return r;
+    };
+    Venda &v = abrir();
+    ASSERT_EQ(v.tipoDocumento(), QStringLiteral("M"));
+    registrar(QStringLiteral("123"));
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda")), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    QFile papel(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Sale)));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(papel.readAll());
+    EXPECT_EQ(texto.count(QStringLiteral("LOJA DE PEDIDOS")), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("Cod. Venda: ")), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Pedido....:")));
+}
+
 // F10 on a terminal without consignment rings up the sale file another
 // system left and takes it to payment with the file's discount; a broken
 // file changes nothing and stays for whoever must fix it.
@@ -513,7 +551,8 @@ TEST_P(ComandosTest, F12PrintsTheLastSaleOnceAndMarksItOnlyWhenPrinted)
     run(QStringLiteral("UPDATE Venda SET Cupom_Fiscal = 'N'"));
     definir("Roteador", "S");
     QTemporaryDir vendas;
-    ServicosUltimaVenda r{&db(), nullptr, impressora.get(), &sessao.config, &waiter, 1, vendas.path() + QLatin1Char('/')};
+    ServicosUltimaVenda r{
+        &db(), nullptr, impressora.get(), &sessao.config, &waiter, 1, vendas.path() + QLatin1Char('/')};
     const CupomUltimaVenda roteado = imprimirUltimaVenda(r);
     ASSERT_EQ(roteado.estado, CupomUltimaVenda::Estado::Impresso) << roteado.erro.toStdString();
     QFile journal(roteado.arquivoJournal);
@@ -579,6 +618,61 @@ TEST_P(ComandosTest, ShiftF5SellsToTheChosenCustomerAtCostWithTypedPrices)
     ASSERT_EQ(pagamentos.size(), 1);
     EXPECT_EQ(pagamentos.last().clienteDiferenciado.codigo, 2);
     EXPECT_EQ(pagamentos.last().clienteDiferenciado.nome, QStringLiteral("MARIA CLARA"));
+}
+
+// The wide quote of the sale in progress: the live items with their
+// products, the customer chosen and the plan, on the sale port.
+TEST_P(ComandosTest, TheWideQuoteListsTheLiveItemsAndThePlan)
+{
+    QFile cabecalho(settings->pathBanco() + QStringLiteral("Cabecalho_Pedido.cfg"));
+    ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+    cabecalho.write("LOJA DE PEDIDOS\r\n");
+    cabecalho.close();
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Tipo, CPF) VALUES (2, 'O''HARA', 'F', '1')"));
+    Venda &v = abrir();
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    prompter.textAnswers << QStringLiteral("1");
+    tecla(Qt::Key_F8); // ARROZ cancelled
+    ASSERT_EQ(v.itensVivos(), 1) << prompter.texts().join(" | ").toStdString();
+
+    EscolhaOrcamento e;
+    e.cliente = 2;
+    e.parcelas << documents::ParcelaPedido{1, clock.now().date(), 2.5}
+               << documents::ParcelaPedido{2, clock.now().date().addMonths(1), 5};
+    e.mensagem = QStringLiteral("VALIDO POR 5 DIAS");
+    ASSERT_TRUE(imprimirOrcamentoLargo(ctx, v, e).ok());
+    QFile papel(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Sale)));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(papel.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORCAMENTO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cliente: O'HARA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("FEIJAO")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("ARROZ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: 7,50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Entrada: ") + clock.now().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VALIDO POR 5 DIAS")));
+}
+
+// A delivery's customer (handed over by the delivery screen) comes ready
+// in the differentiated-sale window, looked up.
+TEST_P(ComandosTest, ShiftF5StartsWithTheDeliveryCustomer)
+{
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, CPF, Endereco, Fone, Inativo, Limite_Credito) VALUES"
+                       " (2, 'MARIA CLARA', '', 'RUA B', '2222', 'N', 0)"));
+    abrir();
+    sessao.clientePredefinido = 2;
+    QString campo, nome;
+    test::quandoModal(QStringLiteral("V_Difere"), [&](QWidget *w) {
+        campo = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text().contains(QStringLiteral("MARIA")))
+                nome = l->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    tecla(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(campo, QStringLiteral("2"));
+    EXPECT_TRUE(nome.contains(QStringLiteral("MARIA CLARA"))) << nome.toStdString();
 }
 
 TEST_P(ComandosTest, F7OpensTheDrawerOnlyWhereThereIsOne)

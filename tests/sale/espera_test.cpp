@@ -348,3 +348,56 @@ TEST_P(EsperaTest, HeldSalesKeptInTheBackOfficeGoThereAndComeBackWhole)
 }
 
 PDV_DB_TEST_SUITE(EsperaTest);
+
+// A delivery held under a table prints its quote with the table and a
+// delivery number of the day; the number stays with the sale through the
+// recall, a second quote and the recording.
+TEST_P(EsperaTest, AHeldDeliveryPrintsItsQuoteAndKeepsItsDeliveryNumber)
+{
+    definir("Imprimir_Orcamento_Comanda", "S");
+    definir("Imprimir_N_Comanda", "S");
+    definir("Mensagem_Orcamento", "VOLTE SEMPRE");
+    servicosComandos.pagar = [](const payment::ServicosPagamento &, payment::EstadoVendaPagamento &,
+                                const payment::EntradaPagamento &e,
+                                QWidget *) -> std::optional<payment::Resultado_Pagamento> {
+        payment::Resultado_Pagamento r;
+        r.total = r.vista = r.aPagar = r.dinheiro = e.totalVenda;
+        r.itens = r.volumes = 1;
+        r.tipoImpressao = QStringLiteral("X");
+        return r;
+    };
+    Venda &v = abrir();
+    v.mostrarDelivery(QStringLiteral("JOSE"));
+    registrar(QStringLiteral("123"));
+    digitarNaLista({QStringLiteral("5")});
+    prompter.clear();
+    tecla(Qt::Key_F3);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(espera(QStringLiteral("5")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Espera WHERE Numero_Entrega = 1")), 1);
+
+    QFile papel(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Sale)));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString quote = QString::fromLatin1(papel.readAll());
+    papel.close();
+    EXPECT_TRUE(quote.contains(QStringLiteral("ORCAMENTO"))) << quote.toStdString();
+    EXPECT_EQ(quote.count(QStringLiteral("Mesa: 5")), 2);
+    EXPECT_TRUE(quote.contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_TRUE(quote.contains(QStringLiteral("TOTAL:        10,00")));
+    EXPECT_TRUE(quote.contains(QStringLiteral("*** No de Entrega: 1")));
+    EXPECT_TRUE(quote.contains(QStringLiteral("VOLTE SEMPRE")));
+    EXPECT_LT(quote.indexOf(QStringLiteral("ORCAMENTO")), quote.indexOf(QStringLiteral("ARROZ 5KG")));
+
+    // Recalled, quoted again with F4: the same number; recorded with it.
+    sessao.mesaOuPedido = QStringLiteral("5");
+    tecla(Qt::Key_F9);
+    ASSERT_EQ(v.mesa(), QStringLiteral("5"));
+    tecla(Qt::Key_F4);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString segunda = QString::fromLatin1(papel.readAll()).mid(quote.size());
+    EXPECT_TRUE(segunda.contains(QStringLiteral("*** No de Entrega: 1"))) << segunda.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda_Entrega")), 1);
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Venda WHERE Numero_Entrega = 1")), 1)
+        << prompter.texts().join(" | ").toStdString();
+}
