@@ -24,6 +24,7 @@
 #include "sale/comandosvenda.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -55,6 +56,10 @@ struct ServicosComandos {
     // Imprimir_Orcamento_Comanda "S"), before the sale is emptied. Empty:
     // nothing is printed.
     std::function<Status(Venda &venda, const QString &numero)> imprimirOrcamento;
+
+    // The search of exchanges to spend as a discount (Ctrl+T on the payment
+    // screen). Empty: the key does nothing.
+    std::shared_ptr<payment::BuscaTroca> trocas;
 };
 
 // What the program hands each new sale screen: the command keys above,
