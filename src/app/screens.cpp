@@ -32,7 +32,7 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
                     std::shared_ptr<fiscal::FiscalSession> sessaoFiscal)
 {
     sale::ServicosComandos comandos;
-    comandos.trocas = trocas::registrar(ctx, telas);
+    trocas::registrar(ctx, telas, comandos);
     // The drawer through the fiscal session's devices and port mappings.
     comandos.abrirGaveta = [&ctx, sessaoFiscal]() {
         if (!ctx.fiscal || !sessaoFiscal)

@@ -60,6 +60,11 @@ struct ServicosComandos {
     // The search of exchanges to spend as a discount (Ctrl+T on the payment
     // screen). Empty: the key does nothing.
     std::shared_ptr<payment::BuscaTroca> trocas;
+
+    // F10 with consignment in use: hands the sale's live items over on
+    // consignment; true when they were (the sale is then emptied). Empty:
+    // the key does nothing.
+    std::function<bool(Venda &venda)> consignar;
 };
 
 // What the program hands each new sale screen: the command keys above,

@@ -2,16 +2,19 @@
 
 #include "cashregister/caixashell.h"
 #include "platform/prompter.h"
+#include "sale/venda.h"
 #include "shell/appcontext.h"
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
 #include "trocas/buscatroca.h"
+#include "trocas/c_devcon.h"
 #include "trocas/c_troca.h"
+#include "trocas/consignacaovenda.h"
 #include "trocas/e_conval.h"
 
 namespace pdv::trocas {
 
-std::shared_ptr<payment::BuscaTroca> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas)
+void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, sale::ServicosComandos &comandos)
 {
     telas.registrarAcao(QStringLiteral("mnuC_Troca"), [](shell::AppContext &c) {
         if (cashregister::Caixa_Aberto(c) == 0) {
@@ -27,7 +30,13 @@ std::shared_ptr<payment::BuscaTroca> registrar(shell::AppContext &ctx, shell::Sc
             tela->show();
     });
     telas.registrarTela(QStringLiteral("mnuE_ConVal"), [](shell::AppContext &c) { return new E_ConVal(c); });
-    return std::make_shared<BuscaTrocaPendente>(ctx);
+    telas.registrarAcao(QStringLiteral("mnuC_DevCon"), [](shell::AppContext &c) {
+        auto *venda = c.janela ? qobject_cast<sale::Venda *>(c.janela->telaAberta(QStringLiteral("Venda"))) : nullptr;
+        C_DevCon tela(c, venda, venda);
+        tela.exec();
+    });
+    comandos.trocas = std::make_shared<BuscaTrocaPendente>(ctx);
+    comandos.consignar = [&ctx](sale::Venda &v) { return consignarVenda(ctx, v); };
 }
 
 } // namespace pdv::trocas

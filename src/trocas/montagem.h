@@ -1,12 +1,12 @@
 #pragma once
 
-// The exchange screens in the running program: "Troca de Mercadoria"
-// (Ctrl+T) and "Emitir Contra Vale" in the main menu, and the search of
-// exchanges the payment screen spends as a discount (Ctrl+T there).
+// The exchange and consignment screens in the running program: "Troca de
+// Mercadoria" (Ctrl+T), "Emitir Contra Vale" and "Devolução de
+// Consignação" (Ctrl+F8) in the main menu, the search of exchanges the
+// payment screen spends as a discount (Ctrl+T there) and the consignment
+// of the sale screen's F10.
 
-#include "payment/ladovenda.h"
-
-#include <memory>
+#include "sale/comandos.h"
 
 namespace pdv::shell {
 struct AppContext;
@@ -15,8 +15,9 @@ class ScreenRegistry;
 
 namespace pdv::trocas {
 
-// Registers the menu entries; returns the pending-exchange search for the
-// sale screen's payment (sale::ServicosComandos::trocas).
-std::shared_ptr<payment::BuscaTroca> registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas);
+// Registers the menu entries (the exchange, the free voucher, the
+// consignment return) and gives the sale screen's commands the
+// pending-exchange search and the consignment of F10.
+void registrar(shell::AppContext &ctx, shell::ScreenRegistry &telas, sale::ServicosComandos &comandos);
 
 } // namespace pdv::trocas
