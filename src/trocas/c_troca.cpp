@@ -10,6 +10,8 @@
 #include "platform/prompter.h"
 #include "search/p_procur.h"
 #include "search/searchkeys.h"
+#include "shell/mainwindow.h"
+#include "trocas/comprovantetroca.h"
 #include "trocas/contravale.h"
 #include "trocas/estoque.h"
 #include "trocas/produtosvenda.h"
@@ -120,18 +122,7 @@ void C_Troca::montar()
     connect(cmdFinalizar, &QPushButton::clicked, this, &C_Troca::finalizar);
     connect(cmdAlterar, &QPushButton::clicked, this, &C_Troca::alterar);
     connect(cmdExcluir, &QPushButton::clicked, this, &C_Troca::excluir);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] {
-        if (m_codigo > 0 && diferenca() < 0 && !emAberto()) {
-            const Status s = m_servicos.imprimirContraVale
-                ? m_servicos.imprimirContraVale(-diferenca(),
-                                                txtVendedor->text() + QStringLiteral("-") + lblVendedor->text())
-                : imprimirContraVale(
-                    *contexto().settings, -diferenca(), txtVendedor->text() + QStringLiteral("-") + lblVendedor->text(),
-                    contexto().clock->now(), int(contexto().sessao->config.inteiro(QStringLiteral("Saltos"))));
-            if (!s)
-                contexto().prompter->error(s.message(), kAviso);
-        }
-    });
+    connect(cmdImprimir, &QPushButton::clicked, this, &C_Troca::imprimirComprovante);
     connect(txtCodigo, &QLineEdit::editingFinished, this, &C_Troca::sairCodigo);
     connect(txtVenda, &QLineEdit::editingFinished, this, &C_Troca::sairVenda);
     connect(txtCliente, &QLineEdit::editingFinished, this, &C_Troca::sairCliente);
@@ -574,9 +565,14 @@ void C_Troca::gravar()
                            kAviso);
     ctx.prompter->inform(g->nova ? kGravada : kAlterada, kAviso);
     Habilita(false);
+    if (ctx.prompter->confirm(kImprimirComprovante, kAviso))
+        imprimirComprovante();
     if (config.sim(QStringLiteral("Usar_Preco_APrazo"))) {
         // The returned value is spent as the discount of the sale that follows.
+        shell::AppContext *c = &ctx;
         Fechar_Tela();
+        if (c->janela)
+            QTimer::singleShot(0, c->janela, [c] { c->janela->executarMenu(QStringLiteral("mnuVenda")); });
         return;
     }
     cmdFinalizar->setFocus();
@@ -640,9 +636,34 @@ void C_Troca::finalizar()
         ctx.prompter->warn(QStringLiteral("O arquivo da troca para a retaguarda ficou pendente: ") + r->avisoJournal,
                            kAviso);
     if (f.destino == DestinoDiferenca::ContraVale)
-        cmdImprimir->click();
+        imprimirVale();
     ctx.prompter->inform(kFinalizada, kAviso);
     txtCodigo->setFocus();
+}
+
+void C_Troca::imprimirVale()
+{
+    const QString operador = txtVendedor->text() + QStringLiteral("-") + lblVendedor->text();
+    const Status s = m_servicos.imprimirContraVale
+        ? m_servicos.imprimirContraVale(-diferenca(), operador)
+        : imprimirContraVale(*contexto().settings, -diferenca(), operador, contexto().clock->now(),
+                             int(contexto().sessao->config.inteiro(QStringLiteral("Saltos"))));
+    if (!s)
+        contexto().prompter->error(s.message(), kAviso);
+}
+
+void C_Troca::imprimirComprovante()
+{
+    if (m_codigo <= 0)
+        return;
+    Result<std::optional<TrocaLida>> t = lerTroca(*contexto().db, m_codigo);
+    Status s = t ? success() : Status(t.error());
+    if (t && *t)
+        s = imprimirComprovanteTroca(*contexto().settings, **t, txtNome_Cliente->text(), casasQtde(),
+                                     contexto().clock->now(),
+                                     int(contexto().sessao->config.inteiro(QStringLiteral("Saltos"))));
+    if (!s)
+        contexto().prompter->error(s.message(), kAviso);
 }
 
 void C_Troca::alterar()

@@ -98,6 +98,8 @@ private:
     void produtosDaVenda();
     void gravar();
     void finalizar();
+    void imprimirVale();
+    void imprimirComprovante();
     void alterar();
     void excluir();
     void carregar(const TrocaLida &t);

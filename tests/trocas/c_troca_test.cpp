@@ -5,6 +5,7 @@
 #include "trocas/e_conval.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -123,9 +124,18 @@ TEST_P(C_TrocaTest, OneOfThreeItemsReturnedAnotherTakenAndTheDifferencePaidInCas
     EXPECT_EQ(grade(1), QStringList{QStringLiteral("104|1,000|80,00")});
     EXPECT_EQ(w<QLabel>(QStringLiteral("lblDiferenca"))->text(), QStringLiteral("Valor da Diferença: 30,00"));
 
+    // Saved, and its receipt printed on the exchange's printer.
+    prompter.answers = {Answer::Ok, Answer::Yes};
     w<QPushButton>(QStringLiteral("cmdGravar"))->click();
-    EXPECT_EQ(prompter.lastText(), C_Troca::kGravada);
+    EXPECT_TRUE(prompter.texts().contains(C_Troca::kGravada));
+    EXPECT_EQ(prompter.lastText(), C_Troca::kImprimirComprovante);
     EXPECT_EQ(campo(QStringLiteral("txtCodigo"))->text(), QStringLiteral("110"));
+    QFile papel(tempPath(QStringLiteral("base/Impressoras/LPT1.txt")));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString impresso = QString::fromLatin1(papel.readAll());
+    for (const char *linha : {"Comprovante de Troca de Produtos", "  Troca: 110", "  Venda: 1001", "   101 CAMISA ",
+                              "   104 JAQUETA ", "Valor da Diferenca:        30,00"})
+        EXPECT_TRUE(impresso.contains(QLatin1String(linha))) << linha << "\n" << impresso.toStdString();
     EXPECT_DOUBLE_EQ(estoque(101), 11);
     EXPECT_DOUBLE_EQ(estoque(104), 4);
     EXPECT_FALSE(campo(QStringLiteral("txtProduto_0"))->isEnabled());
@@ -161,7 +171,7 @@ TEST_P(C_TrocaTest, TheCreditBecomesAVoucherPrintedOnTheSalePrinter)
     linha(1, QStringLiteral("103"));
     EXPECT_EQ(w<QLabel>(QStringLiteral("lblDiferenca"))->text(), QStringLiteral("Valor da Diferença: -40,00"));
     w<QPushButton>(QStringLiteral("cmdGravar"))->click();
-    ASSERT_EQ(prompter.lastText(), C_Troca::kGravada);
+    ASSERT_TRUE(prompter.texts().contains(C_Troca::kGravada));
     prompter.answers = {Answer::Yes};
     w<QPushButton>(QStringLiteral("cmdFinalizar"))->click();
     EXPECT_TRUE(prompter.texts().contains(C_Troca::kEmitirContraVale));
@@ -187,7 +197,7 @@ TEST_P(C_TrocaTest, RefusedLinesAndAnUnfinishedExchangeAsksBeforeLeaving)
     EXPECT_EQ(grade(0), QStringList{QStringLiteral("103|2,000|10,00")});
 
     w<QPushButton>(QStringLiteral("cmdGravar"))->click();
-    ASSERT_EQ(prompter.lastText(), C_Troca::kGravada);
+    ASSERT_TRUE(prompter.texts().contains(C_Troca::kGravada));
     // No: the screen stays with the exchange.
     prompter.answers = {Answer::No};
     tela->Fechar_Tela();

@@ -1,7 +1,14 @@
 #include "trocastest.h"
 
+#include "trocas/c_devcon.h"
 #include "trocas/consignacao.h"
 #include "trocas/impressaoconsignacao.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
 
 using namespace pdv;
 using namespace pdv::trocas;
@@ -124,6 +131,45 @@ TEST_P(ConsignacaoTest, TheCustomerOfTheDialog)
     run(QStringLiteral("UPDATE Cliente SET Limite_Credito = 0"));
     EXPECT_FALSE((*lerClienteConsignacao(db(), 55, false))->limiteUltrapassado()); // 0: no limit
     EXPECT_FALSE(lerClienteConsignacao(db(), 99, false)->has_value());
+}
+
+// The return screen's entry rows: part of a line moved by typing it.
+TEST_P(ConsignacaoTest, TheReturnScreenMovesPartOfALine)
+{
+    consignar({{101, 5, 50}});
+    C_DevCon tela(ctx, nullptr);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    auto *cliente = tela.findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+    cliente->setText(QStringLiteral("55"));
+    emit cliente->editingFinished();
+    auto *sp = tela.findChild<QTableWidget *>(QStringLiteral("Sp"));
+    ASSERT_EQ(sp->rowCount(), 1);
+    auto entrar = [&](const QString &qtde) {
+        tela.findChild<QLineEdit *>(QStringLiteral("txtProduto_0"))->setText(QStringLiteral("101"));
+        auto *q = tela.findChild<QLineEdit *>(QStringLiteral("txtQtde_0"));
+        q->setText(qtde);
+        q->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(q, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    entrar(QStringLiteral("2"));
+    EXPECT_EQ(sp->item(0, 4)->text(), QStringLiteral("3,000"));
+    EXPECT_EQ(tela.findChild<QLabel *>(QStringLiteral("lblTotal_Dev"))->text(), QStringLiteral("Total: 1"));
+    entrar(QStringLiteral("4"));
+    EXPECT_EQ(prompter.lastText(), kQtdeMaiorConsignada);
+    EXPECT_EQ(sp->item(0, 4)->text(), QStringLiteral("3,000"));
+
+    prompter.answers = {Answer::Yes};
+    QTest::keyClick(&tela, Qt::Key_F5);
+    EXPECT_EQ(tela.result(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Sequencial, Produto, Qtde FROM Consignacao")),
+              QStringList{QStringLiteral("1|101|3")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Sequencial, Produto, Qtde FROM Consignacao_Devolucao")),
+              QStringList{QStringLiteral("1|101|2")});
+    EXPECT_DOUBLE_EQ(estoque(101), 7);
 }
 
 PDV_DB_TEST_SUITE(ConsignacaoTest);

@@ -104,6 +104,27 @@ TEST_P(ConsignacaoTelaTest, FiveConsignedTwoReturnedThreeKeptAndRungUp)
     EXPECT_DOUBLE_EQ(v.totalVenda(), 30);
 }
 
+TEST_P(ConsignacaoTelaTest, ACustomerPastTheCreditLimitNeedsTheRight)
+{
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Inativo, Limite_Credito) VALUES (57, 'ANA', 'N', 100)"));
+    run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor, Baixa) VALUES (1, 57, 150, 'N')"));
+    restringir(503);
+    abrir();
+    registrar(QStringLiteral("123"));
+    bool recusado = false;
+    test::quandoModal(QStringLiteral("Consig"), [&](QWidget *j) {
+        j->findChild<QLineEdit *>(QStringLiteral("txtCliente"))->setText(QStringLiteral("57"));
+        j->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        recusado = prompter.texts().contains(trocas::kLimiteUltrapassado)
+            && prompter.lastText() == trocas::kInformeCliente && j->isVisible();
+        j->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+    });
+    tecla(Qt::Key_F10);
+    EXPECT_TRUE(recusado) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao")), 0);
+    EXPECT_EQ(linhas().size(), 1);
+}
+
 PDV_DB_TEST_SUITE(ConsignacaoTelaTest);
 
 } // namespace
