@@ -22,6 +22,7 @@
 #include "shell/mainwindow.h"
 #include "shell/screenregistry.h"
 #include "shell/shellhooks.h"
+#include "trocas/montagem.h"
 
 namespace pdv::app {
 
@@ -44,6 +45,7 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
                     std::shared_ptr<fiscal::FiscalSession> sessaoFiscal)
 {
     sale::ServicosComandos comandos;
+    trocas::registrar(ctx, telas, comandos);
     // The drawer through the fiscal session's devices and port mappings.
     comandos.abrirGaveta = [&ctx, sessaoFiscal]() {
         if (!ctx.fiscal || !sessaoFiscal)

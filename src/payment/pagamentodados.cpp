@@ -3,7 +3,10 @@
 #include "data/codes.h"
 #include "data/identifier.h"
 #include "data/transaction.h"
+#include "payment/campos.h"
 #include "ui/fields.h"
+
+#include <algorithm>
 
 namespace pdv::payment {
 
@@ -201,12 +204,15 @@ Result<qint64> donoDoAtendimento(const data::Database &db, qint64 atendimento)
 
 Result<std::optional<double>> devolvidoNaTroca(const data::Database &db, qint64 troca)
 {
-    auto rows = db.select(QStringLiteral("SELECT Total_Devolvido FROM Troca WHERE Codigo = ?"), {troca});
+    auto rows = db.select(
+        QStringLiteral("SELECT Total_Devolvido, Total_Levado, Finalizada FROM Troca WHERE Codigo = ?"), {troca});
     if (!rows)
         return rows.error();
     if (!rows->next())
         return std::optional<double>();
-    return std::optional<double>(rows->number(0));
+    if (rows->text(2).trimmed().toUpper() == QLatin1String("S"))
+        return Error::of(kTrocaJaUsada.arg(troca), Error::Kind::Conflict);
+    return std::optional<double>(std::max(0.0, centavos(rows->number(0) - rows->number(1))));
 }
 
 Result<qint64> proximaSequenciaVenda(const data::Database &db, int terminal)

@@ -70,8 +70,11 @@ Result<QList<ParcelaCrediario>> parcelasOrcamento(const data::Database &db, qint
 // The owner of a pet-care attendance (0 when none).
 Result<qint64> donoDoAtendimento(const data::Database &db, qint64 atendimento);
 
-// Total_Devolvido of an exchange; nullopt when there is no such exchange.
+// The credit an exchange leaves to spend as a discount: what was returned
+// less what was taken (goods already taken are not given twice). nullopt
+// when there is no such exchange; refused when a sale already spent it.
 Result<std::optional<double>> devolvidoNaTroca(const data::Database &db, qint64 troca);
+inline const QString kTrocaJaUsada = QStringLiteral("A troca %1 já foi usada como desconto em outra venda.");
 
 // The sequence the sale will get: this terminal's Ultima_Venda + 1.
 Result<qint64> proximaSequenciaVenda(const data::Database &db, int terminal);

@@ -25,6 +25,7 @@
 #include "sale/comandosvenda.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -59,6 +60,15 @@ struct ServicosComandos {
     // The order form's page report on the system printer (Impressora_Pedido
     // 1). Empty: such a form cannot be printed and the operator is told.
     std::function<Status(const documents::PedidoVenda &)> pedidoGrafico;
+
+    // The search of exchanges to spend as a discount (Ctrl+T on the payment
+    // screen). Empty: the key does nothing.
+    std::shared_ptr<payment::BuscaTroca> trocas;
+
+    // F10 with consignment in use: hands the sale's live items over on
+    // consignment; true when they were (the sale is then emptied). Empty:
+    // the key does nothing.
+    std::function<bool(Venda &venda)> consignar;
 };
 
 // What the program hands each new sale screen: the command keys above,

@@ -87,6 +87,7 @@ bool ComandosTela::finalizar(Venda &v, std::optional<payment::Campo> rapida)
     sp.fidelidade = &fidelidade;
     sp.crediario = m_servicos.crediario ? m_servicos.crediario : payment::fabricaCrediario(m_ctx);
     sp.tef = m_ctx.cartoes ? &tef : nullptr;
+    sp.trocas = m_servicos.trocas.get();
 
     std::optional<payment::Resultado_Pagamento> r = m_servicos.pagar
         ? m_servicos.pagar(sp, m_estadoPagamento, entrada, &v)

@@ -44,8 +44,8 @@ public:
     bool vendaDiferenciada(Venda &v);
     bool sair(Venda &v);
     bool rolarCupom(Venda &v, bool acima);
-    // F10 without consignment: the sale file of `Caminho_txt` (false: the
-    // key belongs to the consignment).
+    // F10: the consignment (ServicosComandos::consignar), or without
+    // consignment the sale file of `Caminho_txt`.
     bool importarVendaTexto(Venda &v);
     bool guardarComanda(Venda &v); // F3: hold as table/order
     bool recuperarComanda(Venda &v); // F9: recall a table/order

@@ -1,6 +1,7 @@
-// F10 on a terminal without consignment: a sale another system left as a
-// text file in the folder `Caminho_txt` is rung up and taken to payment,
-// with the file's discount filled in.
+// F10: with consignment in use the sale is handed over on consignment;
+// otherwise a sale another system left as a text file in the folder
+// `Caminho_txt` is rung up and taken to payment, with the file's discount
+// filled in.
 
 #include "data/sessao.h"
 #include "platform/prompter.h"
@@ -41,8 +42,14 @@ Result<QByteArray> ler(const QString &caminho)
 
 bool ComandosTela::importarVendaTexto(Venda &v)
 {
-    if (m_ctx.sessao->config.valor(QStringLiteral("Usar_Consignacao")).trimmed().toUpper() != QLatin1String("N"))
-        return false; // the consignment's key
+    if (m_ctx.sessao->config.valor(QStringLiteral("Usar_Consignacao")).trimmed().toUpper() != QLatin1String("N")) {
+        // Consignment: the goods leave with the customer, the sale is emptied.
+        if (!m_servicos.consignar || recusarSePaga() || v.cupom().isEmpty() || v.totalVenda() <= 0)
+            return true;
+        if (m_servicos.consignar(v))
+            esvaziarVenda(v);
+        return true;
+    }
     if (recusarSePaga())
         return true;
     // Imported on top of a sale, its items would take numbers already used.

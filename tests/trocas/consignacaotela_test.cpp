@@ -1,0 +1,130 @@
+// F10 on the sale screen hands the sale over on consignment; the return
+// screen brings goods back and rings the kept ones up on the sale screen.
+
+#include "../sale/comandostest.h"
+
+#include "modal.h"
+#include "trocas/c_devcon.h"
+#include "trocas/consignacaovenda.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace pdv;
+using pdv::sale::LinhaVenda;
+using pdv::sale::Venda;
+
+namespace {
+
+class ConsignacaoTelaTest : public test::ComandosTest {
+protected:
+    void SetUp() override
+    {
+        ComandosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        definir("Usar_Consignacao", "S");
+        definir("Imprimir_Consignacao", "N");
+        run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Inativo, Limite_Credito) VALUES (55, 'MARIA', 'N', 0),"
+                           " (56, 'JOSE', 'S', 0)"));
+        run(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, 123, 50), (1, 124, 40)"));
+        servicosComandos.consignar = [this](Venda &v) { return trocas::consignarVenda(ctx, v); };
+    }
+
+    // The Consig dialog answered with a customer code and "&OK".
+    void consig(const QString &cliente, bool *viuInativo = nullptr)
+    {
+        test::quandoModal(QStringLiteral("Consig"), [this, cliente, viuInativo](QWidget *j) {
+            auto *txt = j->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+            auto *ok = j->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            ASSERT_TRUE(txt && ok);
+            txt->setText(cliente);
+            ok->click();
+            if (viuInativo) {
+                *viuInativo = prompter.texts().contains(trocas::kClienteInativo);
+                j->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+            }
+        });
+        tecla(Qt::Key_F10);
+    }
+};
+
+TEST_P(ConsignacaoTelaTest, FiveConsignedTwoReturnedThreeKeptAndRungUp)
+{
+    Venda &v = abrir();
+    for (const char *p : {"123", "123", "123", "124", "124"})
+        registrar(QString::fromLatin1(p));
+    ASSERT_EQ(linhas().size(), 5);
+
+    // An inactive customer is refused; nothing is written.
+    bool viuInativo = false;
+    consig(QStringLiteral("56"), &viuInativo);
+    EXPECT_TRUE(viuInativo);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao")), 0);
+    EXPECT_EQ(linhas().size(), 5);
+
+    consig(QStringLiteral("55"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao WHERE Sequencial = 1 AND Cliente = 55")), 5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT SUM(Qtde) FROM Estoque WHERE Produto = 123")), 47);
+    EXPECT_EQ(contar(QStringLiteral("SELECT SUM(Qtde) FROM Estoque WHERE Produto = 124")), 38);
+    // The goods left with the customer: the sale is empty.
+    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 0);
+
+    // The return screen: the two FEIJAO come back, the three ARROZ are kept.
+    trocas::C_DevCon tela(ctx, &v);
+    tela.show();
+    auto *codigo = tela.findChild<QLineEdit *>(QStringLiteral("txtCodigo"));
+    codigo->setText(QStringLiteral("1"));
+    emit codigo->editingFinished();
+    auto *sp = tela.findChild<QTableWidget *>(QStringLiteral("Sp"));
+    ASSERT_EQ(sp->rowCount(), 5);
+    EXPECT_EQ(tela.findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text(), QStringLiteral("55"));
+    while (sp->rowCount() > 0) {
+        const bool arroz = sp->item(0, 2)->text() == QLatin1String("123");
+        emit sp->cellDoubleClicked(0, arroz ? 9 : 8);
+    }
+    EXPECT_EQ(tela.findChild<QLabel *>(QStringLiteral("lblTotal_Dev"))->text(), QStringLiteral("Total: 1"));
+    EXPECT_EQ(tela.findChild<QLabel *>(QStringLiteral("lblTotal_Ven"))->text(), QStringLiteral("Total: 1"));
+    prompter.answers = {Answer::Yes};
+    tela.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(tela.result(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao")), 0);
+    EXPECT_EQ(test::DbTest::linhas(QStringLiteral("SELECT Sequencial, Produto, Qtde FROM Consignacao_Devolucao")),
+              QStringList{QStringLiteral("1|124|2")});
+    EXPECT_EQ(test::DbTest::linhas(QStringLiteral("SELECT Sequencial, Produto, Qtde FROM Consignacao_Venda")),
+              QStringList{QStringLiteral("1|123|3")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT SUM(Qtde) FROM Estoque WHERE Produto = 124")), 40);
+    // The kept goods are the sale on screen now.
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].produto, 123);
+    EXPECT_DOUBLE_EQ(l[0].quantidade, 3);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 30);
+}
+
+TEST_P(ConsignacaoTelaTest, ACustomerPastTheCreditLimitNeedsTheRight)
+{
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Inativo, Limite_Credito) VALUES (57, 'ANA', 'N', 100)"));
+    run(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Valor, Baixa) VALUES (1, 57, 150, 'N')"));
+    restringir(503);
+    abrir();
+    registrar(QStringLiteral("123"));
+    bool recusado = false;
+    test::quandoModal(QStringLiteral("Consig"), [&](QWidget *j) {
+        j->findChild<QLineEdit *>(QStringLiteral("txtCliente"))->setText(QStringLiteral("57"));
+        j->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        recusado = prompter.texts().contains(trocas::kLimiteUltrapassado)
+            && prompter.lastText() == trocas::kInformeCliente && j->isVisible();
+        j->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+    });
+    tecla(Qt::Key_F10);
+    EXPECT_TRUE(recusado) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao")), 0);
+    EXPECT_EQ(linhas().size(), 1);
+}
+
+PDV_DB_TEST_SUITE(ConsignacaoTelaTest);
+
+} // namespace
