@@ -9,6 +9,7 @@
 #include "fiscal/drawer.h"
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
+#include "orcamentos/comandosdocumentos.h"
 #include "posto/montagem.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
@@ -37,7 +38,12 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
             return fiscal::FiscalResult::unavailable();
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
-    auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
+    // After the finishing keys, the documents brought into the sale.
+    auto finalizar = sale::comandosVenda(ctx, comandos);
+    auto leitor = sale::registrar(ctx, telas, hooks, [&ctx, finalizar](sale::ComandosVenda &c) {
+        finalizar(c);
+        orcamentos::registrarComandos(ctx, c);
+    });
     sale::registrarRecuperacaoVendaPaga(hooks);
     sale::registrarMesas(telas);
     sale::registrarConsultaPrecos(

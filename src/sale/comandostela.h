@@ -61,6 +61,8 @@ public:
     VenCli &janelaClienteCupom(Venda &v);
 
     bool pagamentoPendente() const { return m_pendente.has_value(); }
+    // A paid sale refuses every other change (the operator is told).
+    bool recusarSePaga();
 
     // The payment screen's LadoVenda::guardarPaga and descartarPaga.
     Status guardarPaga(Venda &v, const payment::Resultado_Pagamento &r);
@@ -72,8 +74,6 @@ private:
         std::optional<card::CardTransaction> cartao;
     };
 
-    // A paid sale refuses every other change.
-    bool recusarSePaga();
     // `cupomFechado`: the closed coupon's number is read from the printer.
     VendaParaGravar montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor,
                                    bool cupomFechado = true) const;

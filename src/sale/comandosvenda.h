@@ -43,6 +43,14 @@ public:
     // Runs the command of a key as if it was pressed (Enter acting as F5).
     bool executar(Venda &venda, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) const;
 
+    // What the finishing commands offer the commands added after them
+    // (the documents brought into the sale). Empty until set.
+    // A paid sale not yet recorded refuses every change: true (the
+    // operator told) when the sale is such a sale.
+    std::function<bool(Venda &venda)> recusarSePaga;
+    // The sale's coupon customer, looked up by code as if typed.
+    std::function<void(Venda &venda, qint64 cliente)> clienteCupom;
+
 private:
     struct Comando {
         int tecla;
