@@ -214,8 +214,38 @@ bool Importar_OS(shell::AppContext &ctx, sale::Venda &v, qint64 os, qint64 vende
     return adicionarItens(ctx, v, d->itens);
 }
 
+void Importar_Ultima_OS(shell::AppContext &ctx, sale::Venda &v)
+{
+    if (!sim(ctx, "Importar_Ultima_OS") || v.vendaEmAndamento())
+        return;
+    BancoDocumentos banco;
+    if (!abrirBanco(ctx, banco))
+        return;
+    Result<data::Rows> r = banco.db().select(QStringLiteral("SELECT Codigo, Venda FROM OS ORDER BY Codigo DESC"));
+    if (!r) {
+        ctx.prompter->error(r.message());
+        return;
+    }
+    if (!r->next() || r->integer(1) > 0)
+        return;
+    const qint64 os = r->integer(0);
+    // The setting holds for an order brought in by itself as for one chosen.
+    Result<bool> exige = exigeResponsavel(banco.db());
+    Result<bool> falta = exige && *exige ? osSemResponsavel(banco.db(), os) : Result<bool>(false);
+    if (!exige || !falta) {
+        ctx.prompter->error(!exige ? exige.message() : falta.message());
+        return;
+    }
+    if (*falta) {
+        ctx.prompter->warn(kOSSemResponsavel);
+        return;
+    }
+    Importar_OS(ctx, v, os, 0);
+}
+
 void registrarComandos(shell::AppContext &ctx, sale::ComandosVenda &c, ServicosDocumentos servicos)
 {
+    c.aoAbrir([&ctx](sale::Venda &v) { Importar_Ultima_OS(ctx, v); });
     // The key table keeps the commands, and the commands its finishing
     // hooks: a pointer to the table is enough.
     sale::ComandosVenda *tabela = &c;

@@ -48,6 +48,11 @@ void registrarComandos(shell::AppContext &ctx, sale::ComandosVenda &comandos, Se
 // is. False when nothing was imported (the operator was told why).
 bool Importar_OS(shell::AppContext &ctx, sale::Venda &venda, qint64 os, qint64 vendedor);
 
+// Importar_Ultima_OS "S": as the sale screen opens, the newest service
+// order is brought in when it is not sold (and, under
+// Resp_Serv_Obrigar_Finalizar_Venda, every service has its responsible).
+void Importar_Ultima_OS(shell::AppContext &ctx, sale::Venda &venda);
+
 inline const QString kOrcamentoJaImportado = QStringLiteral("Já foi importado um orçamento para esta venda!");
 inline const QString kOSJaImportada = QStringLiteral("Já foi importado uma OS para esta venda!");
 inline const QString kOSValorZero = QStringLiteral("Não será possível importar pois a OS possui valor zero!");

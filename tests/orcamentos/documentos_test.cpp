@@ -5,6 +5,7 @@
 
 #include "orcamentos/documentos.h"
 #include "orcamentos/importacao.h"
+#include "orcamentos/orcamentocliente.h"
 
 #include "schemadbtest.h"
 
@@ -88,6 +89,36 @@ TEST(NumeroDocumento, OnlyDigitsMakeADocumentNumber)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(numeroDocumento(QString::fromLatin1(c.texto)), c.numero) << c.texto;
+}
+
+TEST(ParcelasDoPlano, ThreeThirdsOfAHundredAndMonthsOnTheSameDay)
+{
+    const QList<DiaPlano> tres{{30, 33.33}, {60, 33.33}, {90, 33.33}};
+    QList<double> valores;
+    for (const ParcelaOrcamento &p : parcelasDoPlano(100, tres, QDate(2007, 1, 15), false))
+        valores << p.valor;
+    EXPECT_EQ(valores, (QList<double>{33.33, 33.33, 33.34}));
+
+    // With Mesmo_Dia a multiple of 30 days is that many months, never an
+    // impossible date nor today.
+    struct Caso {
+        QDate hoje;
+        int dias;
+        bool mesmoDia;
+        QDate vencimento;
+    } casos[] = {
+        {QDate(2007, 1, 15), 30, true, QDate(2007, 2, 15)}, {QDate(2007, 3, 1), 30, true, QDate(2007, 4, 1)},
+        {QDate(2007, 1, 30), 30, true, QDate(2007, 2, 28)}, {QDate(2007, 1, 31), 60, true, QDate(2007, 3, 31)},
+        {QDate(2007, 1, 31), 45, true, QDate(2007, 3, 17)}, {QDate(2007, 3, 1), 30, false, QDate(2007, 3, 31)},
+        {QDate(2007, 3, 1), 0, true, QDate(2007, 3, 1)},
+    };
+    for (const Caso &c : casos) {
+        const QList<ParcelaOrcamento> p = parcelasDoPlano(50, {{c.dias, 100}}, c.hoje, c.mesmoDia);
+        ASSERT_EQ(p.size(), 1);
+        EXPECT_EQ(p[0].vencimento, c.vencimento) << c.hoje.toString().toStdString() << " + " << c.dias;
+        EXPECT_DOUBLE_EQ(p[0].valor, 50);
+    }
+    EXPECT_TRUE(parcelasDoPlano(50, {}, QDate(2007, 3, 1), true).isEmpty());
 }
 
 TEST_P(DocumentosTest, TheListShowsTheUnsoldQuotesOfThePeriodFoundByCodeOrByAnyFormOfTheName)

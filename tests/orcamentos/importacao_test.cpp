@@ -2,12 +2,16 @@
 // keys on SQLite and PostgreSQL: Shift+F3 (a quote), Shift+F6 (a service
 // order); and the recording that marks each sold once only.
 
+#include "orcamentos/atendimentos.h"
 #include "orcamentos/comandosdocumentos.h"
 #include "orcamentos/documentos.h"
+#include "orcamentos/p_atend.h"
+#include "orcamentos/procurarvenda.h"
 
 #include "comandostest.h"
 #include "modal.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -45,7 +49,7 @@ protected:
         s.fiscal = impressora.get();
         s.comandos = [this, finalizar](ComandosVenda &c) {
             finalizar(c);
-            registrarComandos(ctx, c);
+            registrarComandos(ctx, c, servicosDocumentos);
         };
         venda = new Venda(ctx, s);
         venda->Preparar_Tela();
@@ -76,6 +80,8 @@ protected:
                 w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         };
     }
+
+    ServicosDocumentos servicosDocumentos;
 
     QStringList consulta(const QString &sql) { return pdv::test::DbTest::linhas(sql); }
 
@@ -249,6 +255,215 @@ TEST_P(ImportacaoTest, AnOrderWithAServiceWithoutItsResponsiblePersonIsRefusedUn
     prompter.clear();
     tecla(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(prompter.texts(), QStringList{kOSJaImportada});
+}
+
+TEST_P(ImportacaoTest, TheNewestUnsoldOrderComesInAsTheSaleScreenOpens)
+{
+    definir("Importar_Ultima_OS", "S");
+    run(QStringLiteral("INSERT INTO OS (Codigo, Data, Vendedor, Valor_Total, Venda) VALUES"
+                       " (800, '2025-06-02 08:30:00', 1, 10, 0), (801, '2025-06-02 09:30:00', 1, 15, NULL)"));
+    run(QStringLiteral("INSERT INTO OS_Item (OS, Produto, Quantidade, Valor, Total) VALUES (800, 123, 1, 10, 10),"
+                       " (801, 124, 2, 7.5, 15)"));
+    Venda &v = abrirComDocumentos();
+    ASSERT_EQ(linhas().size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(linhas()[0].produto, 124);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 15);
+    EXPECT_EQ(sessao.ordemServico, QStringLiteral("801"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_P(ImportacaoTest, AnAttendanceMarkedInTheListIsPaidInTheSaleWithItsServices)
+{
+    definir("Informar_Atendimento_PET", "S");
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (55, 'ANA'), (56, 'BIA')"));
+    run(QStringLiteral("INSERT INTO Animais_Cadastro (Codigo, Nome_Animal, Cod_Proprietario) VALUES (7, 'REX', 55),"
+                       " (8, 'MIA', 56)"));
+    run(QStringLiteral("INSERT INTO Animais_Atendimento (Codigo, Cod_Animal, Cod_Proprietario, Valor_Total) VALUES"
+                       " (66, 7, 55, 48), (67, 8, 56, 40)"));
+    run(QStringLiteral("INSERT INTO Servico (Codigo, Nome) VALUES (300, 'BANHO'), (301, 'TOSA')"));
+    run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade, Preco_Produto, Inativo) VALUES"
+                       " (301, 'TOSA', 'UN', 8, 'N')"));
+    run(QStringLiteral("INSERT INTO Animais_Veterinario (Codigo, Nome) VALUES (1, 'DRA. LIA'), (2, 'DR. JOAO')"));
+    run(QStringLiteral("INSERT INTO Animais_Servicos (Codigo, Atendimento, Servico, Qtde, Valor, Data, Profi1,"
+                       " Finalizado) VALUES (1, 66, 300, 1, 40, '2025-06-02 00:00:00', 1, 'S'),"
+                       " (2, 66, 301, 1, 8, '2025-06-02 00:00:00', 1, 'S'),"
+                       " (3, 67, 300, 1, 40, '2025-06-01 00:00:00', 1, 'N')"));
+    Venda &v = abrirComDocumentos();
+
+    QStringList proprietarios;
+    bool numeroTravado = false;
+    importar(Qt::Key_F7, QStringLiteral("P_Atend"), [&](QWidget *w) {
+        auto *grade = w->findChild<QTableWidget *>(QStringLiteral("grdServicos"));
+        w->findChild<QPushButton *>(QStringLiteral("cmdGerar"))->click();
+        ASSERT_EQ(grade->rowCount(), 3);
+        for (int l = 0; l < 3; ++l)
+            proprietarios << grade->item(l, P_Atend::Proprietario)->text();
+        // The professional of attendance 66's second service is changed.
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualItemRect(grade->item(1, P_Atend::ColProfissional)).center());
+        auto *lista = w->findChild<QComboBox *>(QStringLiteral("lstProfissional"));
+        ASSERT_TRUE(lista->isVisible());
+        lista->setCurrentIndex(lista->findData(2));
+        emit lista->activated(lista->currentIndex());
+        EXPECT_EQ(grade->item(1, P_Atend::ColProfissional)->text(), QStringLiteral("DR. JOAO"));
+        // One service marked marks the whole attendance.
+        grade->setCurrentCell(0, 0);
+        QTest::keyClick(grade, Qt::Key_Space);
+        EXPECT_TRUE(grade->item(1, 0)->font().bold());
+        EXPECT_FALSE(grade->item(2, 0)->font().bold());
+        numeroTravado = !w->findChild<QLineEdit *>(QStringLiteral("txtAtendimento"))->isEnabled();
+        w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_EQ(proprietarios, (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("BIA")}));
+    EXPECT_TRUE(numeroTravado);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Profi1 FROM Animais_Servicos ORDER BY Codigo")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}));
+    ASSERT_EQ(linhas().size(), 2) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(linhas()[0].nome, QStringLiteral("BANHO"));
+    EXPECT_EQ(linhas()[1].atendimento, 66);
+    EXPECT_DOUBLE_EQ(v.totalVenda(), 48);
+
+    // Brought in once: the same attendance again is refused.
+    prompter.clear();
+    importar(Qt::Key_F7, QStringLiteral("P_Atend"), digitarNumero("txtAtendimento", QStringLiteral("66")));
+    EXPECT_EQ(prompter.texts(), QStringList{kAtendimentoNaVenda.arg(66)});
+    EXPECT_EQ(linhas().size(), 2);
+
+    respostaPagamento = pagoEmDinheiro(48);
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT S.Codigo, S.Finalizado FROM Animais_Servicos S"
+                                      " INNER JOIN Venda V ON V.Codigo = S.Venda ORDER BY S.Codigo")),
+              (QStringList{QStringLiteral("1|S"), QStringLiteral("2|S")}))
+        << prompter.texts().join(" | ").toStdString();
+
+    // Paid: typed by number it is refused; one not finished asks first.
+    struct Caso {
+        const char *numero;
+        QList<Answer> respostas;
+        QStringList mensagens;
+    } casos[] = {
+        {"66", {}, {kAtendimentoJaPagoJanela}},
+        {"99", {}, {kAtendimentoNaoCadastradoJanela}},
+        {"67", {Answer::No}, {kAtendimentoNaoConcluido}},
+    };
+    for (const Caso &c : casos) {
+        prompter.clear();
+        prompter.answers = c.respostas;
+        QString tag = QStringLiteral("?");
+        test::quandoModal(QStringLiteral("P_Atend"), [&](QWidget *w) {
+            auto *numero = w->findChild<QLineEdit *>(QStringLiteral("txtAtendimento"));
+            numero->setFocus();
+            QTest::keyClicks(numero, QString::fromLatin1(c.numero));
+            QTest::keyClick(numero, Qt::Key_Tab);
+            EXPECT_TRUE(numero->text().isEmpty()) << c.numero;
+        });
+        tecla(Qt::Key_F7, Qt::ShiftModifier);
+        EXPECT_EQ(prompter.texts(), c.mensagens) << c.numero;
+        EXPECT_TRUE(linhas().isEmpty()) << c.numero;
+    }
+}
+
+TEST_P(ImportacaoTest, TheSaleIsSavedAsAQuoteForACustomerWithAThreeInstallmentPlan)
+{
+    definir("Tipo_Impressao_Venda", "P");
+    definir("Mesmo_Dia", "N");
+    definir("Mensagem_Orcamento", "Validade: 10 dias");
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Classe, Informativo, Inativo) VALUES"
+                       " (55, 'ANA SOUZA', 'A', 'BOM', 'N'), (56, 'RUI', 'B', '', 'S')"));
+    run(QStringLiteral("INSERT INTO Forma_Pagamento (Codigo, Descricao) VALUES (5, '3X SEM JUROS'), (6, 'A VISTA')"));
+    run(QStringLiteral("INSERT INTO Forma_Pagamento_Dias (Codigo, Dias, Porcentagem) VALUES"
+                       " (5, 30, 33.33), (5, 60, 33.33), (5, 90, 33.33)"));
+    std::optional<OrcamentoParaImprimir> impresso;
+    servicosDocumentos.imprimirOrcamentoCliente = [&](Venda &, const OrcamentoParaImprimir &o) {
+        impresso = o;
+        return Status{};
+    };
+    abrirComDocumentos();
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("123"));
+    registrar(QStringLiteral("124"));
+    for (int i = 0; i < 10; ++i)
+        registrar(QStringLiteral("124"));
+    ASSERT_DOUBLE_EQ(venda->totalVenda(), 102.5);
+
+    QStringList valores;
+    QStringList inativo;
+    test::quandoModal(QStringLiteral("OrcCli"), [&](QWidget *w) {
+        auto *cliente = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        // An inactive customer is refused and cleared.
+        cliente->setFocus();
+        QTest::keyClicks(cliente, QStringLiteral("56"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        inativo = prompter.texts();
+        cliente->setFocus();
+        QTest::keyClicks(cliente, QStringLiteral("55"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("txtNome_Cliente"))->text(), QStringLiteral("ANA SOUZA"));
+        auto *plano = w->findChild<QComboBox *>(QStringLiteral("cboPlano"));
+        EXPECT_EQ(plano->currentText(), kPersonalizar);
+        plano->setCurrentIndex(plano->findData(5));
+        emit plano->activated(plano->currentIndex());
+        auto *grade = w->findChild<QTableWidget *>(QStringLiteral("grdParcelas"));
+        for (int l = 0; l < grade->rowCount(); ++l)
+            valores << grade->item(l, 1)->text() + QLatin1Char(' ') + grade->item(l, 2)->text();
+        w->findChild<QPushButton *>(QStringLiteral("cmdGravar"))->click();
+        w->findChild<QPushButton *>(QStringLiteral("cmdImprimir"))->click();
+    });
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(inativo, QStringList{kClienteInativo});
+    // 33,33 % of 102,50 is 34,16 twice; the last takes what is left.
+    EXPECT_EQ(valores,
+              (QStringList{QStringLiteral("02/07/2025 34,16"), QStringLiteral("01/08/2025 34,16"),
+                           QStringLiteral("31/08/2025 34,18"), QStringLiteral(" 102,50")}));
+    // The next code after the fixture's quote 900.
+    EXPECT_EQ(prompter.texts().value(1), kOrcamentoCadastrado.arg(901));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Codigo_Cliente, Nome_Cliente, Vendedor, Valor_Total, Total_Produtos,"
+                                      " Condicao_Pagamento, Observacao FROM Orcamento WHERE Codigo = 901")),
+              QStringList{QStringLiteral("55|ANA SOUZA|12|102.5|102.5|5|Validade: 10 dias")});
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Produto, COUNT(*), SUM(Valor_Total) FROM Orcamento_Item"
+                                      " WHERE Orcamento = 901 GROUP BY Produto ORDER BY Produto")),
+              (QStringList{QStringLiteral("123|2|20"), QStringLiteral("124|11|82.5")}));
+    EXPECT_EQ(consulta(QStringLiteral(
+                  "SELECT Parcela, Valor FROM Orcamento_Pagamento WHERE Orcamento = 901 ORDER BY Parcela")),
+              (QStringList{QStringLiteral("1|34.16"), QStringLiteral("2|34.16"), QStringLiteral("3|34.18")}));
+    ASSERT_TRUE(impresso.has_value());
+    EXPECT_EQ(impresso->cliente, 55);
+    EXPECT_EQ(impresso->parcelas.size(), 3);
+    // The sale stays on screen.
+    EXPECT_EQ(venda->itensVivos(), 13);
+}
+
+TEST_P(ImportacaoTest, TheSaleSearchAnswersTheSaleItsValueAndThePrinterAndRefusesACancelledOne)
+{
+    definir("Alterar_Padrao", "F");
+    run(QStringLiteral("INSERT INTO Venda (Codigo, Data, Valor_Final, Cancelada, Valor_Dinheiro) VALUES"
+                       " (1245, '2025-06-02 10:00:00', 30, 'N', 30), (1246, '2025-06-02 11:00:00', 12, 'S', 12)"));
+    QStringList pagamento;
+    test::quandoModal(QStringLiteral("P_VenCLi"), [&](QWidget *w) {
+        EXPECT_EQ(w->findChild<QComboBox *>(QStringLiteral("cboImpressora"))->currentText(),
+                  QStringLiteral("na Fiscal"));
+        auto *numero = w->findChild<QLineEdit *>(QStringLiteral("txtVenda"));
+        numero->setFocus();
+        QTest::keyClicks(numero, QStringLiteral("1246"));
+        QTest::keyClick(numero, Qt::Key_Tab);
+        EXPECT_TRUE(numero->text().isEmpty());
+        numero->setFocus();
+        QTest::keyClicks(numero, QStringLiteral("1245"));
+        QTest::keyClick(numero, Qt::Key_Tab);
+        pagamento << w->findChild<QLabel *>(QStringLiteral("lblPagamento"))->text();
+        w->findChild<QComboBox *>(QStringLiteral("cboImpressora"))->setCurrentIndex(0);
+        w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    std::optional<VendaProcurada> v = procurarVenda(ctx);
+    EXPECT_EQ(prompter.texts(), QStringList{kVendaCancelada});
+    EXPECT_EQ(pagamento, QStringList{QStringLiteral("Dinheiro: 30,00")});
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->codigo, 1245);
+    EXPECT_DOUBLE_EQ(v->valor, 30);
+    EXPECT_EQ(v->impressora, VendaProcurada::Matricial);
+
+    test::quandoModal(QStringLiteral("P_VenCLi"), [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_FALSE(procurarVenda(ctx).has_value());
 }
 
 PDV_DB_TEST_SUITE(ImportacaoTest);
