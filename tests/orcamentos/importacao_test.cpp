@@ -433,6 +433,46 @@ TEST_P(ImportacaoTest, TheSaleIsSavedAsAQuoteForACustomerWithAThreeInstallmentPl
     EXPECT_EQ(venda->itensVivos(), 13);
 }
 
+TEST_P(ImportacaoTest, TypedInstallmentsGoWithoutAPlanAndTheTotalsRowStays)
+{
+    definir("Tipo_Impressao_Venda", "P");
+    abrirComDocumentos();
+    registrar(QStringLiteral("123"));
+    QStringList grade;
+    test::quandoModal(QStringLiteral("OrcCli"), [&](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("txtNome_Cliente"))->setText(QStringLiteral("D'ÁVILA"));
+        auto *parcela = w->findChild<QLineEdit *>(QStringLiteral("txtParcela"));
+        auto *vencimento = w->findChild<QWidget *>(QStringLiteral("txtVencimento"));
+        auto *valor = w->findChild<QLineEdit *>(QStringLiteral("txtValor"));
+        for (auto [data, quanto] : {std::pair{"10/07/2025", "4,00"}, std::pair{"10/08/2025", "6,00"}}) {
+            parcela->setFocus();
+            QTest::keyClicks(parcela, QStringLiteral("0"));
+            vencimento->setProperty("text", QString::fromLatin1(data));
+            valor->setFocus();
+            valor->setText(QString::fromLatin1(quanto));
+            parcela->setFocus();
+        }
+        auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("grdParcelas"));
+        // Double-clicks: No keeps the installment; the totals row cannot go.
+        prompter.answers << Answer::No;
+        QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(0, 0)).center());
+        QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(2, 0)).center());
+        for (int l = 0; l < tabela->rowCount(); ++l)
+            grade << tabela->item(l, 0)->text() + QLatin1Char(' ') + tabela->item(l, 2)->text();
+        w->findChild<QPushButton *>(QStringLiteral("cmdGravar"))->click();
+    });
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(grade, (QStringList{QStringLiteral("1 4,00"), QStringLiteral("2 6,00"), QStringLiteral("Total 10,00")}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kExcluirParcela, kOrcamentoCadastrado.arg(901)}));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Codigo_Cliente, Nome_Cliente, Condicao_Pagamento FROM Orcamento"
+                                      " WHERE Codigo = 901")),
+              QStringList{QStringLiteral("NULL|D\u2018ÁVILA|NULL")});
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Parcela, Vencimento, Valor FROM Orcamento_Pagamento"
+                                      " WHERE Orcamento = 901 ORDER BY Parcela"))
+                  .size(),
+              2);
+}
+
 TEST_P(ImportacaoTest, TheSaleSearchAnswersTheSaleItsValueAndThePrinterAndRefusesACancelledOne)
 {
     definir("Alterar_Padrao", "F");
