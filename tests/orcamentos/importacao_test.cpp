@@ -162,6 +162,35 @@ TEST_P(ImportacaoTest, AQuoteFoundByTheNameWithoutAccentsBecomesASaleAndCannotBe
     EXPECT_TRUE(sessao.orcamento.isEmpty());
 }
 
+TEST_P(ImportacaoTest, ACustomerTypedByCodeFiltersByCodeUntilTheTextIsTypedAgain)
+{
+    run(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (55, 'MARIA JOSE')"));
+    run(QStringLiteral("INSERT INTO Orcamento (Codigo, Data, Codigo_Cliente, Nome_Cliente, Valor_Total) VALUES"
+                       " (905, '2025-06-01 10:00:00', 55, 'NOME ANTIGO', 10)"));
+    abrirComDocumentos();
+    QList<int> listadas;
+    QString mostrado;
+    importar(Qt::Key_F3, QStringLiteral("P_Orcame"), [&](QWidget *w) {
+        auto *cliente = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        auto *grade = w->findChild<QTableWidget *>(QStringLiteral("grdDocumentos"));
+        auto *gerar = w->findChild<QPushButton *>(QStringLiteral("cmdGerar"));
+        cliente->setFocus();
+        QTest::keyClicks(cliente, QStringLiteral("55"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        mostrado = cliente->text();
+        gerar->click();
+        listadas << grade->rowCount();
+        // Typing again makes the text a name: "MARIA JOSEX" matches no quote.
+        cliente->setFocus();
+        cliente->end(false);
+        QTest::keyClicks(cliente, QStringLiteral("X"));
+        gerar->click();
+        listadas << grade->rowCount();
+    });
+    EXPECT_EQ(mostrado, QStringLiteral("MARIA JOSE"));
+    EXPECT_EQ(listadas, (QList<int>{1, 0}));
+}
+
 TEST_P(ImportacaoTest, BadInputInTheQuoteWindowIsRefusedWithItsMessageAndNothingIsImported)
 {
     run(QStringLiteral("INSERT INTO Orcamento (Codigo, Data, Nome_Cliente, Valor_Total) VALUES"
