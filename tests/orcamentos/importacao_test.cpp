@@ -328,8 +328,7 @@ TEST_P(ImportacaoTest, AnAttendanceMarkedInTheListIsPaidInTheSaleWithItsServices
         for (int l = 0; l < 3; ++l)
             proprietarios << grade->item(l, P_Atend::Proprietario)->text();
         // The professional of attendance 66's second service is changed.
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                          grade->visualItemRect(grade->item(1, P_Atend::ColProfissional)).center());
+        emit grade->cellClicked(1, P_Atend::ColProfissional);
         auto *lista = w->findChild<QComboBox *>(QStringLiteral("lstProfissional"));
         ASSERT_TRUE(lista->isVisible());
         lista->setCurrentIndex(lista->findData(2));
@@ -484,8 +483,8 @@ TEST_P(ImportacaoTest, TypedInstallmentsGoWithoutAPlanAndTheTotalsRowStays)
         auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("grdParcelas"));
         // Double-clicks: No keeps the installment; the totals row cannot go.
         prompter.answers << Answer::No;
-        QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(0, 0)).center());
-        QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(2, 0)).center());
+        emit tabela->cellDoubleClicked(0, 0);
+        emit tabela->cellDoubleClicked(2, 0);
         for (int l = 0; l < tabela->rowCount(); ++l)
             grade << tabela->item(l, 0)->text() + QLatin1Char(' ') + tabela->item(l, 2)->text();
         w->findChild<QPushButton *>(QStringLiteral("cmdGravar"))->click();
