@@ -9,12 +9,16 @@
 #include "fiscal/drawer.h"
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
+#include "orcamentos/comandosdocumentos.h"
+#include "orcamentos/orcamentocliente.h"
+#include "orcamentos/procurarvenda.h"
 #include "posto/montagem.h"
 #include "reimpressao/r_cupom.h"
 #include "reports/pedidografico.h"
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
 #include "sale/m_mesa.h"
+#include "sale/orcamentolargo.h"
 #include "sale/recuperacaovendapaga.h"
 #include "sale/v_precos.h"
 #include "sale/venda.h"
@@ -53,7 +57,20 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
         return fiscal::Abrir_Gaveta_Caixa(*ctx.fiscal, sessaoFiscal->servicos());
     };
     comandos.pedidoGrafico = pedidoGrafico(ctx);
-    auto leitor = sale::registrar(ctx, telas, hooks, sale::comandosVenda(ctx, comandos));
+    // After the finishing keys, the documents brought into the sale.
+    auto finalizar = sale::comandosVenda(ctx, comandos);
+    orcamentos::ServicosDocumentos documentos;
+    documentos.imprimirOrcamentoCliente = [&ctx](sale::Venda &v, const orcamentos::OrcamentoParaImprimir &o) {
+        sale::EscolhaOrcamento e{o.cliente, o.nome, {}, o.mensagem};
+        for (const orcamentos::ParcelaOrcamento &p : o.parcelas)
+            if (p.vencimento.isValid())
+                e.parcelas << documents::ParcelaPedido{p.parcela, p.vencimento, p.valor};
+        return sale::imprimirOrcamentoLargo(ctx, v, e);
+    };
+    auto leitor = sale::registrar(ctx, telas, hooks, [&ctx, finalizar, documentos](sale::ComandosVenda &c) {
+        finalizar(c);
+        orcamentos::registrarComandos(ctx, c, documentos);
+    });
     sale::registrarRecuperacaoVendaPaga(hooks);
     sale::registrarMesas(telas);
     sale::registrarConsultaPrecos(
@@ -87,7 +104,17 @@ void montarPdv(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell::Shel
     delivery::registrar(ctx, telas, hooks);
     posto::registrar(ctx, telas, hooks);
     contas::registrar(telas);
-    reimpressao::registrar(telas, {{}, pedidoGrafico(ctx)});
+    reimpressao::registrar(telas,
+                           {[](shell::AppContext &c, const data::Database &,
+                               QWidget *janela) -> std::optional<reimpressao::VendaEscolhida> {
+                                const std::optional<orcamentos::VendaProcurada> v =
+                                    orcamentos::procurarVenda(c, janela);
+                                if (!v)
+                                    return std::nullopt;
+                                return reimpressao::VendaEscolhida{v->codigo, v->valor,
+                                                                   v->impressora == orcamentos::VendaProcurada::Fiscal};
+                            },
+                            pedidoGrafico(ctx)});
     // The hooks keep the card service alive for the whole run.
     ctx.cartoes = cardui::registrar(ctx, telas, hooks).get();
     (void)ctx;

@@ -74,6 +74,8 @@ void ComandosTela::registrar(const std::shared_ptr<ComandosTela> &tela, Comandos
     por(Qt::Key_F10, Qt::NoModifier, &ComandosTela::importarVendaTexto);
     por(Qt::Key_Escape, Qt::NoModifier, &ComandosTela::sair, false);
     c.adicionar(Qt::Key_PageUp, Qt::NoModifier, [tela](Venda &v) { return tela->rolarCupom(v, true); });
+    c.recusarSePaga = [tela](Venda &) { return tela->recusarSePaga(); };
+    c.clienteCupom = [tela](Venda &v, qint64 cliente) { tela->janelaClienteCupom(v).preencherCodigo(cliente); };
     c.adicionar(Qt::Key_PageDown, Qt::NoModifier, [tela](Venda &v) { return tela->rolarCupom(v, false); });
 }
 

@@ -53,10 +53,6 @@ struct ServicosComandos {
     // The credit sale window. Empty: payment::fabricaCrediario(ctx).
     payment::FabricaCrediario crediario;
 
-    // F4 on a shop that sells on order forms: the quote dialog and the
-    // wide quote. Empty: F4 does nothing there.
-    std::function<void(Venda &venda)> orcamentoLargo;
-
     // The order form's page report on the system printer (Impressora_Pedido
     // 1). Empty: such a form cannot be printed and the operator is told.
     std::function<Status(const documents::PedidoVenda &)> pedidoGrafico;

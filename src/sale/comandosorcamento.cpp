@@ -102,14 +102,12 @@ Status ComandosTela::imprimirOrcamentoCupom(Venda &v, const QString &numero)
 
 bool ComandosTela::orcamento(Venda &v)
 {
+    // Order-form shops print the wide quote from the quote dialog: the
+    // key goes on to that command.
+    if (m_ctx.sessao->config.Tipo_Impressao_Venda() == QLatin1String("P"))
+        return false;
     if (recusarSePaga())
         return true;
-    // Order-form shops print the wide quote, from the quote dialog.
-    if (m_ctx.sessao->config.Tipo_Impressao_Venda() == QLatin1String("P")) {
-        if (m_servicos.orcamentoLargo)
-            m_servicos.orcamentoLargo(v);
-        return true;
-    }
     if (Status s = imprimirOrcamentoCupom(v, {}); !s)
         m_ctx.prompter->error(kErroOrcamento + s.message());
     v.focarProduto();

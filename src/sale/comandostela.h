@@ -49,7 +49,9 @@ public:
     bool importarVendaTexto(Venda &v);
     bool guardarComanda(Venda &v); // F3: hold as table/order
     bool recuperarComanda(Venda &v); // F9: recall a table/order
-    bool orcamento(Venda &v); // F4: print a quote
+    // F4: the quote on the receipt printer (false on a shop that sells on
+    // order forms: the quote dialog's command takes the key).
+    bool orcamento(Venda &v);
 
     // Imprimir_Orcamento_Cupom: the quote of the sale on the receipt
     // printer; `numero` the table or order ("": the held sale's).
@@ -69,6 +71,8 @@ public:
     VenCli &janelaClienteCupom(Venda &v);
 
     bool pagamentoPendente() const { return m_pendente.has_value(); }
+    // A paid sale refuses every other change (the operator is told).
+    bool recusarSePaga();
 
     // The payment screen's LadoVenda::guardarPaga and descartarPaga.
     Status guardarPaga(Venda &v, const payment::Resultado_Pagamento &r);
@@ -80,8 +84,6 @@ private:
         std::optional<card::CardTransaction> cartao;
     };
 
-    // A paid sale refuses every other change.
-    bool recusarSePaga();
     // `cupomFechado`: the closed coupon's number is read from the printer.
     VendaParaGravar montarGravacao(Venda &v, const payment::Resultado_Pagamento &r, qint64 vendedor,
                                    bool cupomFechado = true) const;

@@ -43,6 +43,23 @@ public:
     // Runs the command of a key as if it was pressed (Enter acting as F5).
     bool executar(Venda &venda, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) const;
 
+    // Run as the screen opens, before the first focus (the newest service
+    // order brought in), in the order they were added.
+    void aoAbrir(std::function<void(Venda &venda)> acao) { m_aoAbrir << std::move(acao); }
+    void abrindo(Venda &venda) const
+    {
+        for (const auto &acao : m_aoAbrir)
+            acao(venda);
+    }
+
+    // What the finishing commands offer the commands added after them
+    // (the documents brought into the sale). Empty until set.
+    // A paid sale not yet recorded refuses every change: true (the
+    // operator told) when the sale is such a sale.
+    std::function<bool(Venda &venda)> recusarSePaga;
+    // The sale's coupon customer, looked up by code as if typed.
+    std::function<void(Venda &venda, qint64 cliente)> clienteCupom;
+
 private:
     struct Comando {
         int tecla;
@@ -51,6 +68,7 @@ private:
         bool reservar;
     };
     QList<Comando> m_comandos;
+    QList<std::function<void(Venda &)>> m_aoAbrir;
 };
 
 // The keys that belong to ringing up items: Home (the miscellaneous item).

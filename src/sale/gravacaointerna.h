@@ -41,6 +41,8 @@ public:
     // router mode it is journaled when `journal` says so.
     Status gastarUmaVez(const QString &sql, const QVariantList &valores, const QString &recusa, bool journal);
     // Router mode: journaled only (the back-office writes it); otherwise run.
+    // Marks a quote or an order sold by this sale (see gravarVinculos).
+    Status venderDocumento(const QString &sql, const QVariantList &valores, const QString &recusa);
     Status executarOuJournal(const QString &sql, const QVariantList &valores, const data::Journal::Holes &buracos = {});
 
     // One line of the register's ledger (Caixa_Movimentacao_PDV) of this

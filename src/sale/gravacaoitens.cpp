@@ -9,6 +9,8 @@ namespace pdv::sale::detail {
 
 namespace {
 
+const QString kAtendimentoPago =
+    QStringLiteral("O atendimento %1 já foi pago em outra venda. A venda não foi gravada.");
 const QString kAbastecimentoVendido =
     QStringLiteral("O abastecimento da bomba %1 de %2 não existe ou já foi vendido. A venda não foi gravada.");
 
@@ -209,12 +211,22 @@ Status Gravacao::gravarItens()
         }
     }
 
+    // An attendance is paid once: another terminal's sale of it since it
+    // was brought in refuses this one whole. (In router mode the back
+    // office holds the attendances and replays the journal.)
+    const QString sql = QStringLiteral("UPDATE Animais_Servicos SET Venda = ?, Finalizado = 'S'"
+                                       " WHERE Atendimento = ? AND (Venda IS NULL OR Venda = 0)");
     for (qint64 a : atendimentos) {
-        if (Status s = executar(QStringLiteral("UPDATE Animais_Servicos SET Venda = ?, Finalizado = 'S'"
-                                               " WHERE Atendimento = ?"),
-                                {codigo(), a});
-            !s)
-            return s;
+        if (roteador()) {
+            if (Status s = executar(sql, {codigo(), a}); !s)
+                return s;
+            continue;
+        }
+        Result<int> pagos = m_db.execCount(sql, {codigo(), a});
+        if (!pagos)
+            return pagos.error();
+        if (*pagos == 0)
+            return Error::of(kAtendimentoPago.arg(a), Error::Kind::Conflict);
     }
     return success();
 }

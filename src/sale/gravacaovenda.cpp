@@ -18,6 +18,9 @@ const QString kTrocaGasta =
     QStringLiteral("A troca %1 não existe ou já foi usada em outra venda. A venda não foi gravada.");
 const QString kPontosGastos =
     QStringLiteral("O cliente %1 não tem mais os %2 pontos resgatados. A venda não foi gravada.");
+const QString kOrcamentoVendido =
+    QStringLiteral("O orçamento %1 já foi vendido em outra venda. A venda não foi gravada.");
+const QString kOSVendida = QStringLiteral("A OS %1 já foi vendida em outra venda. A venda não foi gravada.");
 const QString kCreditoGasto =
     QStringLiteral("O cliente %1 não tem mais o crédito de R$ %2 usado nesta venda. A venda não foi gravada.");
 
@@ -297,11 +300,23 @@ Status Gravacao::gravarFidelidade()
                     {m_gravada.pontos, cliente});
 }
 
+// A quote or an order is sold once: the update changes it only while no
+// sale holds it, and another terminal's sale of it refuses this one whole.
+// In router mode the documents live in the back office, which replays the
+// journal; the terminal's copy cannot say whether they are still unsold.
+Status Gravacao::venderDocumento(const QString &sql, const QVariantList &valores, const QString &recusa)
+{
+    if (roteador())
+        return executar(sql, valores);
+    return gastarUmaVez(sql, valores, recusa, true);
+}
+
 Status Gravacao::gravarVinculos()
 {
     if (m_venda.orcamento > 0) {
-        if (Status s = executar(QStringLiteral("UPDATE Orcamento SET Venda = ? WHERE Codigo = ?"),
-                                {codigo(), m_venda.orcamento});
+        if (Status s = venderDocumento(QStringLiteral("UPDATE Orcamento SET Venda = ? WHERE Codigo = ?"
+                                                      " AND (Venda IS NULL OR Venda = 0)"),
+                                       {codigo(), m_venda.orcamento}, kOrcamentoVendido.arg(m_venda.orcamento));
             !s)
             return s;
     }
@@ -317,10 +332,13 @@ Status Gravacao::gravarVinculos()
         if (lida->isValid() && !lida->isNull() && !lida->toString().trimmed().isEmpty())
             situacao = data::integerOf(*lida);
     }
+    const QString recusa = kOSVendida.arg(m_venda.ordemServico);
     if (situacao.isValid())
-        return executar(QStringLiteral("UPDATE OS SET Venda = ?, Situacao = ? WHERE Codigo = ?"),
-                        {codigo(), situacao, m_venda.ordemServico});
-    return executar(QStringLiteral("UPDATE OS SET Venda = ? WHERE Codigo = ?"), {codigo(), m_venda.ordemServico});
+        return venderDocumento(QStringLiteral("UPDATE OS SET Venda = ?, Situacao = ? WHERE Codigo = ?"
+                                              " AND (Venda IS NULL OR Venda = 0)"),
+                               {codigo(), situacao, m_venda.ordemServico}, recusa);
+    return venderDocumento(QStringLiteral("UPDATE OS SET Venda = ? WHERE Codigo = ? AND (Venda IS NULL OR Venda = 0)"),
+                           {codigo(), m_venda.ordemServico}, recusa);
 }
 
 Status Gravacao::gravarCreditoCliente()

@@ -815,6 +815,32 @@ Passo EntradaItem::adicionarImportado(const ItemTexto &item)
     return p;
 }
 
+Passo EntradaItem::adicionarDocumento(const ItemDocumento &item)
+{
+    limparCampos();
+    m_produto = item.produto.codigo;
+    m_temProduto = true;
+    m_c.nome = item.nome;
+    m_unidade = item.produto.unidade;
+    m_taxa = item.produto.taxa;
+    m_custo = item.produto.precoCusto;
+    m_c.fator = ui::Formatar_Numero(item.fator, 2);
+    m_c.observacao = item.observacao;
+    m_qtdeExata = item.quantidade;
+    m_unitarioExato = item.unitario;
+    mostrarQuantidade(item.quantidade);
+    mostrarUnitario(item.unitario);
+    const qint64 atendimentoAntes = atendimento;
+    if (item.atendimento > 0)
+        atendimento = item.atendimento;
+    Passo p = adicionarProduto();
+    if (!p.adicionado) {
+        atendimento = atendimentoAntes;
+        limparCampos();
+    }
+    return p;
+}
+
 QString EntradaItem::recusaImportacao(const QList<ItemTexto> &itens) const
 {
     for (const ItemTexto &i : itens) {

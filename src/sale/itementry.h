@@ -93,6 +93,19 @@ struct TeclaProduto {
     QString textoBusca;
 };
 
+// An item of a back-office document (a quote, a service order, a pet-care
+// service): the product as the catalogue has it, with the document's name,
+// quantity, unit price, factor and observation.
+struct ItemDocumento {
+    Produto produto;
+    QString nome;
+    double quantidade = 0;
+    double unitario = 0;
+    double fator = 1;
+    QString observacao;
+    qint64 atendimento = 0; // the attendance the service belongs to
+};
+
 struct EntradaServicos {
     data::Database *db = nullptr;
     data::Sessao *sessao = nullptr; // work table, document, truncation
@@ -160,6 +173,9 @@ public:
     // An item of a sale file, rung up as if typed: the file's code, name,
     // unit, tax, quantity and price (exact to their three decimals).
     Passo adicionarImportado(const ItemTexto &item);
+    // An item of a document, rung up without asking anything; a service of
+    // an attendance makes that attendance the sale's.
+    Passo adicionarDocumento(const ItemDocumento &item);
     // Why a sale file's items cannot all be rung up (a fractional quantity
     // of a unit sold whole); "" when they can.
     QString recusaImportacao(const QList<ItemTexto> &itens) const;

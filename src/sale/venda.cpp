@@ -433,6 +433,7 @@ void Venda::abrir()
             janela->raise();
             janela->activateWindow();
         }
+        m_comandos.abrindo(*this);
         focar(m_entrada->config().pedirVendedorNao ? Campo::Produto : Campo::Vendedor);
         if (!m_produtoInicial.isEmpty())
             passarProduto(std::exchange(m_produtoInicial, QString()));

@@ -4,6 +4,9 @@
 
 #include "gravacaotest.h"
 
+#include <latch>
+#include <thread>
+
 using namespace pdv;
 using namespace pdv::sale;
 
@@ -70,6 +73,62 @@ TEST_P(GravacaoVinculosTest, OsSemSituacaoConfiguradaSoRecebeAVenda)
     v.ordemServico = 800;
     ASSERT_TRUE(gravar(v).ok());
     EXPECT_EQ(linhas(QStringLiteral("SELECT Venda, Situacao FROM OS")), QStringList{QStringLiteral("1245|1")});
+}
+
+// Two terminals sell one quote (or one order) at the same moment: exactly
+// one sale is recorded and holds it; the other is refused whole, keeps its
+// number unused and may be recorded once the document is taken off it.
+TEST_P(GravacaoVinculosTest, TwoTerminalsRecordingOneDocumentAtOnceOnlyOneSucceeds)
+{
+    const shell::TabelasTrabalho outra = shell::nomesTabelasTrabalho(QStringLiteral("CAIXA-02"), QStringLiteral("7"));
+    ASSERT_TRUE(shell::recriarTabelasTrabalho(db(), outra).ok());
+    item(10, 1, 5);
+    {
+        TabelaVenda segunda(db(), outra.venda);
+        Result<QList<LinhaVenda>> l = trabalho->linhas();
+        ASSERT_TRUE(l.ok() && !l->isEmpty());
+        ASSERT_TRUE(segunda.inserir(l->first()).ok());
+    }
+    const data::DbConfig banco = config();
+    for (const bool ordem : {false, true}) {
+        run(QStringLiteral("DELETE FROM Orcamento"));
+        run(QStringLiteral("DELETE FROM OS"));
+        run(QStringLiteral("INSERT INTO Orcamento (Codigo, Venda) VALUES (900, NULL)"));
+        run(QStringLiteral("INSERT INTO OS (Codigo, Venda) VALUES (800, 0)"));
+        const qint64 vendasAntes = contar(QStringLiteral("Venda"));
+        std::latch largada(2);
+        QString erros[2];
+        bool gravou[2] = {false, false};
+        auto terminal = [&](int n, const QString &tabela) {
+            auto aberto = data::Database::open(banco);
+            if (!aberto) {
+                erros[n] = aberto.message();
+                largada.count_down();
+                return;
+            }
+            VendaParaGravar v = vendaDinheiro(5, 5);
+            v.tabelaVenda = tabela;
+            (ordem ? v.ordemServico : v.orcamento) = ordem ? 800 : 900;
+            largada.arrive_and_wait();
+            Result<VendaGravada> g = Finalizar_Venda(**aberto, v, cfg, clock);
+            gravou[n] = g.ok();
+            erros[n] = g.ok() ? QString() : g.message();
+        };
+        std::thread a(terminal, 0, tabelas.venda);
+        std::thread b(terminal, 1, outra.venda);
+        a.join();
+        b.join();
+        EXPECT_EQ(int(gravou[0]) + int(gravou[1]), 1) << erros[0].toStdString() << " / " << erros[1].toStdString();
+        const QString recusa = gravou[0] ? erros[1] : erros[0];
+        EXPECT_TRUE(recusa.contains(ordem ? QStringLiteral("A OS 800 já foi vendida")
+                                          : QStringLiteral("O orçamento 900 já foi vendido")))
+            << recusa.toStdString();
+        EXPECT_EQ(contar(QStringLiteral("Venda")), vendasAntes + 1);
+        const QString tabela = ordem ? QStringLiteral("OS") : QStringLiteral("Orcamento");
+        EXPECT_EQ(
+            linhas(QStringLiteral("SELECT D.Codigo FROM %1 D INNER JOIN Venda V ON V.Codigo = D.Venda").arg(tabela)),
+            QStringList{ordem ? QStringLiteral("800") : QStringLiteral("900")});
+    }
 }
 
 PDV_DB_TEST_SUITE(GravacaoVinculosTest);
