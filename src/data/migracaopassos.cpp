@@ -309,6 +309,20 @@ Passo substituida(const QString &table, const QStringList &columns, const QVaria
     };
 }
 
+Passo comIndice(const QString &table, const QString &column, Passo inner)
+{
+    return [table, column, inner](Contexto &ctx) -> Status {
+        if (!ctx.db.hasColumn(table, column))
+            return inner(ctx);
+        const QString name = QStringLiteral("Migracao_%1_%2").arg(table, column);
+        if (Status s = ctx.db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, column)); !s)
+            return s;
+        if (Status s = inner(ctx); !s)
+            return s;
+        return ctx.db.exec(QStringLiteral("DROP INDEX %1").arg(name));
+    };
+}
+
 Passo mensagem(const QString &text, Icon icon, const QString &title)
 {
     return [text, icon, title](Contexto &ctx) -> Status {

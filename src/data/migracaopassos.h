@@ -76,6 +76,10 @@ Passo comando(const QString &table, const QString &sql, const QVariantList &valu
 Passo linha(const QString &table, const QStringList &columns, const QVariantList &values, int key = 1);
 // A fixed row replaced: rows with the same first `key` values deleted first.
 Passo substituida(const QString &table, const QStringList &columns, const QVariantList &values, int key = 1);
+// Runs `inner` with a work index on table(column), dropped afterwards, so
+// a fill that looks up a row of a large table per row of another does not
+// read the whole table each time.
+Passo comIndice(const QString &table, const QString &column, Passo inner);
 // A message shown after the migrations.
 Passo mensagem(const QString &text, Icon icon = Icon::Information, const QString &title = kProductName);
 // Rebuilds a table through a copy: the copy is made and its rows counted,

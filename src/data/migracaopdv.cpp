@@ -195,9 +195,11 @@ QList<Bloco> blocos()
         {d(25, 10, 2006), {cfg(QStringLiteral("Informar_Atendimento_PET"))}},
         {d(26, 10, 2006),
          {coluna(item, QStringLiteral("Vendedor")),
-          comando(item,
-                  QStringLiteral("UPDATE Venda_Item SET Vendedor = (SELECT max(V.Vendedor) FROM Venda V "
-                                 "WHERE V.Codigo = Venda_Item.Venda) WHERE Vendedor IS NULL OR Vendedor = 0")),
+          comIndice(venda, QStringLiteral("Codigo"),
+                    comando(item,
+                            QStringLiteral("UPDATE Venda_Item SET Vendedor = (SELECT max(V.Vendedor) FROM "
+                                           "Venda V WHERE V.Codigo = Venda_Item.Venda) "
+                                           "WHERE Vendedor IS NULL OR Vendedor = 0"))),
           mensagem(QStringLiteral("Atenção. Foi feita uma alteração que necessita que o Vevizeruda seja atualizado"))}},
         {d(3, 11, 2006), {colunaCalculada(cliente, QStringLiteral("Contato_Cliente"), QStringLiteral("Fone"))}},
         {d(4, 11, 2006), {coluna(venda, QStringLiteral("Cliente_Delivery"))}},
