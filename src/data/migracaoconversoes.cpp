@@ -1,5 +1,6 @@
 #include "data/migracaoconversoes.h"
 
+#include "data/codes.h"
 #include "data/recordsetxml.h"
 #include "data/terminalsettings.h"
 
@@ -401,6 +402,276 @@ Passo cfopDeXml()
                 !s)
                 return s;
         return {};
+    };
+}
+
+Passo carenciaDoFinanceiro()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString fin = QStringLiteral("Configurar_Financeiro");
+        Result<bool> added =
+            adicionarColuna(ctx, QStringLiteral("Configuracoes_Vevizeruda"), QStringLiteral("Carencia"));
+        if (!added)
+            return added.error();
+        if (*added) {
+            double carencia = 0;
+            if (ctx.db.hasColumn(fin, QStringLiteral("Contas_Receber_Carencia"))) {
+                Result<QVariant> v =
+                    ctx.db.scalar(QStringLiteral("SELECT Contas_Receber_Carencia FROM Configurar_Financeiro"));
+                if (!v)
+                    return v.error();
+                carencia = numberOf(*v);
+            }
+            if (Status s = ctx.db.exec(QStringLiteral("UPDATE Configuracoes_Vevizeruda SET Carencia = ?"), {carencia});
+                !s)
+                return s;
+        }
+        // Dropped only once the value is in its new place.
+        if (!ctx.db.hasColumn(QStringLiteral("Configuracoes_Vevizeruda"), QStringLiteral("Carencia")))
+            return {};
+        if (Status s = removerColuna(ctx, fin, QStringLiteral("Contas_Receber_Carencia")); !s)
+            return s;
+        return removerColuna(ctx, fin, QStringLiteral("Contas_Receber_Juros"));
+    };
+}
+
+Passo pastaAssinatura()
+{
+    return [](Contexto &ctx) -> Status {
+        if (ctx.pastaBase.isEmpty())
+            return {};
+        const QString pasta = QDir(ctx.pastaBase).filePath(QStringLiteral("Foto/Assinatura"));
+        if (!QDir().mkpath(pasta))
+            return Error::of(QStringLiteral("não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(pasta)));
+        QFile arquivo(QDir(pasta).filePath(QStringLiteral("assinatura.txt")));
+        if (!arquivo.exists() && !arquivo.open(QIODevice::WriteOnly))
+            return Error::of(QStringLiteral("não foi possível criar %1").arg(arquivo.fileName()));
+        return {};
+    };
+}
+
+Passo pastaDeLog()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString pasta =
+            QDir::toNativeSeparators(QDir(ctx.pastaBase).filePath(QStringLiteral("LOG"))) + QDir::separator();
+        return coluna(QStringLiteral("Configuracoes_Vevizeruda"), QStringLiteral("PathLog"), pasta)(ctx);
+    };
+}
+
+Passo unidadesDosProdutos()
+{
+    return [](Contexto &ctx) -> Status {
+        if (!ctx.db.hasColumn(QStringLiteral("Produto"), QStringLiteral("Unidade"))
+            || !ctx.db.hasTable(QStringLiteral("Tabela_Descricao")))
+            return {};
+        Result<Rows> rows = ctx.db.select(QStringLiteral("SELECT Unidade FROM Produto GROUP BY Unidade"));
+        if (!rows)
+            return rows.error();
+        QStringList unidades;
+        while (rows->next())
+            if (const QString u = rows->text(0); !u.isEmpty())
+                unidades << u;
+        for (const QString &u : unidades) {
+            Result<bool> there =
+                ctx.db.exists(QStringLiteral("SELECT 1 FROM Tabela_Descricao WHERE Descricao = ?"), {u});
+            if (!there)
+                return there.error();
+            if (!*there)
+                if (Status s = ctx.db.exec(
+                        QStringLiteral("INSERT INTO Tabela_Descricao (Codigo, Descricao) VALUES (1, ?)"), {u});
+                    !s)
+                    return s;
+        }
+        return {};
+    };
+}
+
+Passo flagPorEstabelecimento(const QString &column, const QString &caso, const QVariant &semTipo)
+{
+    return [column, caso, semTipo](Contexto &ctx) -> Status {
+        const QString config = QStringLiteral("Configuracoes_Vevizeruda");
+        Result<bool> added = adicionarColuna(ctx, config, column);
+        if (!added)
+            return added.error();
+        if (!*added)
+            return {};
+        if (!ctx.db.hasColumn(config, QStringLiteral("Estabelecimento")))
+            return ctx.db.exec(QStringLiteral("UPDATE Configuracoes_Vevizeruda SET %1 = ?").arg(column), {semTipo});
+        return ctx.db.exec(QStringLiteral("UPDATE Configuracoes_Vevizeruda SET %1 = %2").arg(column, caso));
+    };
+}
+
+Passo tabelasNaoApagar(bool todas)
+{
+    return [todas](Contexto &ctx) -> Status {
+        const QString tabela = QStringLiteral("Tabelas_Nao_Apagar");
+        if (Status s = criarTabela(ctx, tabela); !s)
+            return s;
+        QStringList nomes = {tabela};
+        if (todas)
+            nomes << QStringLiteral(
+                         "Ajuda Aliquota Animais_Especie Animais_Exame Animais_Grupo_Servico Animais_Pelagem "
+                         "Animais_Raca "
+                         "Animais_Tipo_Documento Animais_Tipo_Exame Campo_Tela Carga_Item Carga_Tabela Cartao "
+                         "Cartao_Dias "
+                         "CFOP CFOP_Grupo Cheque_Historico Cidade Configuracao_Backup Configuracao_Procura "
+                         "Configuracoes_PDV Configuracoes_Vevizeruda Conta_Contabil Cores Dica_Dia Documento_Bancario "
+                         "Documento_Mercantil Help ICMS_Estado Natureza_Operacao Sistema Tabela Tabela_Descricao "
+                         "Taxa_Tributaria Tipo_Operacao Tour_Link Tour_Pagina")
+                         .split(QLatin1Char(' '));
+        for (const QString &n : nomes)
+            if (Status s = linha(tabela, {QStringLiteral("Tabela")}, {n})(ctx); !s)
+                return s;
+        return {};
+    };
+}
+
+Passo situacoesTributarias()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString tabela = QStringLiteral("Fiscal_Situacao_Tributaria");
+        if (Status s = criarTabela(ctx, tabela); !s)
+            return s;
+        Result<qint64> n = contar(ctx, tabela);
+        if (!n)
+            return n.error();
+        if (*n > 0)
+            return {};
+        const QStringList origens = {QStringLiteral("Nacional"), QStringLiteral("Estrangeira - Importação Direta"),
+                                     QStringLiteral("Estrangeira - Adquirida no Mercado")};
+        const QList<QPair<int, QString>> situacoes = {
+            {0, QStringLiteral("Tributada Integralmente")},
+            {10, QStringLiteral("Tributada e com cobrança do ICMS por substituição tributária")},
+            {20, QStringLiteral("Com redução de base de cálculo")},
+            {30, QStringLiteral("Isenta ou não tributada e com cobrança do ICMS por ST")},
+            {40, QStringLiteral("Isenta")},
+            {41, QStringLiteral("não tributada")},
+            {50, QStringLiteral("Suspensão")},
+            {51, QStringLiteral("Diferimento")},
+            {60, QStringLiteral("ICMS cobrado anteriormente por substituição tributária")},
+            {70, QStringLiteral("Com redução de base de cálculo e cobrança do ICMS por ST")},
+            {90, QStringLiteral("Outras")},
+        };
+        for (int o = 0; o < origens.size(); ++o)
+            for (const auto &[codigo, texto] : situacoes)
+                if (Status s = ctx.db.exec(
+                        QStringLiteral("INSERT INTO Fiscal_Situacao_Tributaria (Codigo, Descricao) VALUES (?, ?)"),
+                        {o * 100 + codigo, origens.at(o) + QLatin1Char(' ') + texto});
+                    !s)
+                    return s;
+        return {};
+    };
+}
+
+Passo parcelasDeCartao()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString mov = QStringLiteral("Caixa_Movimentacao");
+        if (!ctx.db.hasColumn(mov, QStringLiteral("Codigo_Cartao"))
+            || !ctx.db.hasColumn(mov, QStringLiteral("Codigo_Venda")))
+            return {};
+        Result<Rows> rows = ctx.db.select(
+            QStringLiteral("SELECT Numero_Documento, Codigo_Venda, Data_Movimento FROM Caixa_Movimentacao "
+                           "WHERE Codigo_Cartao IS NOT NULL ORDER BY Codigo_Venda, Data_Movimento"));
+        if (!rows)
+            return rows.error();
+        struct Mudanca {
+            QVariant documento;
+            QDateTime data;
+        };
+        QList<Mudanca> mudancas;
+        QVariant vendaAnterior;
+        QDate referencia;
+        int contador = 1;
+        bool primeira = true;
+        while (rows->next()) {
+            const QVariant venda = rows->value(1);
+            const QDateTime data = rows->dateTime(QStringLiteral("Data_Movimento"));
+            if (primeira || venda != vendaAnterior) {
+                referencia = data.date();
+                contador = 1;
+                primeira = false;
+            } else {
+                if (data.date() == referencia)
+                    mudancas << Mudanca{rows->value(0), QDateTime(referencia.addDays(30 * contador), data.time())};
+                ++contador;
+            }
+            vendaAnterior = venda;
+        }
+        for (const Mudanca &m : mudancas)
+            if (Status s = ctx.db.exec(
+                    QStringLiteral("UPDATE Caixa_Movimentacao SET Data_Movimento = ? WHERE Numero_Documento = ?"),
+                    {m.data, m.documento});
+                !s)
+                return s;
+        return {};
+    };
+}
+
+Passo cargaListaPreco()
+{
+    return [](Contexto &ctx) -> Status {
+        if (!ctx.db.hasTable(QStringLiteral("Carga_Item")) || !ctx.db.hasTable(QStringLiteral("Carga_Tabela")))
+            return {};
+        if (Status s = linha(QStringLiteral("Carga_Tabela"),
+                             {QStringLiteral("Codigo"), QStringLiteral("Tabela"), QStringLiteral("Vigencia")},
+                             {2, QStringLiteral("Produto_Preco"), 0}, 2)(ctx);
+            !s)
+            return s;
+        Result<bool> there = ctx.db.exists(QStringLiteral("SELECT 1 FROM Carga_Tabela WHERE Tabela = 'Lista_Preco'"));
+        if (!there)
+            return there.error();
+        if (*there)
+            return {};
+        Result<QString> codigo = Proximo_Codigo(ctx.db, QStringLiteral("Codigo"), QStringLiteral("Carga_Item"));
+        if (!codigo)
+            return codigo.error();
+        const qint64 c = codigo->toLongLong();
+        if (Status s = ctx.db.exec(QStringLiteral("INSERT INTO Carga_Item (Codigo, Descricao) VALUES (?, ?)"),
+                                   {c, QStringLiteral("Lista de Preço")});
+            !s)
+            return s;
+        return ctx.db.exec(QStringLiteral("INSERT INTO Carga_Tabela (Codigo, Tabela, Vigencia) VALUES (?, ?, 0)"),
+                           {c, QStringLiteral("Lista_Preco")});
+    };
+}
+
+Passo agendaSemUsuarios()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString agenda = QStringLiteral("Agenda");
+        if (!ctx.db.hasColumn(agenda, QStringLiteral("Responsavel")))
+            return {};
+        for (const char *c : {"Responsavel", "Usuario", "Agenda_Usuario", "Hora"})
+            if (Status s = removerColuna(ctx, agenda, QLatin1String(c)); !s)
+                return s;
+        if (Status s = ctx.db.exec(QStringLiteral("DELETE FROM Agenda")); !s)
+            return s;
+        return recriada(QStringLiteral("Agenda_Usuario"))(ctx);
+    };
+}
+
+Passo layoutArgoxGuardado()
+{
+    return [](Contexto &ctx) -> Status {
+        const QString layout = QStringLiteral("Layout_ArgoX");
+        if (!ctx.db.hasTable(layout))
+            return {};
+        Result<qint64> n = contar(ctx, layout);
+        if (!n)
+            return n.error();
+        if (*n > 0) {
+            Result<bool> copied = copiarTabela(ctx, layout, QStringLiteral("Layout_Argox_Backup"));
+            if (!copied)
+                return falha(QStringLiteral("cópia de Layout_ArgoX"), copied.error());
+            if (!*copied)
+                return {}; // a copy from before: the labels are left alone
+        }
+        if (Status s = ctx.db.exec(QStringLiteral("DELETE FROM Layout_ArgoX")); !s)
+            return s;
+        return comando(QStringLiteral("Layout_Argox_Descricao"),
+                       QStringLiteral("DELETE FROM Layout_Argox_Descricao"))(ctx);
     };
 }
 

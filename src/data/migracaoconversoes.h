@@ -34,4 +34,32 @@ Passo autorizacaoReconstruida(const QString &copia, bool soAntigo);
 // codes made operation numbers, CFOP_Grupo from CFOP_Grupo.xml.
 Passo cfopDeXml();
 
+// Configuracoes_Vevizeruda.Carencia from the financial settings, whose two
+// columns are dropped once the value is copied.
+Passo carenciaDoFinanceiro();
+// The signature folder with its empty file, under the base folder.
+Passo pastaAssinatura();
+// A settings column holding a folder under the base folder.
+Passo pastaDeLog();
+// One Tabela_Descricao row (code 1) for each product unit not there yet.
+Passo unidadesDosProdutos();
+// A flag of Configuracoes_Vevizeruda set by the kind of establishment:
+// `caso` is the expression of its value (over Estabelecimento), `semTipo`
+// the value when the kind cannot be read.
+Passo flagPorEstabelecimento(const QString &column, const QString &caso, const QVariant &semTipo);
+// Tabelas_Nao_Apagar with its own name and, with `todas`, the whole list.
+Passo tabelasNaoApagar(bool todas);
+// The ICMS tax situations (33 codes), only into an empty table.
+Passo situacoesTributarias();
+// Card installments of a sale dated 30 days apart.
+Passo parcelasDeCartao();
+// The load tables' rows for price lists, once.
+Passo cargaListaPreco();
+// Agenda in its layout without the per-user columns: emptied and its user
+// table made again only while the old columns are there.
+Passo agendaSemUsuarios();
+// A copy of Layout_ArgoX kept before the labels are emptied (only when there
+// is something to keep).
+Passo layoutArgoxGuardado();
+
 } // namespace pdv::data::migracao

@@ -49,6 +49,15 @@ Result<bool> linhaExiste(Contexto &ctx, const QString &table, const QStringList 
                          binds);
 }
 
+// A base table of an older layout may lack a declared column a row fills.
+Status colunasDaLinha(Contexto &ctx, const QString &table, const QStringList &columns)
+{
+    for (const QString &c : columns)
+        if (Result<bool> added = adicionarColuna(ctx, table, c); !added)
+            return added.error();
+    return {};
+}
+
 Status inserirLinha(Contexto &ctx, const QString &table, const QStringList &columns, const QVariantList &values)
 {
     QStringList marks;
@@ -236,8 +245,11 @@ Passo indice(const QString &name)
                 found = &i;
         if (!found)
             return Error::of(QStringLiteral("o índice %1 não está na definição do banco").arg(name));
-        if (!ctx.db.hasTable(found->table))
-            return {};
+        // A column still missing is made by the last step, which also
+        // makes the index then.
+        for (const QString &c : found->columns)
+            if (!ctx.db.hasColumn(found->table, c))
+                return {};
         Result<bool> there = ctx.db.isPostgres()
             ? ctx.db.exists(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
                                            "AND lower(indexname) = lower(?)"),
@@ -281,6 +293,8 @@ Passo linha(const QString &table, const QStringList &columns, const QVariantList
     return [table, columns, values, key](Contexto &ctx) -> Status {
         if (!ctx.db.hasTable(table))
             return {};
+        if (Status s = colunasDaLinha(ctx, table, columns); !s)
+            return s;
         Result<bool> there = linhaExiste(ctx, table, columns, values, key);
         if (!there)
             return there.error();
@@ -295,6 +309,8 @@ Passo substituida(const QString &table, const QStringList &columns, const QVaria
     return [table, columns, values, key](Contexto &ctx) -> Status {
         if (!ctx.db.hasTable(table))
             return {};
+        if (Status s = colunasDaLinha(ctx, table, columns); !s)
+            return s;
         QStringList conds;
         QVariantList binds;
         for (int i = 0; i < key; ++i) {

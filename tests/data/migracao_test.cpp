@@ -116,8 +116,10 @@ protected:
             "INSERT INTO Configuracoes_Vevizeruda VALUES (2, 5)",
             "CREATE TABLE Produto (Codigo double precision, Nome varchar(100), Preco_Produto double precision, "
             "Inativo varchar(1), Unidade varchar(10))",
-            "INSERT INTO Produto (Codigo, Nome, Preco_Produto) VALUES (10, 'Café d''Ouro', 12.5)",
-            "INSERT INTO Produto (Codigo, Nome, Preco_Produto, Inativo) VALUES (11, 'Pão', 0.75, 'S')",
+            "INSERT INTO Produto (Codigo, Nome, Preco_Produto, Unidade) VALUES (10, 'Café d''Ouro', 12.5, 'UN')",
+            "INSERT INTO Produto (Codigo, Nome, Preco_Produto, Inativo, Unidade) VALUES (11, 'Pão', 0.75, 'S', 'KG')",
+            "CREATE TABLE Tabela_Descricao (Codigo double precision, Descricao varchar(50))",
+            "INSERT INTO Tabela_Descricao VALUES (1, 'KG')",
             "CREATE TABLE Cliente (Codigo double precision, Nome varchar(100), Fone varchar(40), Inativo varchar(1))",
             "INSERT INTO Cliente VALUES (3, 'Maria', '16 3333-4444', NULL)",
             "CREATE TABLE Venda (Codigo double precision, Data timestamp, Cliente double precision, "
@@ -252,6 +254,20 @@ TEST_P(MigracaoTest, OldDatabaseReachesTheNewSchemaKeepsItsRowsAndASecondRunChan
     EXPECT_EQ(settings->value(QStringLiteral("Porta_venda")), QStringLiteral("LPT2:"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Cliente_Veiculo FROM Configuracoes_Vevizeruda")),
               QStringList({QStringLiteral("S")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tabela_Preco, Usar_Produto_Balanca FROM Configuracoes_Vevizeruda")),
+              QStringList({QStringLiteral("N|NULL")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM Fiscal_Situacao_Tributaria")),
+              QStringList({QStringLiteral("33")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Descricao FROM Fiscal_Situacao_Tributaria WHERE Codigo IN (0, 41, 100, 290) "
+                              "ORDER BY Codigo")),
+        QStringList({QStringLiteral("Nacional Tributada Integralmente"), QStringLiteral("Nacional não tributada"),
+                     QStringLiteral("Estrangeira - Importação Direta Tributada Integralmente"),
+                     QStringLiteral("Estrangeira - Adquirida no Mercado Outras")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM Tabelas_Nao_Apagar")), QStringList({QStringLiteral("38")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Codigo, Descricao FROM Tabela_Descricao WHERE Codigo = 1 ORDER BY Descricao")),
+        QStringList({QStringLiteral("1|KG"), QStringLiteral("1|UN")}));
     QStringList textos;
     for (const Message &m : r->mensagens)
         textos << m.text;
@@ -279,7 +295,7 @@ TEST_P(MigracaoTest, AFailingBlockStopsThereKeepsTheBlocksBeforeAndTheNextRunFin
 {
     bancoAntigo();
     db().setFaultInjector([](const QString &sql) -> std::optional<QString> {
-        if (sql.startsWith(QLatin1String("CREATE TABLE Consignacao_Devolucao")))
+        if (sql.startsWith(QLatin1String("UPDATE Configuracoes_PDV SET Dias_Residuo")))
             return QStringLiteral("disco cheio");
         return std::nullopt;
     });
@@ -289,9 +305,11 @@ TEST_P(MigracaoTest, AFailingBlockStopsThereKeepsTheBlocksBeforeAndTheNextRunFin
     EXPECT_TRUE(failed.message().contains(QStringLiteral("PDV 04/07/2006"))) << failed.message().toStdString();
     EXPECT_TRUE(failed.message().contains(QStringLiteral("disco cheio")));
     EXPECT_EQ(dataDe(QStringLiteral("Data_Atualizacao_PDV")), QDate(2006, 7, 3));
-    EXPECT_TRUE(db().hasTable(QStringLiteral("Consignacao")));
-    EXPECT_FALSE(db().hasTable(QStringLiteral("Consignacao_Devolucao")));
+    // The block before is there; nothing of the failed one is.
+    EXPECT_TRUE(db().hasColumn(QStringLiteral("Configuracoes_PDV"), QStringLiteral("Usar_Consignacao")));
     EXPECT_FALSE(db().hasColumn(QStringLiteral("Configuracoes_PDV"), QStringLiteral("Texto_Consignacao")));
+    EXPECT_FALSE(db().hasColumn(QStringLiteral("Configuracoes_PDV"), QStringLiteral("Dias_Residuo")));
+    EXPECT_EQ(dataDe(QStringLiteral("Data_Atualizacao_Vevizeruda")), QDate(2007, 9, 13));
     EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM Venda_Item")), QStringList({QStringLiteral("1")}));
 
     auto resumed = migrar();
@@ -360,7 +378,8 @@ TEST_P(MigracaoTest, BadInputNamesTheBlockAndLosesNothing)
              run(QStringLiteral("DROP TABLE Autorizacao"));
          },
          "Vevizeruda 02/03/2006"},
-        {"table the block reads is missing", [this] { run(QStringLiteral("DROP TABLE Venda")); }, "PDV 26/10/2006"},
+        {"table the block reads is missing", [this] { run(QStringLiteral("DROP TABLE Venda")); },
+         "Vevizeruda 27/10/2006"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
