@@ -117,6 +117,10 @@ Status removerColuna(Contexto &ctx, const QString &table, const QString &column)
 {
     if (!ctx.db.hasColumn(table, column))
         return {};
+    // SQLite keeps no table without a column: the last one stays (on both
+    // engines, so they end alike).
+    if (ctx.db.columns(table).size() < 2)
+        return {};
     return ctx.db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
 }
 

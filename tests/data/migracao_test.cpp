@@ -118,6 +118,9 @@ protected:
             "Inativo varchar(1), Unidade varchar(10))",
             "INSERT INTO Produto (Codigo, Nome, Preco_Produto, Unidade) VALUES (10, 'Café d''Ouro', 12.5, 'UN')",
             "INSERT INTO Produto (Codigo, Nome, Preco_Produto, Inativo, Unidade) VALUES (11, 'Pão', 0.75, 'S', 'KG')",
+            "CREATE TABLE Configurar_Financeiro (Contas_Receber_Carencia double precision, "
+            "Contas_Receber_Juros double precision)",
+            "INSERT INTO Configurar_Financeiro VALUES (5, 2)",
             "CREATE TABLE Tabela_Descricao (Codigo double precision, Descricao varchar(50))",
             "INSERT INTO Tabela_Descricao VALUES (1, 'KG')",
             "CREATE TABLE Cliente (Codigo double precision, Nome varchar(100), Fone varchar(40), Inativo varchar(1))",
@@ -254,8 +257,9 @@ TEST_P(MigracaoTest, OldDatabaseReachesTheNewSchemaKeepsItsRowsAndASecondRunChan
     EXPECT_EQ(settings->value(QStringLiteral("Porta_venda")), QStringLiteral("LPT2:"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT Cliente_Veiculo FROM Configuracoes_Vevizeruda")),
               QStringList({QStringLiteral("S")}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT Tabela_Preco, Usar_Produto_Balanca FROM Configuracoes_Vevizeruda")),
-              QStringList({QStringLiteral("N|NULL")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Tabela_Preco, Usar_Produto_Balanca, Carencia FROM Configuracoes_Vevizeruda")),
+        QStringList({QStringLiteral("N|NULL|5")}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM Fiscal_Situacao_Tributaria")),
               QStringList({QStringLiteral("33")}));
     EXPECT_EQ(
@@ -280,6 +284,21 @@ TEST_P(MigracaoTest, OldDatabaseReachesTheNewSchemaKeepsItsRowsAndASecondRunChan
     EXPECT_TRUE(again->blocos.isEmpty());
     EXPECT_TRUE(again->mensagens.isEmpty());
     EXPECT_EQ(tudo(), antes);
+}
+
+TEST_P(MigracaoTest, ARecordedDateSkipsItsOwnBlocksAndRunsTheNext)
+{
+    bancoAntigo();
+    run(QStringLiteral("DROP TABLE Data_Atualizacao"));
+    run(QStringLiteral("CREATE TABLE Data_Atualizacao_Vevizeruda (Data_Atualizacao date)"));
+    run(QStringLiteral("INSERT INTO Data_Atualizacao_Vevizeruda VALUES ('2006-09-16')"));
+    run(QStringLiteral("CREATE TABLE Data_Atualizacao_PDV (Data_Atualizacao date)"));
+    run(QStringLiteral("INSERT INTO Data_Atualizacao_PDV VALUES ('2007-07-12')"));
+    auto r = migrar();
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    // Both blocks of 16/09/2006 count as done; the terminal's last runs alone.
+    EXPECT_EQ(r->blocos.first(), QStringLiteral("Vevizeruda 03/10/2006"));
+    EXPECT_EQ(r->blocos.filter(QStringLiteral("PDV ")), QStringList({QStringLiteral("PDV 13/07/2007")}));
 }
 
 TEST_P(MigracaoTest, NewDatabaseIsMadeWholeAndRunsNoBlock)
