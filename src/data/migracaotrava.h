@@ -26,6 +26,7 @@ private:
     Database &m_db;
     std::unique_ptr<QLockFile> m_arquivo;
     bool m_sessao = false;
+    qint64 m_chave = 0;
 };
 
 } // namespace pdv::data
