@@ -18,24 +18,6 @@ QSet<QString> lowerSet(const QStringList &names)
     return out;
 }
 
-QString createTableSql(Engine engine, const TableDef &table)
-{
-    QStringList columns;
-    for (const ColumnDef &c : table.columns) {
-        QString col = c.name + QLatin1Char(' ') + c.sqlType(engine, false);
-        if (c.notNull)
-            col += QStringLiteral(" NOT NULL");
-        columns << col;
-    }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
-}
-
-// NOT NULL is left out when adding: the rows already there have no value.
-QString addColumnSql(Engine engine, const QString &table, const ColumnDef &column)
-{
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column.name, column.sqlType(engine, true));
-}
-
 QString createIndexSql(const IndexDef &index, bool unique)
 {
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
@@ -76,7 +58,7 @@ Status createTablesAndColumns(Database &db, const SchemaDef &def, bool fresh, Sc
         if (!existing.contains(table.name.toLower())) {
             if (table.freshOnly && !fresh)
                 continue;
-            if (Status s = db.exec(createTableSql(db.engine(), table)); !s)
+            if (Status s = db.exec(table.createSql(db.engine())); !s)
                 return s;
             report.createdTables << table.name;
             continue;
@@ -85,7 +67,7 @@ Status createTablesAndColumns(Database &db, const SchemaDef &def, bool fresh, Sc
         for (const ColumnDef &c : table.columns) {
             if (columns.contains(c.name.toLower()))
                 continue;
-            if (Status s = db.exec(addColumnSql(db.engine(), table.name, c)); !s)
+            if (Status s = db.exec(c.addSql(db.engine(), table.name)); !s)
                 return s;
             report.addedColumns << table.name + QLatin1Char('.') + c.name;
         }

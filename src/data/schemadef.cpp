@@ -172,6 +172,23 @@ QString ColumnDef::sqlType(Engine engine, bool adding) const
     return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
 }
 
+QString ColumnDef::addSql(Engine engine, const QString &table) const
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, name, sqlType(engine, true));
+}
+
+QString TableDef::createSql(Engine engine) const
+{
+    QStringList out;
+    for (const ColumnDef &c : columns) {
+        QString col = c.name + QLatin1Char(' ') + c.sqlType(engine, false);
+        if (c.notNull)
+            col += QStringLiteral(" NOT NULL");
+        out << col;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, out.join(QStringLiteral(", ")));
+}
+
 const ColumnDef *TableDef::column(const QString &name) const
 {
     for (const ColumnDef &c : columns)

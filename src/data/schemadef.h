@@ -25,6 +25,9 @@ struct ColumnDef {
     // The column type for the engine. `adding` is true for ALTER TABLE ADD,
     // where SQLite cannot add a key column.
     QString sqlType(Engine engine, bool adding) const;
+    // ALTER TABLE ... ADD COLUMN; NOT NULL is left out: the rows already
+    // there have no value.
+    QString addSql(Engine engine, const QString &table) const;
 };
 
 struct TableDef {
@@ -35,6 +38,7 @@ struct TableDef {
     bool freshOnly = false;
 
     const ColumnDef *column(const QString &name) const;
+    QString createSql(Engine engine) const;
 };
 
 struct IndexDef {
