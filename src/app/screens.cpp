@@ -10,7 +10,6 @@
 #include "fiscal/fiscalsession.h"
 #include "fiscalui/montagem.h"
 #include "orcamentos/comandosdocumentos.h"
-#include "orcamentos/orcamentocliente.h"
 #include "orcamentos/procurarvenda.h"
 #include "posto/montagem.h"
 #include "reimpressao/r_cupom.h"
@@ -18,7 +17,6 @@
 #include "sale/comandos.h"
 #include "sale/leitorcodigo.h"
 #include "sale/m_mesa.h"
-#include "sale/orcamentolargo.h"
 #include "sale/recuperacaovendapaga.h"
 #include "sale/v_precos.h"
 #include "sale/venda.h"
@@ -59,17 +57,9 @@ void registrarVenda(shell::AppContext &ctx, shell::ScreenRegistry &telas, shell:
     comandos.pedidoGrafico = pedidoGrafico(ctx);
     // After the finishing keys, the documents brought into the sale.
     auto finalizar = sale::comandosVenda(ctx, comandos);
-    orcamentos::ServicosDocumentos documentos;
-    documentos.imprimirOrcamentoCliente = [&ctx](sale::Venda &v, const orcamentos::OrcamentoParaImprimir &o) {
-        sale::EscolhaOrcamento e{o.cliente, o.nome, {}, o.mensagem};
-        for (const orcamentos::ParcelaOrcamento &p : o.parcelas)
-            if (p.vencimento.isValid())
-                e.parcelas << documents::ParcelaPedido{p.parcela, p.vencimento, p.valor};
-        return sale::imprimirOrcamentoLargo(ctx, v, e);
-    };
-    auto leitor = sale::registrar(ctx, telas, hooks, [&ctx, finalizar, documentos](sale::ComandosVenda &c) {
+    auto leitor = sale::registrar(ctx, telas, hooks, [&ctx, finalizar](sale::ComandosVenda &c) {
         finalizar(c);
-        orcamentos::registrarComandos(ctx, c, documentos);
+        orcamentos::registrarComandos(ctx, c);
     });
     sale::registrarRecuperacaoVendaPaga(hooks);
     sale::registrarMesas(telas);

@@ -7,7 +7,9 @@
 #include "orcamentos/p_atend.h"
 #include "orcamentos/p_documento.h"
 #include "platform/prompter.h"
+#include "sale/comandos.h"
 #include "sale/comandosvenda.h"
+#include "sale/orcamentolargo.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
 
@@ -182,16 +184,26 @@ bool orcamentoCliente(shell::AppContext &ctx, const ServicosDocumentos &servicos
         v.focarProduto();
         return true;
     }
-    if (servicos.imprimirOrcamentoCliente) {
-        const OrcamentoParaImprimir o{dialogo.cliente(), dialogo.nome(), dialogo.parcelas(), dialogo.mensagem()};
-        if (Status s = servicos.imprimirOrcamentoCliente(v, o); !s)
-            ctx.prompter->error(s.message());
-    }
+    const OrcamentoParaImprimir o{dialogo.cliente(), dialogo.nome(), dialogo.parcelas(), dialogo.mensagem()};
+    const Status impresso =
+        servicos.imprimirOrcamentoCliente ? servicos.imprimirOrcamentoCliente(v, o) : imprimirOrcamentoLargo(ctx, v, o);
+    if (!impresso)
+        ctx.prompter->error(sale::kErroOrcamento + impresso.message());
     v.focarProduto();
     return true;
 }
 
 } // namespace
+
+Status imprimirOrcamentoLargo(shell::AppContext &ctx, sale::Venda &v, const OrcamentoParaImprimir &o)
+{
+    sale::EscolhaOrcamento e{o.cliente, o.nome, {}, o.mensagem};
+    // The grid's rows without a due date typed are not installments.
+    for (const ParcelaOrcamento &p : o.parcelas)
+        if (p.vencimento.isValid())
+            e.parcelas << documents::ParcelaPedido{p.parcela, p.vencimento, p.valor};
+    return sale::imprimirOrcamentoLargo(ctx, v, e);
+}
 
 bool Importar_OS(shell::AppContext &ctx, sale::Venda &v, qint64 os, qint64 vendedor)
 {

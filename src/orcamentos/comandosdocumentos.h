@@ -37,11 +37,14 @@ namespace pdv::orcamentos {
 struct ServicosDocumentos {
     // F4 with Tipo_Impressao_Venda "P": the sale on screen printed as a
     // quote for the customer, plan and message chosen in OrcCli. Empty:
-    // the dialog still saves quotes, and "&Imprimir" prints nothing.
+    // the wide quote on the text printer (imprimirOrcamentoLargo).
     std::function<Status(sale::Venda &venda, const OrcamentoParaImprimir &orcamento)> imprimirOrcamentoCliente;
 };
 
 void registrarComandos(shell::AppContext &ctx, sale::ComandosVenda &comandos, ServicosDocumentos servicos = {});
+
+// The quote chosen in OrcCli as the 120-column quote of the sale on screen.
+Status imprimirOrcamentoLargo(shell::AppContext &ctx, sale::Venda &venda, const OrcamentoParaImprimir &orcamento);
 
 // Importar_OS: the order's seller into the seller field, then its products
 // and services into the sale. `vendedor` 0: the seller field is left as it

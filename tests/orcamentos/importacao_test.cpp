@@ -12,6 +12,7 @@
 #include "modal.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -389,6 +390,47 @@ TEST_P(ImportacaoTest, AnAttendanceMarkedInTheListIsPaidInTheSaleWithItsServices
         EXPECT_EQ(prompter.texts(), c.mensagens) << c.numero;
         EXPECT_TRUE(linhas().isEmpty()) << c.numero;
     }
+}
+
+// Without a printout of its own, "&Imprimir" prints the wide quote of the
+// sale on screen, for the customer and plan chosen, on the sale port.
+TEST_P(ImportacaoTest, F4PrintsTheWideQuoteForTheCustomerAndPlanChosen)
+{
+    definir("Tipo_Impressao_Venda", "P");
+    definir("Mesmo_Dia", "N");
+    QFile cabecalho(settings->pathBanco() + QStringLiteral("Cabecalho_Pedido.cfg"));
+    ASSERT_TRUE(cabecalho.open(QIODevice::WriteOnly));
+    cabecalho.write("LOJA DE PEDIDOS\r\n");
+    cabecalho.close();
+    run(QStringLiteral(
+        "INSERT INTO Cliente (Codigo, Nome, Tipo, CPF, Inativo) VALUES (55, 'ANA SOUZA', 'F', '1', 'N')"));
+    run(QStringLiteral("INSERT INTO Forma_Pagamento (Codigo, Descricao) VALUES (5, '2X')"));
+    run(QStringLiteral("INSERT INTO Forma_Pagamento_Dias (Codigo, Dias, Porcentagem) VALUES (5, 30, 50), (5, 60, 50)"));
+    abrirComDocumentos();
+    registrar(QStringLiteral("123"));
+    test::quandoModal(QStringLiteral("OrcCli"), [&](QWidget *w) {
+        auto *cliente = w->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        cliente->setFocus();
+        QTest::keyClicks(cliente, QStringLiteral("55"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        auto *plano = w->findChild<QComboBox *>(QStringLiteral("cboPlano"));
+        plano->setCurrentIndex(plano->findData(5));
+        emit plano->activated(plano->currentIndex());
+        w->findChild<QPushButton *>(QStringLiteral("cmdImprimir"))->click();
+    });
+    tecla(Qt::Key_F4);
+    EXPECT_TRUE(prompter.texts().filter(QStringLiteral("Erro")).isEmpty())
+        << prompter.texts().join(" | ").toStdString();
+    QFile papel(settings->deviceForPort(settings->Porta_Impressao(data::TerminalSettings::Sale)));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(papel.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORCAMENTO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cliente: ANA SOUZA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ARROZ 5KG")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: 10,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Crediario: ")
+                               + clock.now().date().addDays(30).toString(QStringLiteral("dd/MM/yyyy"))
+                               + QStringLiteral(" R$ 5,00-")));
 }
 
 TEST_P(ImportacaoTest, TheSaleIsSavedAsAQuoteForACustomerWithAThreeInstallmentPlan)
