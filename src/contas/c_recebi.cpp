@@ -2,6 +2,7 @@
 
 #include "cashregister/caixashell.h"
 #include "contas/comprovante.h"
+#include "contas/consultarvenda.h"
 #include "contas/pagamentorecebimento.h"
 #include "contas/vencimentoresiduo.h"
 #include "data/database.h"
@@ -143,6 +144,10 @@ void C_Recebi::montar()
         if (coluna < ColVer)
             alternarLinha(linha);
     });
+    connect(Sp, &QTableWidget::cellDoubleClicked, this, [this](int linha, int coluna) {
+        if (coluna == ColVer)
+            mostrarVenda(linha);
+    });
 
     auto *campos = new QGridLayout;
     corpo->addLayout(campos);
@@ -190,11 +195,11 @@ void C_Recebi::montar()
     cmdDados = ui::botao(this, QStringLiteral("cmdDados"), QStringLiteral("Dados do &Cliente"));
     cmdGravar = ui::botao(this, QStringLiteral("cmdGravar_Recebimento"), QStringLiteral("&Gravar (F5)"));
     cmdCarne->setVisible(config.sim(QStringLiteral("Imprimir_Carne")));
-    cmdImprimir->setEnabled(false);
     for (QPushButton *b : {cmdImprimir, cmdCarne, cmdDados, cmdGravar, cmdMenu()})
         botoes->addWidget(b);
     connect(cmdGravar, &QPushButton::clicked, this, &C_Recebi::gravar);
     connect(cmdCarne, &QPushButton::clicked, this, &C_Recebi::reimprimirCarne);
+    connect(cmdImprimir, &QPushButton::clicked, this, &C_Recebi::imprimirExtrato);
     connect(cmdDados, &QPushButton::clicked, this, [this] {
         if (m_cliente <= 0) {
             contexto().prompter->warn(kInformeCliente, kAviso);
@@ -237,6 +242,10 @@ bool C_Recebi::teclaPressionada(QKeyEvent *event)
     if (Sp->hasFocus()) {
         if (tecla == Qt::Key_Space) {
             alternarLinha(Sp->currentRow());
+            return true;
+        }
+        if (tecla == Qt::Key_Insert) {
+            mostrarVenda(Sp->currentRow());
             return true;
         }
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -603,6 +612,45 @@ void C_Recebi::imprimir(const CobrancaParaGravar &c, const CobrancaGravada &)
     ImpressaoCobranca imp{ctx.settings, ctx.waiter, c.agora, config.Saltos()};
     if (Status s = imprimirComprovante(imp, linhasComprovante(cc), vias); !s)
         falhar(documents::mensagemErroImpressao(s));
+}
+
+// "&Imprimir": the customer's debt as the grid shows it.
+void C_Recebi::imprimirExtrato()
+{
+    shell::AppContext &ctx = contexto();
+    if (m_cobranca.contas().isEmpty()) {
+        ctx.prompter->warn(kNadaParaImprimir, kAviso);
+        return;
+    }
+    const data::Configuracao &config = ctx.sessao->config;
+    ImpressaoCobranca imp{ctx.settings, ctx.waiter, ctx.clock->now(), config.Saltos()};
+    if (Status s = contas::imprimirExtrato(imp, linhasExtrato(m_cliente, lblNome->text(), m_cobranca.contas())); !s)
+        ctx.prompter->error(documents::mensagemErroImpressao(s));
+}
+
+// Insert, or a double click on "+": the sale the receivable came from.
+void C_Recebi::mostrarVenda(int linha)
+{
+    shell::AppContext &ctx = contexto();
+    if (linha < 0 || linha >= m_cobranca.contas().size())
+        return;
+    const qint64 venda = m_cobranca.contas().at(linha).codigoVenda();
+    if (venda <= 0) {
+        ctx.prompter->warn(kContaSemVenda, kAviso);
+        return;
+    }
+    Result<std::optional<documents::PedidoVenda>> lida = documents::lerPedidoVenda(*escritorio(), venda);
+    if (!lida) {
+        ctx.prompter->error(lida.message());
+        return;
+    }
+    if (!lida->has_value()) {
+        ctx.prompter->warn(kVendaNaoEncontrada, kAviso);
+        return;
+    }
+    const data::Configuracao &config = ctx.sessao->config;
+    ConsultarVenda janela(**lida, config.Casas_Decimais_Qtde(), qMax(2, config.Casas_Decimais_Valor()), this);
+    janela.exec();
 }
 
 } // namespace pdv::contas

@@ -49,6 +49,7 @@ public:
     static inline const QString kImprimirComprovante = QStringLiteral("Imprimir Comprovante?");
     static inline const QString kSucesso = QStringLiteral("Recebimento efetuado com sucesso !!!");
     static inline const QString kImprimirResiduo = QStringLiteral("Imprimir Residuo?");
+    static inline const QString kNadaParaImprimir = QStringLiteral("Não há nada para imprimir !!!");
     static inline const QString kInformeCliente = QStringLiteral("Informe o cliente primeiro !");
 
 protected:
@@ -66,6 +67,8 @@ private:
     void alternarLinha(int linha);
     void marcarAteData();
     void reimprimirCarne();
+    void imprimirExtrato();
+    void mostrarVenda(int linha);
     void gravar();
     void imprimir(const CobrancaParaGravar &c, const CobrancaGravada &g);
     void falhar(const QString &mensagem);

@@ -134,6 +134,43 @@ QStringList linhasComprovante(const ComprovanteCobranca &c)
     return l;
 }
 
+QStringList linhasExtrato(qint64 cliente, const QString &nome, const QList<ContaAberta> &contas)
+{
+    auto linha = [](const QString &venda, const QString &emissao, double valor, const QString &vencimento) {
+        return ui::Remover_Acentos(venda.left(7).leftJustified(7) + emissao.left(14).leftJustified(14)
+                                   + ui::Formatar_Numero(valor, 2).rightJustified(9) + QStringLiteral("     ")
+                                   + vencimento);
+    };
+    auto total = [](const QString &rotulo, double valor) {
+        const QString v = ui::Formatar_Numero(valor, 2);
+        return rotulo + v.rightJustified(qMax(0, 30 - int(rotulo.size())));
+    };
+    QStringList l{QString(),
+                  QStringLiteral("DEBITO DO CLIENTE     ") + QString::number(cliente) + QLatin1Char('-')
+                      + ui::Remover_Acentos(ui::semControle(nome)),
+                  QString(), QString(), QStringLiteral("Venda  Emissao           Valor     Vencimento")};
+    double valor = 0, juros = 0, aPagar = 0;
+    for (const ContaAberta &c : contas) {
+        l << linha(ui::semControle(c.venda), c.emissao.toString(kData), c.valor, c.vencimento.toString(kData));
+        valor += c.valor;
+        juros += c.juros;
+        aPagar += c.aPagar();
+    }
+    l << QString() << linha(QString(), QStringLiteral("SUB TOTAL"), ui::Arredondar(valor, 2), QString())
+      << total(QStringLiteral("       JUROS"), ui::Arredondar(juros, 2))
+      << total(QStringLiteral("       TOTAL"), ui::Arredondar(aPagar, 2));
+    return l;
+}
+
+Status imprimirExtrato(const ImpressaoCobranca &imp, const QStringList &linhas)
+{
+    if (Status s =
+            documents::Imprimir_Cabecalho(*imp.settings, data::TerminalSettings::Receivable, false, 48, imp.agora);
+        !s)
+        return s;
+    return imprimirLinhas(imp, linhas, false);
+}
+
 QStringList linhasResiduo(const QString &nomeCliente, double residuo)
 {
     return {QString(),

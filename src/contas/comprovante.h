@@ -40,6 +40,10 @@ struct ComprovanteCobranca {
 // The body of one copy, between the shop's heading and footer.
 QStringList linhasComprovante(const ComprovanteCobranca &c);
 
+// The debt statement ("&Imprimir"): every receivable of the grid, marked
+// or not, the subtotal of their values, the interest and the total to pay.
+QStringList linhasExtrato(qint64 cliente, const QString &nome, const QList<ContaAberta> &contas);
+
 // The residue note the customer signs.
 QStringList linhasResiduo(const QString &nomeCliente, double residuo);
 
@@ -53,6 +57,9 @@ struct ImpressaoCobranca {
 // Each copy: the heading (56 columns, with its date line), the body, the
 // footer, `saltos` blank lines. The first failure stops and is returned.
 Status imprimirComprovante(const ImpressaoCobranca &imp, const QStringList &corpo, int vias);
+
+// The statement: the heading (48 columns, no date line), the lines, `saltos`.
+Status imprimirExtrato(const ImpressaoCobranca &imp, const QStringList &linhas);
 
 // The residue note on the same printer.
 Status imprimirResiduo(const ImpressaoCobranca &imp, const QStringList &linhas);

@@ -95,7 +95,7 @@ Result<std::optional<PedidoVenda>> lerPedidoVenda(const data::Database &db, qint
         QStringLiteral("SELECT V.Codigo, V.Data, V.Vendedor, U.Abreviacao, V.Cliente, V.Nome_Cliente, V.CPF_Cliente,"
                        " V.Valor, V.Valor_Final, V.Valor_Troco, V.Desconto, V.Acrescimo, V.Valor_Dinheiro,"
                        " V.Valor_Cheque_Vista, V.Valor_Cheque_Prazo, V.Valor_Cartao, V.Valor_Ticket, V.Valor_Cliente,"
-                       " V.Cancelada, V.Cupom_Fiscal"
+                       " V.Cancelada, V.Cupom_Fiscal, V.Codigo_Cupom_Fiscal"
                        " FROM Venda V LEFT JOIN Usuario U ON U.Codigo = V.Vendedor WHERE V.Codigo = ?"),
         {codigo});
     if (!rows)
@@ -123,6 +123,7 @@ Result<std::optional<PedidoVenda>> lerPedidoVenda(const data::Database &db, qint
     p.crediario = rows->number(17);
     p.cancelada = rows->text(18).trimmed().toUpper() == QLatin1String("S");
     p.fiscal = rows->text(19).trimmed().toUpper() == QLatin1String("S");
+    p.codigoCupomFiscal = rows->integer(20);
 
     if (p.clienteCodigo > 0) {
         Result<std::optional<ClientePedido>> c = lerClientePedido(db, p.clienteCodigo);

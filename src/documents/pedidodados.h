@@ -72,6 +72,7 @@ struct PedidoVenda {
     double crediario = 0;
     bool cancelada = false;
     bool fiscal = false;
+    qint64 codigoCupomFiscal = 0; // the coupon's number (COO), 0 when none
     QList<ItemPedido> itens;
     QList<ParcelaPedido> parcelas; // by Parcela
     QList<data::ChequeCupom> cheques;

@@ -2,6 +2,7 @@
 
 #include "contas/baixa.h"
 #include "contas/c_recebi.h"
+#include "contas/consultarvenda.h"
 #include "contas/pagamentorecebimento.h"
 #include "documents/cupomarquivos.h"
 #include "modal.h"
@@ -296,6 +297,71 @@ TEST_P(C_RecebiTest, CarneDasParcelasMarcadas)
     EXPECT_TRUE(papel.contains(QStringLiteral("28/02/2026"))) << papel.toStdString();
     EXPECT_TRUE(papel.contains(QStringLiteral("07/03/2026")));
     EXPECT_FALSE(papel.contains(QStringLiteral("10/04/2026"))); // not marked
+}
+
+// "&Imprimir": nothing to print with an empty grid; otherwise every
+// receivable, marked or not, with the subtotal, interest and total.
+TEST_P(C_RecebiTest, ExtratoDoDebitoComTodasAsContas)
+{
+    abrirTela();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdImprimir")), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{C_Recebi::kNadaParaImprimir});
+    EXPECT_TRUE(impresso().isEmpty());
+
+    carregarEMarcar();
+    prompter.clear();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdImprimir")), Qt::LeftButton);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    const QString papel = impresso();
+    EXPECT_TRUE(papel.contains(QStringLiteral("DEBITO DO CLIENTE     55-MARIA D"))) << papel.toStdString();
+    EXPECT_TRUE(papel.contains(QStringLiteral("10/04/2026"))); // not marked, listed all the same
+    EXPECT_TRUE(papel.contains(QStringLiteral("SUB TOTAL")));
+    EXPECT_TRUE(papel.contains(QRegularExpression(QStringLiteral("       JUROS +[0-9.,]+\r\n"))));
+    EXPECT_EQ(grade().size(), 3); // the grid as it was
+}
+
+// Insert on a row shows the sale the receivable came from; a receivable
+// of no sale, or of a sale no longer there, says so.
+TEST_P(C_RecebiTest, InsertMostraAVendaDaConta)
+{
+    conta(14, 55, 0, QDate(2026, 1, 2), QDate(2026, 5, 2), 10);
+    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao) VALUES (3, 'ANA')"));
+    run(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Unidade) VALUES (7, 'CAFE', 'UN')"));
+    run(QStringLiteral("INSERT INTO Venda (Codigo, Data, Vendedor, Codigo_Cupom_Fiscal) VALUES (1202, ?, 3, 345)"),
+        {QDateTime(QDate(2026, 1, 28), QTime(15, 40))});
+    run(QStringLiteral("INSERT INTO Venda_Item (Venda, Item, Produto, Quantidade, Valor_Unitario, Valor_Total)"
+                       " VALUES (1202, 1, 7, 2, 50, 100)"));
+    abrirTela();
+    digitar(campo("txtCliente"), QStringLiteral("55"));
+    enter(campo("txtCliente"));
+    auto *sp = child<QTableWidget>(QStringLiteral("Sp"));
+    ASSERT_EQ(sp->rowCount(), 4);
+    focar(sp);
+
+    QStringList visto;
+    test::quandoModal(QStringLiteral("Consultar_Venda"), [&](QWidget *w) {
+        for (const char *nome : {"lblVenda", "lblData", "lblCupom", "lblVendedor"})
+            visto << w->findChild<QLabel *>(QLatin1String(nome))->text();
+        auto *itens = w->findChild<QTableWidget *>(QStringLiteral("grdItens"));
+        for (int c = 0; c < itens->columnCount(); ++c)
+            visto << itens->item(0, c)->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    sp->setCurrentCell(0, 0); // 1202, due 28/02
+    QTest::keyClick(sp, Qt::Key_Insert);
+    EXPECT_EQ(visto,
+              (QStringList{QStringLiteral("1202"), QStringLiteral("28/01/2026 15:40"), QStringLiteral("000345"),
+                           QStringLiteral("3-ANA"), QStringLiteral("7"), QStringLiteral("CAFE"), QStringLiteral("UN"),
+                           QStringLiteral("2,000"), QStringLiteral("50,00"), QStringLiteral("100,00")}));
+
+    // Offscreen, the closed window leaves no active one: the screen again.
+    QApplication::setActiveWindow(tela);
+    focar(sp);
+    sp->setCurrentCell(1, 0); // 1201: no such sale
+    QTest::keyClick(sp, Qt::Key_Insert);
+    sp->setCurrentCell(3, 0); // not from a sale
+    QTest::keyClick(sp, Qt::Key_Insert);
+    EXPECT_EQ(prompter.texts(), (QStringList{kVendaNaoEncontrada, kContaSemVenda}));
 }
 
 TEST_P(C_RecebiTest, RoteadorSemServidorAvisaEFecha)

@@ -2,6 +2,7 @@
 
 #include "contas/baixa.h"
 #include "contas/cobranca.h"
+#include "contas/comprovante.h"
 
 using namespace pdv;
 using namespace pdv::contas;
@@ -143,3 +144,29 @@ TEST(RepartirTest, CadaContaComSuaParteEOTotalExato)
 PDV_DB_TEST_SUITE(CobrancaTest);
 
 } // namespace
+
+// The debt statement line by line: every receivable, the subtotal of the
+// values, then the interest and the total ending at column 30.
+TEST(ExtratoTest, LinhaALinha)
+{
+    ContaAberta a;
+    a.venda = QStringLiteral("1234567890");
+    a.emissao = QDate(2026, 1, 5);
+    a.vencimento = QDate(2026, 2, 5);
+    a.valor = 1234.5;
+    a.juros = 12.35;
+    ContaAberta b;
+    b.venda = QStringLiteral("88");
+    b.emissao = QDate(2026, 1, 6);
+    b.vencimento = QDate(2026, 3, 6);
+    b.valor = 100;
+    const QStringList l = linhasExtrato(55, QStringLiteral("JOÃO\x1b@"), {a, b});
+    EXPECT_EQ(l,
+              (QStringList{QString(), QStringLiteral("DEBITO DO CLIENTE     55-JOAO@"), QString(), QString(),
+                           QStringLiteral("Venda  Emissao           Valor     Vencimento"),
+                           QStringLiteral("123456705/01/2026     1.234,50     05/02/2026"),
+                           QStringLiteral("88     06/01/2026       100,00     06/03/2026"), QString(),
+                           QStringLiteral("       SUB TOTAL      1.334,50     "),
+                           QStringLiteral("       JUROS             12,35"),
+                           QStringLiteral("       TOTAL          1.346,85")}));
+}
