@@ -90,10 +90,10 @@ Status criarTabelaDe(Contexto &ctx, const QString &table, const QString &columns
     if (ctx.db.hasTable(table))
         return {};
     TableDef t{table, {}};
-    for (const QString &part : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString spec = part.trimmed();
-        const int space = spec.indexOf(QLatin1Char(' '));
-        Result<ColumnDef> c = colunaDoTipo(spec.left(space), spec.mid(space + 1));
+    for (const QString &item : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString definicao = item.trimmed(); // "Name Type"
+        const int space = definicao.indexOf(QLatin1Char(' '));
+        Result<ColumnDef> c = colunaDoTipo(definicao.left(space), definicao.mid(space + 1));
         if (!c)
             return c.error();
         t.columns << *c;
