@@ -100,11 +100,7 @@ data::Database *C_Recebi::escritorio() const
 void C_Recebi::montar()
 {
     const data::Configuracao &config = contexto().sessao->config;
-    auto *raiz = new QVBoxLayout(this);
-    auto *moldura = new QWidget(this);
-    moldura->setObjectName(shell::kMolduraPrincipal);
-    raiz->addWidget(moldura);
-    auto *corpo = new QVBoxLayout(moldura);
+    auto *corpo = montarMoldura();
 
     auto *topo = new QGridLayout;
     corpo->addLayout(topo);
@@ -189,7 +185,7 @@ void C_Recebi::montar()
         corpo->addWidget(new QLabel(dica, this));
 
     auto *botoes = new QHBoxLayout;
-    raiz->addLayout(botoes);
+    static_cast<QVBoxLayout *>(layout())->addLayout(botoes);
     cmdImprimir = ui::botao(this, QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"));
     cmdCarne = ui::botao(this, QStringLiteral("cmdCarne"), QStringLiteral("Imprimir Carnê"));
     cmdDados = ui::botao(this, QStringLiteral("cmdDados"), QStringLiteral("Dados do &Cliente"));

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace pdv::shell {
 
@@ -313,6 +314,15 @@ void Ajustar_Grades(QWidget *tela, QSize tamanhoTela)
     const double fx = tamanhoDaTela(tela, tamanhoTela).width() / 800.0;
     for (QTableView *grade : tela->findChildren<QTableView *>())
         escalarGrade(grade, fx);
+}
+
+QVBoxLayout *Tela::montarMoldura()
+{
+    auto *raiz = new QVBoxLayout(this);
+    auto *moldura = new QWidget(this);
+    moldura->setObjectName(kMolduraPrincipal);
+    raiz->addWidget(moldura);
+    return new QVBoxLayout(moldura);
 }
 
 } // namespace pdv::shell

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QVBoxLayout;
 class QPushButton;
 
 namespace pdv::shell {
@@ -58,6 +59,11 @@ public:
     // Closes the screen (through its window in the main window's area).
     // A screen may refuse in podeFechar().
     void Fechar_Tela();
+
+    // The screen's main frame (kMolduraPrincipal) filling the screen, in
+    // the screen's own vertical layout; the frame's layout comes back for
+    // the fields. Call once, from the constructor.
+    QVBoxLayout *montarMoldura();
 
     // F1 (Ctrl+F1 when `editar`): the screen's help page.
     void Chamar_Ajuda(bool editar);

@@ -65,11 +65,7 @@ int C_Troca::casasQtde() const
 
 void C_Troca::montar()
 {
-    auto *raiz = new QVBoxLayout(this);
-    auto *moldura = new QWidget(this);
-    moldura->setObjectName(shell::kMolduraPrincipal);
-    raiz->addWidget(moldura);
-    auto *corpo = new QVBoxLayout(moldura);
+    auto *corpo = montarMoldura();
 
     auto *topo = new QGridLayout;
     corpo->addLayout(topo);

@@ -18,11 +18,7 @@ namespace pdv::trocas {
 E_ConVal::E_ConVal(shell::AppContext &ctx, std::function<Status(double, const QString &)> imprimir)
     : Tela(ctx, QStringLiteral("E_ConVal"), QStringLiteral("Emitir Contra Vale")), m_imprimir(std::move(imprimir))
 {
-    auto *raiz = new QVBoxLayout(this);
-    auto *moldura = new QWidget(this);
-    moldura->setObjectName(shell::kMolduraPrincipal);
-    raiz->addWidget(moldura);
-    auto *corpo = new QVBoxLayout(moldura);
+    auto *corpo = montarMoldura();
     corpo->addWidget(ui::rotulo(this, QStringLiteral("lblAtencao"), kAtencao));
     auto *linha = new QHBoxLayout;
     linha->addWidget(ui::rotulo(this, {}, QStringLiteral("Valor")));
