@@ -1,5 +1,7 @@
 #include "contas/c_recebi.h"
 
+#include "card/cardservice.h"
+#include "card/settleflows.h"
 #include "cashregister/caixashell.h"
 #include "contas/comprovante.h"
 #include "contas/consultarvenda.h"
@@ -8,6 +10,7 @@
 #include "data/database.h"
 #include "data/sessao.h"
 #include "data/terminalsettings.h"
+#include "documents/autenticadora.h"
 #include "documents/cupomimpressao.h"
 #include "documents/textprinter.h"
 #include "payment/campos.h"
@@ -526,12 +529,22 @@ void C_Recebi::gravar()
     }
 
     CobrancaParaGravar c;
+    // A register closed meanwhile refuses before any card is charged.
+    c.caixa = cashregister::Caixa_Aberto(ctx);
+    if (c.caixa == 0) {
+        ctx.prompter->error(kAbraCaixa, kAviso);
+        return;
+    }
+    std::optional<card::CardTransaction> tef;
     {
         PagamentoRecebimento pagamento(ctx, m_cobranca.valorPago(), payment::ClienteCupom{m_cliente, m_nome, {}, {}},
                                        this);
+        if (m_tefCobrado)
+            pagamento.cartaoJaCobrado(m_tefCobrado->first, m_tefCobrado->second);
         if (!pagamento.mostrar())
             return;
         c.pagamento = pagamento.pagamento();
+        tef = pagamento.transacaoTef();
     }
     const data::Configuracao &config = ctx.sessao->config;
     const QDate hoje = ctx.clock->today();
@@ -539,11 +552,6 @@ void C_Recebi::gravar()
         VencimentoResiduo residuo(ctx, m_cobranca.residuo(),
                                   hoje.addDays(config.inteiro(QStringLiteral("Dias_Residuo"))), this);
         c.residuo = residuo.perguntar();
-    }
-    c.caixa = cashregister::Caixa_Aberto(ctx);
-    if (c.caixa == 0) {
-        ctx.prompter->error(kAbraCaixa, kAviso);
-        return;
     }
     c.terminal = ctx.sessao->terminal;
     c.operador = ctx.sessao->operadorNumero;
@@ -559,15 +567,24 @@ void C_Recebi::gravar()
 
     Result<CobrancaGravada> g = gravarCobranca(*escritorio(), m_servidor ? ctx.db : nullptr, c);
     if (!g) {
-        ctx.prompter->error(QStringLiteral("O recebimento não foi gravado.\n\n") + g.message(), kAviso);
+        QString texto = QStringLiteral("O recebimento não foi gravado.\n\n") + g.message();
+        if (tef) {
+            texto += kCartaoJaCobrado.arg(payment::dinheiro(c.pagamento.cartao), tef->nsu.trimmed());
+            m_tefCobrado = std::pair{*tef, c.pagamento.cartao};
+        }
+        ctx.prompter->error(texto, kAviso);
         if (g.error().kind == Error::Kind::Conflict)
             carregarCliente(m_cliente);
         return;
     }
+    m_tefCobrado.reset();
+    if (tef && ctx.cartoes)
+        (void)card::settleRecorded(ctx.cartoes->pending(), *tef);
     if (!g->avisoTerminal.isEmpty())
         ctx.prompter->warn(QStringLiteral("O recebimento foi gravado no servidor, mas não neste terminal.\n\n")
                                + g->avisoTerminal,
                            kAviso);
+    autenticar();
     imprimir(c, *g);
     ctx.prompter->inform(kSucesso, kAviso);
     const double residuo = m_cobranca.residuo();
@@ -581,6 +598,20 @@ void C_Recebi::gravar()
         Sp->setFocus();
     else
         txtCliente->setFocus();
+}
+
+void C_Recebi::autenticar()
+{
+    shell::AppContext &ctx = contexto();
+    const data::Configuracao &config = ctx.sessao->config;
+    if (!config.sim(QStringLiteral("Usar_Autenticacao")))
+        return;
+    if (ctx.prompter->ask(Message{kAutenticar, kProductName, Icon::Question, Buttons::OkCancel, Answer::Cancel})
+        != Answer::Ok)
+        return;
+    documents::autenticar(*ctx.settings, *ctx.waiter,
+                          documents::textoAutenticacao(
+                              ctx.clock->today(), config.valor(QStringLiteral("Texto_Autenticacao")), txtPago->text()));
 }
 
 void C_Recebi::imprimir(const CobrancaParaGravar &c, const CobrancaGravada &)

@@ -8,11 +8,14 @@
 // residue note printed. The figures live in contas::Cobranca; the screen
 // shows them.
 
+#include "card/transaction.h"
 #include "contas/baixa.h"
 #include "contas/cobranca.h"
 #include "shell/tela.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -41,12 +44,15 @@ public:
         "O Sistema não conseguiu conectar-se ao servidor. Utilize a Baixa de Contas a Receber na Vevizeruda!\n\n"
         "Possíveis causas:\n\n- O Servidor não está ligado;\n- A rede está com problemas;");
     static inline const QString kAbraCaixa = QStringLiteral("Abra o caixa !!!");
+    static inline const QString kCartaoJaCobrado = QStringLiteral(
+        "\n\nO cartão de %1 (NSU %2) já foi cobrado pelo TEF: ele volta ao recebimento quando gravar de novo.");
     static inline const QString kClienteNaoEncontrado = QStringLiteral("Cliente não encontrado !!!");
     static inline const QString kSemDebitos = QStringLiteral("Cliente sem débitos !!!");
     static inline const QString kContaNaoEncontrada = QStringLiteral("Conta a Receber não encontrada!");
     static inline const QString kInformeContas = QStringLiteral("Informe as contas a serem pagas  !!!");
     static inline const QString kValorZero = QStringLiteral("O Valor recebido não pode ser ZERO !!!");
     static inline const QString kImprimirComprovante = QStringLiteral("Imprimir Comprovante?");
+    static inline const QString kAutenticar = QStringLiteral("Pressione OK para autenticar o documento...");
     static inline const QString kSucesso = QStringLiteral("Recebimento efetuado com sucesso !!!");
     static inline const QString kImprimirResiduo = QStringLiteral("Imprimir Residuo?");
     static inline const QString kNadaParaImprimir = QStringLiteral("Não há nada para imprimir !!!");
@@ -70,12 +76,16 @@ private:
     void imprimirExtrato();
     void mostrarVenda(int linha);
     void gravar();
+    void autenticar();
     void imprimir(const CobrancaParaGravar &c, const CobrancaGravada &g);
     void falhar(const QString &mensagem);
     void fecharDepois();
 
     std::unique_ptr<data::Database> m_servidor; // router mode: the back office
     bool m_falhou = false;
+    // A card the client charged for a collection that then failed to record:
+    // the next "Gravar" takes it as paid instead of charging it again.
+    std::optional<std::pair<card::CardTransaction, double>> m_tefCobrado;
     ParametrosJuros m_juros;
     Cobranca m_cobranca;
     qint64 m_cliente = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "card/cardcontext.h"
+#include "card/ui/tefjanelas.h"
 #include "data/sessao.h"
 #include "payment/campos.h"
 #include "payment/cartaojanela.h"
@@ -46,6 +48,8 @@ PagamentoRecebimento::PagamentoRecebimento(shell::AppContext &ctx, double valor,
     setModal(true);
     const data::Configuracao &config = m_ctx.sessao->config;
     m_controlarCheque = config.sim(QStringLiteral("Controlar_Cheque"));
+    m_usarTef = config.Usar_TEF;
+    m_cartaoPelaJanela = !config.Usar_TEF || config.Cartao_TEF();
 
     auto *grade = new QGridLayout(this);
     auto novo = [this](const QString &nome) {
@@ -70,7 +74,7 @@ PagamentoRecebimento::PagamentoRecebimento(shell::AppContext &ctx, double valor,
     txtCrediario->setEnabled(false);
     // The cheque window and the card window give these their amounts.
     txtCheque->setReadOnly(m_controlarCheque);
-    txtCartao->setReadOnly(true);
+    txtCartao->setReadOnly(m_cartaoPelaJanela);
 
     const QList<std::pair<QString, QLineEdit *>> linhas = {{QStringLiteral("Desconto (R$)"), txtDescontoR},
                                                            {QStringLiteral("Desconto (%)"), txtDescontoP},
@@ -340,7 +344,10 @@ void PagamentoRecebimento::keyPressEvent(QKeyEvent *event)
             txtCheque->setFocus();
         return;
     case Qt::Key_F9:
-        abrirCartoes();
+        if (m_cartaoPelaJanela)
+            abrirCartoes();
+        else
+            txtCartao->setFocus();
         return;
     case Qt::Key_F10:
         ui::Dar_Foco(txtTicket);
@@ -398,7 +405,46 @@ void PagamentoRecebimento::concluir()
         m_ctx.prompter->warn(kInferior, QStringLiteral("Aviso"));
         return;
     }
+    if (!cobrarCartaoTef())
+        return;
     accept();
+}
+
+bool PagamentoRecebimento::cobrarCartaoTef()
+{
+    const double cartao = valorCampo(Campo::Cartao);
+    if (!m_usarTef || cartao <= 0 || m_tef)
+        return true;
+    if (!m_ctx.cartoes) {
+        m_ctx.prompter->warn(kSemTef, QStringLiteral("Aviso"));
+        return false;
+    }
+    const card::CardOutcome o = cardui::Relat_G::pagar(m_ctx, *m_ctx.cartoes, cartao, true);
+    if (!o.paid() || !o.transaction) {
+        ui::Dar_Foco(txtCartao);
+        return false;
+    }
+    // Charged: the amounts can no longer change under it.
+    m_tef = o.transaction;
+    travarCampos();
+    return true;
+}
+
+void PagamentoRecebimento::cartaoJaCobrado(const card::CardTransaction &t, double valor)
+{
+    m_tef = t;
+    txtCartao->setText(dinheiro(centavos(valor)));
+    txtCartao->setReadOnly(true);
+    m_cartaoPelaJanela = false;
+    Verifica_Troco();
+}
+
+void PagamentoRecebimento::travarCampos()
+{
+    for (Campo c : payment::kCampos) {
+        if (QLineEdit *e = campo(c))
+            e->setReadOnly(true);
+    }
 }
 
 } // namespace pdv::contas

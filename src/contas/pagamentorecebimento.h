@@ -5,14 +5,18 @@
 // the shop allows one and the operator has the right) and the change. The
 // cheque and card windows of the payment screen open over it with it as
 // their caller. The store-credit field stays locked: a debt is not paid by
-// making another.
+// making another. With the card client (Usar_TEF) the card amount is typed
+// and charged through the client's receivable window as "C&oncluir (F5)"
+// is pressed; the window stays open when the card is not paid.
 
+#include "card/transaction.h"
 #include "contas/baixa.h"
 #include "payment/paymenthost.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -40,6 +44,12 @@ public:
     bool mostrar();
     // The amounts, the change, the discount and the cheques and cards taken.
     PagamentoCobranca pagamento() const;
+    // The card charged through the card client at "C&oncluir", if any: the
+    // collection settles it once recorded.
+    const std::optional<card::CardTransaction> &transacaoTef() const { return m_tef; }
+    // A card already charged for this collection (its recording failed
+    // before): its amount is in "Cartão" and is not charged again.
+    void cartaoJaCobrado(const card::CardTransaction &t, double valor);
 
     // PaymentHost: what the cheque and card windows read and write.
     QWidget *janelaHost() override { return this; }
@@ -68,6 +78,7 @@ public:
     static inline const QString kTrocoMaior = QStringLiteral("O Troco não pode ser maior que 100 reais !!!");
     static inline const QString kInferior = QStringLiteral("O Valor Informado é inferior ao valor do Débito !!!");
     static inline const QString kDescontoMaior = QStringLiteral("Desconto maior que o valor da operação !!!");
+    static inline const QString kSemTef = QStringLiteral("O TEF não está disponível neste terminal.");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,12 +97,17 @@ private:
     void abrirCheques();
     void abrirCartoes();
     void concluir();
+    bool cobrarCartaoTef();
+    void travarCampos();
 
     shell::AppContext &m_ctx;
     double m_valor = 0; // the amount to pay (the hidden field)
     double m_descontoValor = 0; // R$ off, kept exact
     payment::ClienteCupom m_cliente;
     bool m_controlarCheque = false;
+    bool m_usarTef = false; // Usar_TEF: the card amount goes through the card client
+    bool m_cartaoPelaJanela = true; // the card window gives the card amount
+    std::optional<card::CardTransaction> m_tef;
     bool m_descontoLiberado = false;
     QLineEdit *txtDescontoR = nullptr;
     QLineEdit *txtDescontoP = nullptr;

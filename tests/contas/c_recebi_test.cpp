@@ -1,9 +1,13 @@
 #include "contastest.h"
 
+#include "card/cardservice.h"
+#include "card/sim/tefsimulator.h"
+#include "card/ui/tefjanelas.h"
 #include "contas/baixa.h"
 #include "contas/c_recebi.h"
 #include "contas/consultarvenda.h"
 #include "contas/pagamentorecebimento.h"
+#include "data/schema.h"
 #include "documents/cupomarquivos.h"
 #include "modal.h"
 #include "payment/carne.h"
@@ -127,6 +131,26 @@ protected:
         QTest::keyClick(sp, Qt::Key_Down);
         QTest::keyClick(sp, Qt::Key_Space);
     }
+    // After a refused "Gravar": the fault gone, the screen in front again,
+    // the grid focused; the next one prints no receipt.
+    void deNovoNaGrade()
+    {
+        db().setFaultInjector({});
+        prompter.clear();
+        prompter.answers = {Answer::No, Answer::Ok}; // no receipt, success
+        QApplication::setActiveWindow(tela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+        focar(child<QTableWidget>(QStringLiteral("Sp")));
+    }
+    // The customer looked up again, as after a new receivable.
+    void carregarCliente55DeNovo()
+    {
+        auto *cliente = campo("txtCliente");
+        focar(cliente);
+        cliente->selectAll();
+        QTest::keyClicks(cliente, QStringLiteral("55"));
+        enter(cliente);
+    }
     // The payment window: `dinheiro` in cash, the rest as a cheque.
     void pagar(const QString &dinheiro, const QString &cheque)
     {
@@ -232,12 +256,7 @@ TEST_P(C_RecebiTest, FalhaNoMeioDesfazTudoEONovoGravarBaixaUmaVez)
     // Still on screen, marked as before.
     EXPECT_EQ(campo("txtPago")->text(), QStringLiteral("201,00"));
 
-    db().setFaultInjector({});
-    prompter.clear();
-    prompter.answers = {Answer::No, Answer::Ok}; // no receipt, success
-    QApplication::setActiveWindow(tela);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
-    focar(child<QTableWidget>(QStringLiteral("Sp")));
+    deNovoNaGrade();
     pagar(QStringLiteral("101"), QStringLiteral("100"));
     tecla(Qt::Key_F5);
     EXPECT_EQ(prompter.texts(), (QStringList{C_Recebi::kImprimirComprovante, C_Recebi::kSucesso}));
@@ -362,6 +381,168 @@ TEST_P(C_RecebiTest, InsertMostraAVendaDaConta)
     sp->setCurrentCell(3, 0); // not from a sale
     QTest::keyClick(sp, Qt::Key_Insert);
     EXPECT_EQ(prompter.texts(), (QStringList{kVendaNaoEncontrada, kContaSemVenda}));
+}
+
+// The card amount through the card client: charged once as "Concluir" is
+// pressed; a collection that then fails to record keeps the charged card for
+// the next "Gravar", which records it as a card movement and settles it.
+TEST_P(C_RecebiTest, CartaoPeloTefCobradoUmaVezMesmoQuandoAGravacaoFalha)
+{
+    settings->setValue(QStringLiteral("Usar_TEF"), QStringLiteral("1"));
+    settings->setValue(QStringLiteral("TEF_Escala_Tempo"), QStringLiteral("0,01"));
+    settings->sync();
+    ctx.sessao->config.Usar_TEF = true;
+    card::sim::SimOptions opcoes;
+    opcoes.pollMs = 2;
+    card::sim::TefSimulator cliente(settings->cardClientFolder(), opcoes);
+    ASSERT_TRUE(cliente.start());
+    card::CardService cartoes(*settings, prompter, clock);
+    ctx.cartoes = &cartoes;
+
+    abrirTela();
+    carregarEMarcar();
+    auto pagarNoCartao = [&](bool cobrar, QString *cartaoVisto) {
+        test::quandoModal(QStringLiteral("Recebimento"), [=](QWidget *w) {
+            auto *txtCartao = w->findChild<QLineEdit *>(QStringLiteral("txtCartao"));
+            *cartaoVisto = txtCartao->text();
+            if (cobrar) {
+                QTest::keyClick(w, Qt::Key_F9);
+                QTest::keyClicks(txtCartao, QStringLiteral("201"));
+                test::quandoModal(QStringLiteral("Relat_G"), [](QWidget *j) {
+                    test::quandoModal([](QWidget *b) { QTest::keyClick(b, Qt::Key_1); }); // the network
+                    qobject_cast<cardui::Relat_G *>(j)->cmdOK()->click();
+                });
+            }
+            QTest::keyClick(txtCartao, Qt::Key_F5);
+        });
+    };
+
+    // The movement fails after the card was charged: nothing written, the
+    // operator told the card is charged.
+    const QStringList antes = escrito();
+    db().setFaultInjector([](const QString &sql) -> std::optional<QString> {
+        if (sql.startsWith(QLatin1String("INSERT INTO Caixa_Movimentacao_PDV")))
+            return QStringLiteral("disco cheio");
+        return std::nullopt;
+    });
+    QString cartaoVisto;
+    pagarNoCartao(true, &cartaoVisto);
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(cartaoVisto, QString());
+    ASSERT_EQ(cliente.transactions().size(), 1);
+    EXPECT_EQ(cliente.transactions().first().valueCents, QStringLiteral("20100"));
+    EXPECT_EQ(cliente.transactions().first().state, card::sim::TefSimulator::TxState::Confirmed);
+    EXPECT_EQ(escrito(), antes);
+    const QString falha = prompter.lastText();
+    EXPECT_TRUE(falha.startsWith(QStringLiteral("O recebimento não foi gravado."))) << falha.toStdString();
+    EXPECT_TRUE(falha.contains(QStringLiteral("O cartão de 201,00 (NSU "))) << falha.toStdString();
+    EXPECT_TRUE(cartoes.pending().exists());
+
+    // "Gravar" again: the card comes back as paid and is not charged again.
+    deNovoNaGrade();
+    pagarNoCartao(false, &cartaoVisto);
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(cartaoVisto, QStringLiteral("201,00"));
+    EXPECT_EQ(prompter.texts(), (QStringList{C_Recebi::kImprimirComprovante, C_Recebi::kSucesso}));
+    EXPECT_EQ(cliente.transactions().size(), 1);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma, Codigo_Cartao FROM Caixa_Movimentacao_PDV")),
+              QStringList{QStringLiteral("R|201|3|1")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, Valor_Recebido FROM Contas_Receber WHERE Baixa = 'S'"
+                                    " ORDER BY Codigo")),
+              (QStringList{QStringLiteral("11|100"), QStringLiteral("12|101")}));
+    EXPECT_FALSE(cartoes.pending().exists());
+    ctx.cartoes = nullptr;
+}
+
+// Usar_Autenticacao: after the collection is recorded the paper is stamped
+// on the authentication printer ("Porta_") with today, the shop's text and
+// the value paid; Cancel leaves the paper unstamped.
+TEST_P(C_RecebiTest, AutenticadoraCarimbaDataTextoEValorPago)
+{
+    configurar({{QStringLiteral("Usar_Autenticacao"), QStringLiteral("S")},
+                {QStringLiteral("Texto_Autenticacao"), QStringLiteral("RECEBIDO LOJA 1")},
+                {QStringLiteral("Recibo_Recebimento"), QStringLiteral("N")}});
+    settings->setValue(QStringLiteral("Porta_"), QStringLiteral("COM3:"));
+    settings->sync();
+    abrirTela();
+    carregarEMarcar();
+    pagar(QStringLiteral("201"), QString());
+    prompter.answers = {Answer::Ok, Answer::Ok}; // stamp it, success
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(prompter.texts(), (QStringList{C_Recebi::kAutenticar, C_Recebi::kSucesso}));
+    EXPECT_EQ(prompter.shown.first().buttons, Buttons::OkCancel);
+    QFile carimbo(tempPath(QStringLiteral("base/Impressoras/COM3.txt")));
+    ASSERT_TRUE(carimbo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carimbo.readAll(), QByteArray("10/03/2026 RECEBIDO LOJA 1 201,00\r\n"));
+    EXPECT_TRUE(waiter.waits.contains(2000));
+
+    // The next customer's paper left unstamped.
+    carimbo.close();
+    QFile::remove(carimbo.fileName());
+    conta(20, 55, {}, hoje(), hoje().addDays(30), 10);
+    prompter.clear();
+    prompter.answers = {Answer::Cancel, Answer::Ok};
+    QApplication::setActiveWindow(tela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    carregarCliente55DeNovo();
+    focar(child<QTableWidget>(QStringLiteral("Sp")));
+    tecla(Qt::Key_F6); // every row
+    EXPECT_EQ(campo("txtPago")->text(), QStringLiteral("60,00"));
+    pagar(QStringLiteral("60"), QString());
+    tecla(Qt::Key_F5);
+    // Nothing left to pay: the reload says so.
+    EXPECT_EQ(prompter.texts(), (QStringList{C_Recebi::kAutenticar, C_Recebi::kSucesso, C_Recebi::kSemDebitos}));
+    EXPECT_FALSE(QFile::exists(carimbo.fileName()));
+}
+
+// Router mode: the receivables come from the back office and are settled
+// there; the register's movements are written there and on this terminal.
+TEST_P(C_RecebiTest, RoteadorBaixaNoServidorEMovimentaNosDois)
+{
+    const data::DbConfig servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("retaguarda.db")));
+    {
+        auto aberto = data::Database::open(servidor, data::Database::OpenMode::Create);
+        ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+        data::Database &r = **aberto;
+        ASSERT_TRUE(data::createSchema(r, 1).ok());
+        ASSERT_TRUE(
+            r.exec(QStringLiteral("INSERT INTO Configuracoes_Vevizeruda (Juros, Carencia) VALUES (3, 5)")).ok());
+        ASSERT_TRUE(
+            r.exec(QStringLiteral("INSERT INTO Cliente (Codigo, Nome, Dia_Pgto) VALUES (55, 'MARIA', 10)")).ok());
+        // Only the back office knows the second installment was renegotiated.
+        for (const QVariantList &c : {QVariantList{11, 1201, QDate(2026, 1, 7), QDate(2026, 3, 7), 100},
+                                      QVariantList{12, 1202, QDate(2026, 1, 28), QDate(2026, 3, 9), 80}})
+            ASSERT_TRUE(r.exec(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Numero_Documento,"
+                                              " Parcela, Data_Emissao, Data_Vencimento, Valor, Baixa)"
+                                              " VALUES (?, 55, ?, 1, ?, ?, ?, 'N')"),
+                               c)
+                            .ok());
+    }
+    configurar({{QStringLiteral("Roteador"), QStringLiteral("S")}});
+    ctx.servidor = servidor;
+    abrirTela();
+    carregarEMarcar();
+    EXPECT_EQ(campo("txtPago")->text(), QStringLiteral("180,00"));
+    pagar(QStringLiteral("180"), QString());
+    prompter.answers = {Answer::No, Answer::Ok}; // no receipt, success
+    tecla(Qt::Key_F5);
+    // The reload reads the back office, where nothing is owed any more.
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{C_Recebi::kImprimirComprovante, C_Recebi::kSucesso, C_Recebi::kSemDebitos}));
+
+    auto retaguarda = data::Database::open(servidor);
+    ASSERT_TRUE(retaguarda.ok());
+    EXPECT_EQ(linhas(**retaguarda,
+                     QStringLiteral("SELECT Codigo, Baixa, Valor_Recebido, Caixa"
+                                    " FROM Contas_Receber ORDER BY Codigo")),
+              (QStringList{QStringLiteral("11|S|100|7"), QStringLiteral("12|S|80|7")}));
+    EXPECT_EQ(linhas(**retaguarda, QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV")),
+              QStringList{QStringLiteral("R|180|1")});
+    // This terminal: the movement, and its own receivables untouched.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV")),
+              QStringList{QStringLiteral("R|180|1")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Contas_Receber WHERE Baixa = 'S'")),
+              QStringList{QStringLiteral("0")});
 }
 
 TEST_P(C_RecebiTest, RoteadorSemServidorAvisaEFecha)

@@ -42,7 +42,12 @@ QString textoDoValor(const QVariant &v)
 
 QStringList DbTest::linhas(const QString &sql, const QVariantList &valores)
 {
-    auto r = db().select(sql, valores);
+    return linhas(db(), sql, valores);
+}
+
+QStringList DbTest::linhas(const data::Database &banco, const QString &sql, const QVariantList &valores)
+{
+    auto r = banco.select(sql, valores);
     EXPECT_TRUE(r.ok()) << r.message().toStdString();
     QStringList out;
     while (r && r->next()) {

@@ -39,6 +39,8 @@ protected:
     // The rows of a query, one text per row, columns joined by "|"
     // (textoDoValor), the same on both engines.
     QStringList linhas(const QString &sql, const QVariantList &valores = {});
+    // The same from another database (a back office).
+    static QStringList linhas(const data::Database &banco, const QString &sql, const QVariantList &valores = {});
 
 private:
     QTemporaryDir m_dir;
