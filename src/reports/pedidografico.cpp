@@ -1,14 +1,13 @@
 #include "reports/pedidografico.h"
 
+#include "reports/paginahtml.h"
+
 #include "documents/cupomarquivos.h"
 #include "documents/pedidotexto.h"
 #include "ui/fields.h"
 
 #include <QDir>
 #include <QImageReader>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QTextDocument>
 
 namespace pdv::reports {
 
@@ -151,31 +150,24 @@ QString htmlPedidoGrafico(const PedidoGrafico &p)
     return h + QStringLiteral("</body></html>");
 }
 
+namespace {
+
+PaginaHtml pagina(const PedidoGrafico &p)
+{
+    return PaginaHtml{htmlPedidoGrafico(p), QStringLiteral("Pedido %1").arg(p.venda.codigo),
+                      QStringLiteral("Pedido_Grafico"), false};
+}
+
+} // namespace
+
 Status gravarPedidoPdf(const PedidoGrafico &p, const QString &arquivo)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(arquivo);
-    printer.setDocName(QStringLiteral("Pedido %1").arg(p.venda.codigo));
-    QTextDocument doc;
-    doc.setHtml(htmlPedidoGrafico(p));
-    doc.print(&printer);
-    if (!QFileInfo::exists(arquivo))
-        return Error::of(QStringLiteral("Não foi possível gravar %1").arg(arquivo), Error::Kind::Device);
-    return {};
+    return gravarPaginaPdf(pagina(p), arquivo);
 }
 
 Status mostrarPedidoGrafico(const PedidoGrafico &p, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Pedido %1").arg(p.venda.codigo));
-    QTextDocument doc;
-    doc.setHtml(htmlPedidoGrafico(p));
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setObjectName(QStringLiteral("Pedido_Grafico"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &doc,
-                     [&doc](QPrinter *destino) { doc.print(destino); });
-    preview.exec();
+    mostrarPagina(pagina(p), parent);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "trocas/c_devcon.h"
 
+#include "data/configuracao.h"
 #include "data/sessao.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -9,6 +10,7 @@
 #include "search/p_procur.h"
 #include "search/searchkeys.h"
 #include "shell/appcontext.h"
+#include "trocas/impressaoconsignacao.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/widgetbuilders.h"
@@ -112,13 +114,16 @@ C_DevCon::C_DevCon(shell::AppContext &ctx, sale::Venda *venda, QWidget *parent)
                                QStringLiteral("Duplo clique na coluna 'Dev' para passar o produto para a grade de "
                                               "Devolução ou na coluna 'Ven' para a grade de Venda")));
     auto *botoes = new QHBoxLayout;
+    auto *cmdImprimir =
+        ui::botao(this, QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir Produtos Consignados"));
     auto *cmdOK = ui::botao(this, QStringLiteral("cmdOK"), QStringLiteral("F5 - &Concluir"));
     auto *cmdMenu = ui::botao(this, QStringLiteral("cmdMenu"), QStringLiteral("ESC - &Cancelar"));
-    for (QPushButton *b : {cmdOK, cmdMenu}) {
+    for (QPushButton *b : {cmdImprimir, cmdOK, cmdMenu}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
     raiz->addLayout(botoes);
+    connect(cmdImprimir, &QPushButton::clicked, this, &C_DevCon::imprimirConsignados);
     connect(cmdOK, &QPushButton::clicked, this, &C_DevCon::concluir);
     connect(cmdMenu, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtCodigo, &QLineEdit::editingFinished, this, &C_DevCon::sairCodigo);
@@ -314,6 +319,11 @@ bool C_DevCon::venderNaTela()
         }
         bool entrou = false;
         v.agir([&](sale::EntradaItem &e) {
+            // The line goes to its own seller's account.
+            if (l.vendedor > 0) {
+                e.campos().vendedor = QString::number(l.vendedor);
+                e.campos().vendedorNome = l.nomeVendedor;
+            }
             sale::Passo passo = e.adicionarImportado(item);
             entrou = passo.adicionado;
             return passo;
@@ -322,6 +332,31 @@ bool C_DevCon::venderNaTela()
             return false;
     }
     return true;
+}
+
+void C_DevCon::imprimirConsignados()
+{
+    if (m_cliente <= 0 || !m_ctx.settings)
+        return;
+    const data::Configuracao &config = m_ctx.sessao->config;
+    DadosImpressaoConsignacao d;
+    d.numero = m_sequencial;
+    d.cliente = m_cliente;
+    d.nome = lblCliente->text();
+    Result<std::optional<ClienteConsignacao>> cliente = lerClienteConsignacao(*m_ctx.db, m_cliente, false);
+    if (cliente && *cliente) {
+        d.endereco = (*cliente)->endereco;
+        d.fone = (*cliente)->fone;
+    }
+    d.vendedor = m_ctx.sessao->operador + QStringLiteral(" - ") + m_ctx.sessao->abreviacao;
+    d.texto = config.valor(QStringLiteral("Texto_Consignacao"));
+    d.cabecalho = cabecalhoConsignacao(*m_ctx.settings);
+    for (const LinhaConsignada &l : m_listas[Consignados])
+        d.itens << ItemImpresso{l.produto, l.nome, l.referencia, l.qtde, l.unitario, l.marca, l.cor, l.tamanho};
+    d.modoRoupas = config.valor(QStringLiteral("Modo_Funcionamento")).trimmed() == QLatin1String("1");
+    d.agora = m_ctx.clock->now();
+    if (Status s = trocas::imprimirConsignados(*m_ctx.settings, *m_ctx.waiter, d, config.Saltos()); !s)
+        m_ctx.prompter->error(s.message());
 }
 
 void C_DevCon::concluir()
@@ -349,6 +384,11 @@ void C_DevCon::concluir()
     }
     if (!m_ctx.prompter->confirm(kConcluir))
         return;
+    if (!m_listas[Consignados].isEmpty()
+        && m_ctx.prompter->ask(
+               Message{kImprimirRestantes, kProductName, Icon::Question, Buttons::YesNo, Answer::No, Answer::No})
+            == Answer::Yes)
+        imprimirConsignados();
     ConclusaoConsignacao c;
     c.cliente = m_cliente;
     c.sequencial = m_sequencial;

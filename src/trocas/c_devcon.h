@@ -38,6 +38,8 @@ public:
     static inline const QString kInformeProduto =
         QStringLiteral("Informe ao menos um produto que será devolvido ou vendido!");
     static inline const QString kInformeCliente = QStringLiteral("Informe o cliente!");
+    static inline const QString kImprimirRestantes =
+        QStringLiteral("Deseja imprimir os produtos que ficaram consignados?");
     static inline const QString kNaoCadastrada = QStringLiteral("Consignação não cadastrada!");
     static inline const QString kTermineVenda = QStringLiteral(
         "Termine ou Cancele a venda em andamento antes de concluir uma consignação com produtos vendidos.");
@@ -64,6 +66,7 @@ private:
     void voltar(int origem, int linha);
     void entrarLinha(int destino);
     void concluir();
+    void imprimirConsignados();
     bool venderNaTela();
     QList<LinhaConsignada> &lista(int grade);
 

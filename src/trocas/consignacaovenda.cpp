@@ -6,6 +6,8 @@
 #include "documents/cupomarquivos.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "reports/paginahtml.h"
+#include "shell/mainwindow.h"
 #include "sale/venda.h"
 #include "shell/appcontext.h"
 #include "trocas/consig.h"
@@ -79,18 +81,23 @@ bool consignarVenda(shell::AppContext &ctx, sale::Venda &venda)
         d.fone = cliente.fone;
         d.vendedor = QString::number(venda.vendedor()) + QStringLiteral(" - ") + venda.entrada().campos().vendedorNome;
         d.texto = config.valor(QStringLiteral("Texto_Consignacao"));
-        const QStringList linhas =
-            documents::lerLinhas(ctx.settings->pathBanco(), documents::kArquivoCabecalho).value_or(QStringList());
-        for (const QString &linha : linhas)
-            d.cabecalho << documents::camposSeparados(linha);
+        d.cabecalho = cabecalhoConsignacao(*ctx.settings);
         d.itens = *itens;
         d.modoRoupas = config.valor(QStringLiteral("Modo_Funcionamento")).trimmed() == QLatin1String("1");
         d.agora = c.agora;
-        if (Status s = imprimirConsignacao(*ctx.settings, d, int(config.inteiro(QStringLiteral("Vias_Consig"), 1)),
-                                           int(config.inteiro(QStringLiteral("Saltos"))),
-                                           config.sim(QStringLiteral("Corte_Consig")));
-            !s)
+        if (modo == QLatin1String("L")) {
+            // The page report: copies and the cut are the printer dialog's.
+            reports::mostrarPagina(
+                reports::PaginaHtml{htmlConsignacao(d, int(config.inteiro(QStringLiteral("Casas_Decimais_Qtde"), 3)),
+                                                    int(config.inteiro(QStringLiteral("Casas_Decimais_Valor"), 2))),
+                                    QStringLiteral("Consignação"), QStringLiteral("Consignacao_Grafica"), true},
+                ctx.janela);
+        } else if (Status s = imprimirConsignacao(
+                       *ctx.settings, d, int(config.inteiro(QStringLiteral("Vias_Consig"), 1)),
+                       int(config.inteiro(QStringLiteral("Saltos"))), config.sim(QStringLiteral("Corte_Consig")));
+                   !s) {
             ctx.prompter->error(s.message());
+        }
     }
     return true;
 }

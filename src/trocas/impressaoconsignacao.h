@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace pdv {
+class Waiter;
+}
 namespace pdv::data {
 class TerminalSettings;
 }
@@ -27,7 +30,7 @@ struct ItemImpresso {
 };
 
 struct DadosImpressaoConsignacao {
-    qint64 numero = 0;
+    qint64 numero = 0; // 0: none (printed blank)
     qint64 cliente = 0;
     QString nome;
     QString endereco;
@@ -41,6 +44,21 @@ struct DadosImpressaoConsignacao {
 };
 
 QStringList textoConsignacao(const DadosImpressaoConsignacao &d);
+
+// The consignment as a page report (Impressao_Consignacao "L"), landscape:
+// the heading, a table of the items (code, name, reference, quantity, unit
+// price, total) and the closing text with the signature lines.
+QString htmlConsignacao(const DadosImpressaoConsignacao &d, int casasQtde, int casasValor);
+
+// The fields of the shop's heading file, each on its own line.
+QStringList cabecalhoConsignacao(const data::TerminalSettings &settings);
+
+// The list of what is still out on consignment (the return screen's
+// "&Imprimir Produtos Consignados") on the sale's text printer: the heading,
+// 2 s for the printer, then the rest of the printout and `saltos` empty
+// lines; one copy, no cut.
+Status imprimirConsignados(const data::TerminalSettings &settings, Waiter &waiter, const DadosImpressaoConsignacao &d,
+                           int saltos);
 
 // `vias` copies, each followed by `saltos` empty lines and, with `corte`,
 // the cut command.

@@ -215,6 +215,21 @@ TEST(ImpressaoConsignacao, ItemLinesAndTotals)
     EXPECT_TRUE(l.contains(QStringLiteral("CM-01            2     50,00     100,00   ")));
     EXPECT_TRUE(l.contains(QString(18, QLatin1Char(' ')) + QStringLiteral("Total : 100,00")));
     EXPECT_TRUE(l.contains(QStringLiteral("Vendedor: 5 - JOAO")));
+
+    // The same consignment as a page report: its heading, one table row with
+    // the numbers right-aligned, the closing; the data's markup is escaped.
+    d.nome = QStringLiteral("MARIA <b>&</b>");
+    d.texto = QStringLiteral("DEVOLVER EM 7 DIAS");
+    const QString h = htmlConsignacao(d, 3, 2);
+    const QString branco(QChar(0xA0));
+    for (const QString &trecho :
+         {QStringLiteral("CÓDIGO: 8\nCliente   : 55 - MARIA &lt;b&gt;&amp;&lt;/b&gt;"),
+          QStringLiteral("Data: 10/03/2026               Hora: 09:30:00"),
+          QStringLiteral("<td align=\"right\">101</td><td>CAMISA</td><td>CM-01</td><td align=\"right\">2,000</td>"
+                         "<td align=\"right\">50,00</td><td align=\"right\">100,00</td>"),
+          QString(18, QChar(0xA0)) + QStringLiteral("Total: 100,00"), QStringLiteral("DEVOLVER EM 7 DIAS") + branco,
+          QStringLiteral("Ass. Responsavel: ______________________")})
+        EXPECT_TRUE(h.contains(trecho)) << trecho.toStdString() << "\n" << h.toStdString();
 }
 
 } // namespace

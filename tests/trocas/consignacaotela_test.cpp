@@ -7,6 +7,7 @@
 #include "trocas/c_devcon.h"
 #include "trocas/consignacaovenda.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -102,6 +103,75 @@ TEST_P(ConsignacaoTelaTest, FiveConsignedTwoReturnedThreeKeptAndRungUp)
     EXPECT_EQ(l[0].produto, 123);
     EXPECT_DOUBLE_EQ(l[0].quantidade, 3);
     EXPECT_DOUBLE_EQ(v.totalVenda(), 30);
+}
+
+// A kept line is rung up under the seller who consigned it; what stays out
+// is listed on the sale printer, by the button and before the conclusion.
+TEST_P(ConsignacaoTelaTest, TheKeptLineKeepsItsSellerAndWhatStaysOutIsListed)
+{
+    run(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome, Demitido) VALUES (9, 'BETO', 'BETO', 'N')"));
+    run(QStringLiteral("INSERT INTO Consignacao (Sequencial, Cliente, Data, Produto, Qtde, Vendedor, Unitario) VALUES"
+                       " (7, 55, ?, 123, 2, 9, 10), (7, 55, ?, 124, 1, 1, 7.5)"),
+        {clock.today(), clock.today()});
+    definir("Texto_Consignacao", "DEVOLVER EM 7 DIAS");
+    Venda &v = abrir();
+    trocas::C_DevCon tela(ctx, &v);
+    tela.show();
+    auto *codigo = tela.findChild<QLineEdit *>(QStringLiteral("txtCodigo"));
+    codigo->setText(QStringLiteral("7"));
+    emit codigo->editingFinished();
+    auto *sp = tela.findChild<QTableWidget *>(QStringLiteral("Sp"));
+    ASSERT_EQ(sp->rowCount(), 2);
+    ASSERT_EQ(sp->item(0, 2)->text(), QStringLiteral("123"));
+    emit sp->cellDoubleClicked(0, 9); // the rice is kept
+
+    QFile papel(tempPath(QStringLiteral("base/Impressoras/LPT1.txt")));
+    tela.findChild<QPushButton *>(QStringLiteral("cmdImprimir"))->click();
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString lista = QString::fromLatin1(papel.readAll());
+    papel.close();
+    const QString esperado =
+        QStringLiteral("\r\n--------------Consignacao---------------\r\nCodigo  : 7\r\nNome    : 55 - MARIA\r\n");
+    EXPECT_TRUE(lista.startsWith(QStringLiteral("             MERCADO TESTE\r\nData:"))) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(esperado)) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("    124  FEIJAO\r\n")));
+    EXPECT_FALSE(lista.contains(QStringLiteral("ARROZ")));
+    EXPECT_TRUE(lista.contains(QStringLiteral("Vendedor: 12 - MARIA\r\n\r\nDEVOLVER EM 7 DIAS\r\n")));
+    EXPECT_TRUE(waiter.waits.contains(2000));
+
+    // Concluding offers the same list before anything is written.
+    QFile::remove(papel.fileName());
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    tela.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{trocas::C_DevCon::kConcluir, trocas::C_DevCon::kImprimirRestantes}));
+    EXPECT_EQ(prompter.shown.last().defaultAnswer, Answer::No);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(papel.readAll()).contains(QStringLiteral("    124  FEIJAO\r\n")));
+    const QList<LinhaVenda> l = linhas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].produto, 123);
+    EXPECT_EQ(l[0].vendedor, 9);
+    EXPECT_EQ(test::DbTest::linhas(QStringLiteral("SELECT Sequencial, Produto, Vendedor FROM Consignacao")),
+              QStringList{QStringLiteral("7|124|1")});
+}
+
+// Impressao_Consignacao "L": the consignment shows as a page report in a
+// print preview; nothing goes to the text printer.
+TEST_P(ConsignacaoTelaTest, TheLaserModeShowsThePageReport)
+{
+    definir("Imprimir_Consignacao", "S");
+    definir("Impressao_Consignacao", "L");
+    abrir();
+    registrar(QStringLiteral("123"));
+    QString titulo;
+    test::quandoModal(QStringLiteral("Consignacao_Grafica"), [&](QWidget *j) {
+        titulo = j->windowTitle();
+        j->close();
+    });
+    consig(QStringLiteral("55"));
+    EXPECT_EQ(titulo, QStringLiteral("Consignação"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao WHERE Cliente = 55")), 1);
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("base/Impressoras/LPT1.txt"))));
 }
 
 TEST_P(ConsignacaoTelaTest, ACustomerPastTheCreditLimitNeedsTheRight)
