@@ -195,7 +195,7 @@ Status copiarNoTerminal(data::Database &terminal, const CobrancaParaGravar &c)
 
 double PagamentoCobranca::recebido() const
 {
-    return centavos(dinheiro + cheque + cartao + ticket);
+    return centavos(dinheiro + cheque + cartao + ticket + crediario - jurosCrediario);
 }
 
 QList<BaixaConta> repartir(const QList<ContaAberta> &marcadas, double pago, double aPagar, double desconto)
@@ -223,6 +223,9 @@ Status validarCobranca(const CobrancaParaGravar &c)
     }
     if (centavos(c.valorPago) <= 0)
         return recusa(QStringLiteral("O Valor recebido não pode ser ZERO !!!"));
+    // A debt is not paid by making another.
+    if (p.crediario != 0 || !p.parcelas.isEmpty())
+        return recusa(kPagamentoNaoConfere);
     if (centavos(c.valorPago) > centavos(c.aPagar))
         return recusa(kPagoMaiorQueDevido);
     double devido = c.juros + c.acrescimo;

@@ -29,8 +29,17 @@ struct PagamentoCobranca {
     double desconto = 0; // R$ off the amount paid
     QList<payment::ChequeLinha> cheques; // the cheque window's list (Controlar_Cheque)
     QList<payment::CartaoLinha> cartoes; // the card window's lines (typed cards)
+    // Store credit, only when an exchange's difference is paid: the
+    // credit-sale window's customer and installments; `jurosCrediario` is
+    // the plan's interest inside `crediario`.
+    double crediario = 0;
+    double jurosCrediario = 0;
+    qint64 clienteCrediario = 0;
+    QList<payment::ParcelaCrediario> parcelas;
 
-    double recebido() const; // the five fields added up
+    // The five fields added up, less the store credit's interest: what of
+    // the amount due they cover.
+    double recebido() const;
 };
 
 // The residue's due date and extra interest (the "Vencimento do Resíduo" window).

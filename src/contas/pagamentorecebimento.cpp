@@ -8,6 +8,8 @@
 #include "payment/campos.h"
 #include "payment/cartaojanela.h"
 #include "payment/chequejanela.h"
+#include "payment/crediariojanela.h"
+#include "payment/pagamentomodelo.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/appcontext.h"
@@ -145,6 +147,13 @@ PagamentoCobranca PagamentoRecebimento::pagamento() const
         p.cheques = m_cheques->lista().linhas();
     if (m_cartoes)
         p.cartoes = m_cartoes->lista().linhas();
+    p.crediario = lido(txtCrediario);
+    if (p.crediario > 0 && m_crediario) {
+        const payment::ResultadoCrediario r = m_crediario->resultado();
+        p.jurosCrediario = m_jurosCrediario;
+        p.clienteCrediario = r.cliente;
+        p.parcelas = r.parcelas;
+    }
     return p;
 }
 
@@ -195,7 +204,15 @@ double PagamentoRecebimento::troco() const
     double soma = 0;
     for (Campo c : payment::kCampos)
         soma += valorCampo(c);
-    return centavos(soma - debito());
+    // The plan's interest is owed on the installments, never handed back.
+    const double juros = valorCampo(Campo::Crediario) > 0 ? m_jurosCrediario : 0;
+    return centavos(soma - juros - debito());
+}
+
+void PagamentoRecebimento::definirJuros(double juros)
+{
+    m_jurosCrediario = centavos(std::max(0.0, juros));
+    Verifica_Troco();
 }
 
 double PagamentoRecebimento::descontoPercentual() const
@@ -353,7 +370,10 @@ void PagamentoRecebimento::keyPressEvent(QKeyEvent *event)
         ui::Dar_Foco(txtTicket);
         return;
     case Qt::Key_F11:
-        return; // no store credit in a collection
+        // A debt is not paid by making another; an exchange's difference may be.
+        if (m_crediarioPermitido)
+            abrirCrediario();
+        return;
     default:
         break;
     }
@@ -380,6 +400,24 @@ void PagamentoRecebimento::abrirCartoes()
     Verifica_Troco();
 }
 
+void PagamentoRecebimento::permitirCrediario()
+{
+    m_crediarioPermitido = true;
+    txtCrediario->setEnabled(true);
+}
+
+void PagamentoRecebimento::abrirCrediario()
+{
+    txtCrediario->clear();
+    m_jurosCrediario = 0;
+    Verifica_Troco();
+    if (!m_crediario)
+        m_crediario = std::make_unique<payment::CrediarioJanela>(m_ctx, *this, this);
+    m_crediario->selecionarPlano(m_ctx.sessao->config.inteiro(QStringLiteral("Forma_Pgto_Padrao")));
+    m_crediario->mostrar();
+    Verifica_Troco();
+}
+
 void PagamentoRecebimento::concluir()
 {
     // The field being left is read as the operator left it.
@@ -403,6 +441,11 @@ void PagamentoRecebimento::concluir()
     }
     if (debito() > centavos(soma)) {
         m_ctx.prompter->warn(kInferior, QStringLiteral("Aviso"));
+        return;
+    }
+    if (valorCampo(Campo::Crediario) > 0 && (!m_crediario || m_crediario->resultado().cliente <= 0)) {
+        m_ctx.prompter->warn(payment::PagamentoModelo::kClienteNaoInformado, QStringLiteral("Aviso"));
+        abrirCrediario();
         return;
     }
     if (!cobrarCartaoTef())

@@ -5,7 +5,8 @@
 // the shop allows one and the operator has the right) and the change. The
 // cheque and card windows of the payment screen open over it with it as
 // their caller. The store-credit field stays locked: a debt is not paid by
-// making another. With the card client (Usar_TEF) the card amount is typed
+// making another, except when an exchange's difference is paid
+// (permitirCrediario). With the card client (Usar_TEF) the card amount is typed
 // and charged through the client's receivable window as "C&oncluir (F5)"
 // is pressed; the window stays open when the card is not paid.
 
@@ -29,6 +30,7 @@ struct AppContext;
 namespace pdv::payment {
 class ChequeJanela;
 class CartaoJanela;
+class CrediarioJanela;
 } // namespace pdv::payment
 
 namespace pdv::contas {
@@ -50,6 +52,9 @@ public:
     // A card already charged for this collection (its recording failed
     // before): its amount is in "Cartão" and is not charged again.
     void cartaoJaCobrado(const card::CardTransaction &t, double valor);
+    // Paying an exchange's difference: "Crediário" (F11) opens the
+    // credit-sale window over this one.
+    void permitirCrediario();
 
     // PaymentHost: what the cheque and card windows read and write.
     QWidget *janelaHost() override { return this; }
@@ -65,7 +70,7 @@ public:
     double descontoPercentual() const override;
     bool descontoPercentualVisivel() const override;
     void definirCampo(payment::Campo campo, const QString &texto) override;
-    void definirJuros(double) override {}
+    void definirJuros(double juros) override;
     void definirDescontoValor(double valor) override;
     void definirDescontoPercentual(double pct) override;
     void travarDescontoPercentual(bool travado) override;
@@ -96,6 +101,7 @@ private:
     bool podeDarDesconto();
     void abrirCheques();
     void abrirCartoes();
+    void abrirCrediario();
     void concluir();
     bool cobrarCartaoTef();
     void travarCampos();
@@ -122,6 +128,9 @@ private:
     QPushButton *cmdVoltar = nullptr;
     std::unique_ptr<payment::ChequeJanela> m_cheques;
     std::unique_ptr<payment::CartaoJanela> m_cartoes;
+    std::unique_ptr<payment::CrediarioJanela> m_crediario;
+    bool m_crediarioPermitido = false;
+    double m_jurosCrediario = 0; // the plan's interest inside "Crediário"
 };
 
 } // namespace pdv::contas

@@ -31,6 +31,9 @@ struct Sessao {
     bool vendaEmAndamento = false;
     QString tipoDocumento = QStringLiteral("X"); // "F" fiscal, "M" text printer, "X" none
     bool truncarTotais = false;
+    // The print type switch (F6 on the sale and exchange screens) was
+    // authorised once: it holds until the program ends.
+    bool podeAlterarImpressora = false;
 
     // Values handed between the sale screen and its dialogs.
     QString mesaOuPedido; // held table or order to recall

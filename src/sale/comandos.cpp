@@ -26,14 +26,13 @@ namespace pdv::sale {
 
 std::function<void(ComandosVenda &)> comandosVenda(shell::AppContext &ctx, ServicosComandos servicos)
 {
-    auto programa = std::make_shared<EstadoPrograma>();
-    return [&ctx, servicos, programa](ComandosVenda &comandos) {
-        ComandosTela::registrar(std::make_shared<ComandosTela>(ctx, servicos, programa), comandos);
+    return [&ctx, servicos](ComandosVenda &comandos) {
+        ComandosTela::registrar(std::make_shared<ComandosTela>(ctx, servicos), comandos);
     };
 }
 
-ComandosTela::ComandosTela(shell::AppContext &ctx, ServicosComandos servicos, std::shared_ptr<EstadoPrograma> programa)
-    : m_ctx(ctx), m_servicos(std::move(servicos)), m_programa(std::move(programa))
+ComandosTela::ComandosTela(shell::AppContext &ctx, ServicosComandos servicos)
+    : m_ctx(ctx), m_servicos(std::move(servicos))
 {
     m_estadoPagamento.novaVenda(ctx.sessao->config);
 }
@@ -91,26 +90,31 @@ bool ComandosTela::recusarSePaga()
 
 QString ComandosTela::Alterar_Impressora(Venda &v)
 {
-    const data::Sessao &sessao = *m_ctx.sessao;
-    const data::Configuracao &config = sessao.config;
+    const data::Configuracao &config = m_ctx.sessao->config;
     const QString atual = v.tipoDocumento();
-    if (!config.sim(QStringLiteral("Alterar_Impressora_Venda")))
-        return atual;
     // Items already printed on the ticket keep their document.
     if (config.valor(QStringLiteral("Impressao_Ticket")).trimmed() == QLatin1String("1") && v.cupom().size() > 1)
         return atual;
-    if (sessao.operadorNumero == 0 && sessao.operador.trimmed() == QLatin1String("0"))
-        m_programa->podeAlterarImpressora = true;
-    if (!m_programa->podeAlterarImpressora) {
-        // Granted now, used from the next key press on.
-        if (m_ctx.Verificar_Autorizacao(shell::operacao::AlterarImpressora))
-            m_programa->podeAlterarImpressora = true;
-        return atual;
-    }
-    const QString proximo = proximoDocumento(atual, TrocasDocumento::from(config));
+    const QString proximo = proximoTipoImpressao(m_ctx, atual);
     if (proximo != atual)
         v.setTipoDocumento(proximo);
     return proximo;
+}
+
+QString proximoTipoImpressao(shell::AppContext &ctx, const QString &atual)
+{
+    data::Sessao &sessao = *ctx.sessao;
+    if (!sessao.config.sim(QStringLiteral("Alterar_Impressora_Venda")))
+        return atual;
+    if (sessao.operadorNumero == 0 && sessao.operador.trimmed() == QLatin1String("0"))
+        sessao.podeAlterarImpressora = true;
+    if (!sessao.podeAlterarImpressora) {
+        // Granted now, used from the next key press on.
+        if (ctx.Verificar_Autorizacao(shell::operacao::AlterarImpressora))
+            sessao.podeAlterarImpressora = true;
+        return atual;
+    }
+    return proximoDocumento(atual, TrocasDocumento::from(sessao.config));
 }
 
 bool ComandosTela::alternarDocumento(Venda &v)

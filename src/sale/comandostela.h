@@ -22,13 +22,15 @@ namespace pdv::sale {
 class Venda;
 class VenCli;
 
-struct EstadoPrograma {
-    bool podeAlterarImpressora = false; // 507 granted once, or the maintenance login
-};
+// F6 of the sale and exchange screens: the print type after `atual`. The
+// first use asks for the right to switch (507) unless the maintenance login
+// is on; once granted it holds until the program ends, and the type moves
+// from the next key press on.
+QString proximoTipoImpressao(shell::AppContext &ctx, const QString &atual);
 
 class ComandosTela {
 public:
-    ComandosTela(shell::AppContext &ctx, ServicosComandos servicos, std::shared_ptr<EstadoPrograma> programa);
+    ComandosTela(shell::AppContext &ctx, ServicosComandos servicos);
     ~ComandosTela();
 
     // Puts the keys into the screen's table; the table keeps `tela`.
@@ -112,7 +114,6 @@ private:
 
     shell::AppContext &m_ctx;
     ServicosComandos m_servicos;
-    std::shared_ptr<EstadoPrograma> m_programa;
 
     bool m_finalizando = false;
     qint64 m_vendedorPagando = 0; // the seller of the payment under way

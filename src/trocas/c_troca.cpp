@@ -1,5 +1,7 @@
 #include "trocas/c_troca.h"
 
+#include "card/cardservice.h"
+#include "card/settleflows.h"
 #include "cashregister/caixashell.h"
 #include "cashregister/guardacaixa.h"
 #include "contas/pagamentorecebimento.h"
@@ -8,12 +10,14 @@
 #include "payment/campos.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "sale/comandostela.h"
 #include "search/p_procur.h"
 #include "search/searchkeys.h"
 #include "shell/mainwindow.h"
 #include "trocas/comprovantetroca.h"
 #include "trocas/contravale.h"
 #include "trocas/estoque.h"
+#include "trocas/impressaotroca.h"
 #include "trocas/produtosvenda.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -99,7 +103,11 @@ void C_Troca::montar()
                                 QStringLiteral("Pressione F7 para consultar os produtos da venda")));
     corpo->addWidget(montarGrade(1, QStringLiteral("Produtos a serem levados")));
     lblDiferenca = ui::rotulo(this, QStringLiteral("lblDiferenca"));
-    corpo->addWidget(lblDiferenca);
+    lblTipo = ui::rotulo(this, QStringLiteral("lblTipo"));
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblDiferenca, 1);
+    rodape->addWidget(lblTipo);
+    corpo->addLayout(rodape);
 
     auto *botoes = new QHBoxLayout;
     cmdImprimir = ui::botao(this, QStringLiteral("cmdImprimir"), QStringLiteral("&Imprimir"));
@@ -193,6 +201,7 @@ void C_Troca::Limpa_Campo()
         e->clear();
     lblVenda->clear();
     lblVendedor->clear();
+    lblTipo->setText(contexto().sessao->config.valor(QStringLiteral("Alterar_Padrao")).trimmed().toUpper());
     for (Grade &g : m_grades) {
         g.linhas.clear();
         limparEntrada(g);
@@ -594,19 +603,24 @@ void C_Troca::finalizar()
     f.pastaJournal = ctx.settings ? ctx.settings->pathVendas() : QString();
     const double dif = diferenca();
     const qint64 cliente = txtCliente->text().trimmed().toLongLong();
+    std::optional<card::CardTransaction> tef;
     if (dif > 0) {
         std::optional<contas::PagamentoCobranca> pago;
         if (m_servicos.pagar) {
             pago = m_servicos.pagar(dif, cliente, this);
         } else {
             contas::PagamentoRecebimento janela(ctx, dif, payment::ClienteCupom{}, this);
-            if (janela.mostrar())
+            janela.permitirCrediario();
+            if (janela.mostrar()) {
                 pago = janela.pagamento();
+                tef = janela.transacaoTef();
+            }
         }
         if (!pago)
             return;
         f.destino = DestinoDiferenca::Pagamento;
         f.pagamento = *pago;
+        imprimirPagamento(f.pagamento);
     } else {
         f.destino = DestinoDiferenca::Dinheiro;
         if (cliente > 0 && ctx.prompter->confirm(kLancarCredito, kAviso)) {
@@ -622,9 +636,15 @@ void C_Troca::finalizar()
     }
     Result<TrocaFinalizada> r = finalizarTroca(*ctx.db, f);
     if (!r) {
-        ctx.prompter->warn(r.message(), kAviso);
+        QString texto = r.message();
+        if (tef)
+            texto += QStringLiteral("\n\nO cartão de %1 (NSU %2) já foi cobrado pelo TEF.")
+                         .arg(payment::dinheiro(f.pagamento.cartao), tef->nsu.trimmed());
+        ctx.prompter->warn(texto, kAviso);
         return;
     }
+    if (tef && ctx.cartoes)
+        (void)card::settleRecorded(ctx.cartoes->pending(), *tef);
     cmdFinalizar->setEnabled(false);
     cmdExcluir->setEnabled(false);
     cmdAlterar->setEnabled(false);
@@ -635,6 +655,54 @@ void C_Troca::finalizar()
         imprimirVale();
     ctx.prompter->inform(kFinalizada, kAviso);
     txtCodigo->setFocus();
+}
+
+void C_Troca::alternarTipo()
+{
+    // "MF" moves on as "X" does.
+    QString atual = lblTipo->text();
+    if (atual == QLatin1String("MF"))
+        atual = QStringLiteral("X");
+    const QString proximo = sale::proximoTipoImpressao(contexto(), atual);
+    if (proximo != atual)
+        lblTipo->setText(proximo);
+}
+
+void C_Troca::imprimirPagamento(const contas::PagamentoCobranca &pago)
+{
+    shell::AppContext &ctx = contexto();
+    const QString tipo = lblTipo->text();
+    if (tipo != QLatin1String("F") && tipo != QLatin1String("M"))
+        return;
+    Result<std::optional<TrocaLida>> lida = lerTroca(*ctx.db, m_codigo);
+    if (!lida || !*lida)
+        return;
+    PagamentoTroca t;
+    t.codigo = m_codigo;
+    t.levados = (*lida)->levados;
+    t.devolvido = (*lida)->totalDevolvido;
+    t.pagamento = pago;
+    t.operador = txtVendedor->text() + QStringLiteral("-") + lblVendedor->text();
+    const data::Configuracao &config = ctx.sessao->config;
+    if (tipo == QLatin1String("F")) {
+        // Only the Bematech printer has this coupon.
+        if (!ctx.fiscal || config.modeloFiscal() != QLatin1String("bematech"))
+            return;
+        Result<CupomTrocaImpresso> cupom = imprimirCupomTroca(*ctx.db, *ctx.fiscal, t);
+        if (!cupom) {
+            ctx.prompter->error(cupom.message(), kAviso);
+            return;
+        }
+        for (const QString &aviso : cupom->avisos)
+            ctx.prompter->warn(aviso, kAviso);
+        return;
+    }
+    if (ctx.prompter->ask(
+            Message{kImprimirRecebimento, kProductName, Icon::Question, Buttons::YesNo, Answer::No, Answer::No})
+        != Answer::Yes)
+        return;
+    if (Status s = imprimirRecebimentoTroca(*ctx.settings, t, ctx.sessao->colunasCupom, config.Saltos()); !s)
+        ctx.prompter->error(s.message(), kAviso);
 }
 
 void C_Troca::imprimirVale()
@@ -691,6 +759,10 @@ bool C_Troca::teclaPressionada(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
         produtosDaVenda();
+        return true;
+    }
+    if (event->key() == Qt::Key_F6 && event->modifiers() == Qt::NoModifier) {
+        alternarTipo();
         return true;
     }
     return Tela::teclaPressionada(event);

@@ -51,6 +51,7 @@ public:
         QStringLiteral("Deseja emitir um CONTRA VALE com o valor da diferença?\n(Não: a diferença é devolvida em "
                        "dinheiro)");
     static inline const QString kImprimirComprovante = QStringLiteral("Deseja imprimir comprovante de troca?");
+    static inline const QString kImprimirRecebimento = QStringLiteral("Deseja imprimir o recebimento da troca?");
     static inline const QString kExcluir = QStringLiteral("Deseja mesmo excluir esta troca?");
     static inline const QString kInformeVenda = QStringLiteral("Digite o código da venda que deseja visualizar!");
     static inline const QString kProdutoNaoEncontrado = QStringLiteral("Produto não encontrado!");
@@ -98,6 +99,8 @@ private:
     void produtosDaVenda();
     void gravar();
     void finalizar();
+    void imprimirPagamento(const contas::PagamentoCobranca &pago);
+    void alternarTipo();
     void imprimirVale();
     void imprimirComprovante();
     void alterar();
@@ -119,6 +122,7 @@ private:
     QLineEdit *txtVendedor = nullptr;
     QLabel *lblVendedor = nullptr;
     QLabel *lblDiferenca = nullptr;
+    QLabel *lblTipo = nullptr; // the print type: "X", "F", "M" or "MF"
     std::array<Grade, 2> m_grades;
     QPushButton *cmdImprimir = nullptr;
     QPushButton *cmdFinalizar = nullptr;

@@ -1,5 +1,6 @@
 #include "trocas/finalizacao.h"
 
+#include "data/codes.h"
 #include "data/journal.h"
 #include "data/transaction.h"
 #include "payment/campos.h"
@@ -20,7 +21,8 @@ namespace {
 
 // Writers that take codes as Max + 1 lock these, in the order every other
 // writer of the register takes them.
-const QStringList kTravas = {QStringLiteral("Troca"), QStringLiteral("Caixa_Movimentacao"), QStringLiteral("Cheques")};
+const QStringList kTravas = {QStringLiteral("Troca"), QStringLiteral("Caixa_Movimentacao"), QStringLiteral("Cheques"),
+                             QStringLiteral("Contas_Receber")};
 
 bool mesmoValor(double a, double b)
 {
@@ -81,6 +83,41 @@ struct Escrita {
         return success();
     }
 
+    // The store credit: its movement and one receivable per installment,
+    // an installment due today already settled.
+    Status crediario()
+    {
+        const contas::PagamentoCobranca &p = f.pagamento;
+        if (p.crediario <= 0)
+            return success();
+        if (Status s = movimento(QStringLiteral("X"), p.crediario, forma::APrazo); !s)
+            return s;
+        const QDate hoje = f.agora.date();
+        for (const payment::ParcelaCrediario &parcela : p.parcelas) {
+            Result<QString> codigo =
+                data::Proximo_Codigo(w.db(), QStringLiteral("Codigo"), QStringLiteral("Contas_Receber"));
+            if (!codigo)
+                return codigo.error();
+            const QVariantList valores{codigo->toLongLong(),
+                                       p.clienteCrediario,
+                                       f.codigo,
+                                       parcela.parcela,
+                                       hoje,
+                                       parcela.vencimento,
+                                       centavos(parcela.valor),
+                                       parcela.vencimento == hoje ? QStringLiteral("S") : QStringLiteral("N"),
+                                       f.operador};
+            if (Status s = w.exec(QStringLiteral("INSERT INTO Contas_Receber (Codigo, Codigo_Cliente, Codigo_Troca,"
+                                                 " Parcela, Conta_Contabil, Data_Emissao, Data_Vencimento, Valor,"
+                                                 " Baixa, Operador, Doc_Merc, Conta_Corrente)"
+                                                 " VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 2, '1')"),
+                                  valores);
+                !s)
+                return s;
+        }
+        return success();
+    }
+
     Status pagamento()
     {
         const contas::PagamentoCobranca &p = f.pagamento;
@@ -89,6 +126,8 @@ struct Escrita {
         if (Status s = cheques(); !s)
             return s;
         if (Status s = movimento(QStringLiteral("X"), p.ticket, forma::Ticket); !s)
+            return s;
+        if (Status s = crediario(); !s)
             return s;
         if (p.cartao > 0 && p.cartoes.isEmpty()) {
             // Charged through the card client: the register still sees it.
@@ -113,9 +152,22 @@ struct Escrita {
 
 Status conferirPagamento(const contas::PagamentoCobranca &p, double diferenca)
 {
-    for (double v : {p.dinheiro, p.cheque, p.cartao, p.ticket, p.troco, p.desconto})
-        if (v < 0)
+    for (double v : {p.dinheiro, p.cheque, p.cartao, p.ticket, p.troco, p.desconto, p.crediario, p.jurosCrediario})
+        if (v < 0 || !std::isfinite(v))
             return Error::of(kPagamentoNaoConfere, Error::Kind::Refused);
+    if (p.crediario > 0) {
+        // The installments add up to the store credit, for a customer.
+        double parcelas = 0;
+        for (const payment::ParcelaCrediario &parcela : p.parcelas) {
+            if (parcela.valor <= 0 || !parcela.vencimento.isValid())
+                return Error::of(kPagamentoNaoConfere, Error::Kind::Refused);
+            parcelas += parcela.valor;
+        }
+        if (p.clienteCrediario <= 0 || !mesmoValor(parcelas, p.crediario) || p.jurosCrediario >= p.crediario)
+            return Error::of(kPagamentoNaoConfere, Error::Kind::Refused);
+    } else if (!p.parcelas.isEmpty()) {
+        return Error::of(kPagamentoNaoConfere, Error::Kind::Refused);
+    }
     if (!mesmoValor(p.recebido() - p.troco + p.desconto, diferenca))
         return Error::of(kPagamentoNaoConfere, Error::Kind::Refused);
     if (p.cheque > 0 && !p.cheques.isEmpty()) {
@@ -174,13 +226,14 @@ Result<TrocaFinalizada> finalizarTroca(data::Database &db, const FinalizacaoTroc
     const contas::PagamentoCobranca &p = f.pagamento;
     const QString update = QStringLiteral(
         "UPDATE Troca SET Finalizada = ?, Total_Diferenca = ?, Valor_Dinheiro = ?, Valor_Cheque = ?,"
-        " Valor_Cartao = ?, Valor_Ticket = ?, Valor_Cliente = 0, Valor_Troco = ?, Desconto = ? WHERE Codigo = ?");
+        " Valor_Cartao = ?, Valor_Ticket = ?, Valor_Cliente = ?, Valor_Troco = ?, Desconto = ? WHERE Codigo = ?");
     const QVariantList valores{estado,
                                diferenca,
                                paga ? centavos(p.dinheiro) : 0.0,
                                paga ? centavos(p.cheque) : 0.0,
                                paga ? centavos(p.cartao) : 0.0,
                                paga ? centavos(p.ticket) : 0.0,
+                               paga ? centavos(p.crediario) : 0.0,
                                paga ? centavos(p.troco) : 0.0,
                                paga ? centavos(p.desconto) : 0.0,
                                f.codigo};

@@ -1,5 +1,7 @@
 #include "trocastest.h"
 
+#include "fiscal/ecfemulator.h"
+#include "fiscal/fiscalfactory.h"
 #include "modal.h"
 #include "trocas/c_troca.h"
 #include "trocas/e_conval.h"
@@ -205,6 +207,89 @@ TEST_P(C_TrocaTest, RefusedLinesAndAnUnfinishedExchangeAsksBeforeLeaving)
     ASSERT_FALSE(tela.isNull());
     EXPECT_EQ(prompter.lastText(), C_Troca::kSairSemFinalizar);
     EXPECT_TRUE(tela->isVisible());
+}
+
+// F6 cycles the print type; the customer's payment then prints by it: "F"
+// a fiscal coupon of the goods taken less the goods returned, each form
+// with its amount; "M" the payment receipt on the exchange's printer.
+TEST_P(C_TrocaTest, ThePrintTypeChoosesTheFiscalCouponOrTheReceiptOfThePayment)
+{
+    configurar({{QStringLiteral("Alterar_Impressora_Venda"), QStringLiteral("S")},
+                {QStringLiteral("Alterar_Fiscal"), QStringLiteral("S")},
+                {QStringLiteral("Alterar_Matricial"), QStringLiteral("S")},
+                {QStringLiteral("Alterar_Nenhuma"), QStringLiteral("S")},
+                {QStringLiteral("Alterar_Padrao"), QStringLiteral("X")},
+                {QStringLiteral("Impressora_Fiscal"), QStringLiteral("Bematech")}});
+    run(QStringLiteral("UPDATE Produto SET Taxa_Tributaria = '01' WHERE Codigo = 104"));
+    fiscal::EcfEmulator ecf(clock, QString(), QString());
+    fiscal::FiscalServices servicos;
+    servicos.ecf = &ecf;
+    servicos.prompter = &prompter;
+    servicos.clock = &clock;
+    auto impressora = fiscal::createFiscalPrinter(QStringLiteral("Bematech"), servicos, fiscal::FiscalConfig{});
+    ctx.fiscal = impressora.get();
+    sessao.operador = QStringLiteral("0"); // the maintenance login may switch at once
+    sessao.operadorNumero = 0;
+    abrirTela();
+    auto *tipo = w<QLabel>(QStringLiteral("lblTipo"));
+    QStringList ciclo{tipo->text()};
+    campo(QStringLiteral("txtVenda"))->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        ciclo << tipo->text();
+    }
+    EXPECT_EQ(ciclo,
+              (QStringList{QStringLiteral("X"), QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("X"),
+                           QStringLiteral("F")}));
+
+    // A sock back for the jacket: 70,00, paid with 100,00 in cash.
+    auto trocar = [&](const QString &levado) {
+        digitar(QStringLiteral("txtVenda"), QStringLiteral("1001"));
+        linha(0, QStringLiteral("103"));
+        linha(1, levado);
+        prompter.answers = {Answer::Ok, Answer::No}; // saved, no exchange receipt
+        w<QPushButton>(QStringLiteral("cmdGravar"))->click();
+        ASSERT_TRUE(prompter.texts().contains(C_Troca::kGravada));
+        prompter.clear();
+    };
+    trocar(QStringLiteral("104"));
+    pagamento = contas::PagamentoCobranca{};
+    pagamento->dinheiro = 100;
+    pagamento->troco = 30;
+    w<QPushButton>(QStringLiteral("cmdFinalizar"))->click();
+    EXPECT_EQ(prompter.texts(), QStringList{C_Troca::kFinalizada});
+    const fiscal::EcfEmulator::LastCoupon &cupom = ecf.lastCoupon();
+    EXPECT_TRUE(cupom.closed);
+    EXPECT_DOUBLE_EQ(cupom.total, 70);
+    ASSERT_EQ(cupom.payments.size(), 1);
+    EXPECT_EQ(cupom.payments.first().form, QStringLiteral("Dinheiro"));
+    EXPECT_DOUBLE_EQ(cupom.payments.first().value, 100);
+
+    // The next exchange starts from the default type; "M" prints the receipt.
+    campo(QStringLiteral("txtCodigo"))->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tipo->text(), QStringLiteral("X"));
+    QTest::keyClick(campo(QStringLiteral("txtCodigo")), Qt::Key_F6);
+    QTest::keyClick(campo(QStringLiteral("txtCodigo")), Qt::Key_F6);
+    EXPECT_EQ(tipo->text(), QStringLiteral("M"));
+    trocar(QStringLiteral("102"));
+    pagamento = contas::PagamentoCobranca{};
+    pagamento->dinheiro = 50;
+    pagamento->cheque = 20;
+    prompter.answers = {Answer::Yes, Answer::Ok};
+    w<QPushButton>(QStringLiteral("cmdFinalizar"))->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{C_Troca::kImprimirRecebimento, C_Troca::kFinalizada}));
+    EXPECT_EQ(prompter.shown.first().defaultAnswer, Answer::No);
+    QFile papel(tempPath(QStringLiteral("base/Impressoras/LPT1.txt")));
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    const QString impresso = QString::fromLatin1(papel.readAll());
+    const QString traco(sessao.colunasCupom, QLatin1Char('-'));
+    EXPECT_TRUE(impresso.contains(traco + QStringLiteral("\r\nRecebimento da Troca\r\n") + traco
+                                  + QStringLiteral("\r\nDinheiro: 50,00\r\nCheque: 20,00\r\nReferente a troca: 111"
+                                                   "\r\nOperador: 5-JOAO\r\n")))
+        << impresso.toStdString();
+    ctx.fiscal = nullptr;
 }
 
 TEST_P(C_TrocaTest, TheFreeVoucherWritesNothing)

@@ -273,6 +273,48 @@ TEST_P(TrocaRegrasTest, APaymentThatDoesNotAddUpIsRefused)
     EXPECT_EQ(escrito(), antes);
 }
 
+// The difference on store credit: the register sees it as form 4, and each
+// installment becomes the customer's receivable tagged with the exchange,
+// one due today already settled. Installments that do not add up, or no
+// customer, are refused before anything is written.
+TEST_P(TrocaRegrasTest, TheDifferenceOnStoreCreditBecomesTheCustomersInstallments)
+{
+    const qint64 codigo = gravar(troca(1001, {{101, {}, {}, 1, 50}}, {{104, {}, {}, 1, 80}}));
+    const QDate hoje = clock.today();
+    FinalizacaoTroca f = finalizacao(codigo, DestinoDiferenca::Pagamento);
+    f.pagamento.dinheiro = 10;
+    f.pagamento.crediario = 21; // 20,00 financed plus 1,00 of the plan's interest
+    f.pagamento.jurosCrediario = 1;
+    f.pagamento.clienteCrediario = 7;
+    f.pagamento.parcelas = {{1, hoje, 10.5}, {2, hoje.addDays(30), 10.5}};
+
+    const QStringList antes = escrito();
+    for (auto estragar : std::initializer_list<std::function<void(contas::PagamentoCobranca &)>>{
+             [](contas::PagamentoCobranca &p) { p.parcelas.removeLast(); },
+             [](contas::PagamentoCobranca &p) { p.clienteCrediario = 0; },
+             [](contas::PagamentoCobranca &p) { p.parcelas[1].valor = -10.5; },
+             [](contas::PagamentoCobranca &p) { p.jurosCrediario = 0; }}) {
+        FinalizacaoTroca errada = f;
+        estragar(errada.pagamento);
+        EXPECT_EQ(finalizarTroca(db(), errada).message(), kPagamentoNaoConfere);
+    }
+    EXPECT_EQ(escrito(), antes);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Contas_Receber")), QStringList{QStringLiteral("0")});
+
+    Result<TrocaFinalizada> r = finalizarTroca(db(), f);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Valor_Dinheiro, Valor_Cliente FROM Troca")),
+              QStringList{QStringLiteral("10|21")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Tipo, Valor, Forma FROM Caixa_Movimentacao_PDV ORDER BY Forma")),
+              (QStringList{QStringLiteral("X|10|1"), QStringLiteral("X|21|4")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo_Cliente, Codigo_Troca, Parcela, Valor, Baixa, Doc_Merc,"
+                                    " Conta_Contabil, Operador FROM Contas_Receber ORDER BY Parcela")),
+              (QStringList{QStringLiteral("7|110|1|10.5|S|2|1|3"), QStringLiteral("7|110|2|10.5|N|2|1|3")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT Parcela FROM Contas_Receber WHERE Data_Vencimento = ?"), {hoje.addDays(30)}),
+        QStringList{QStringLiteral("2")});
+}
+
 TEST_P(TrocaRegrasTest, TheCustomerCreditOrTheCashRefund)
 {
     // Two shirts of 50,00 back, a jacket of 80,00 taken: 20,00 for the customer.
