@@ -1,6 +1,7 @@
 #include "trocas/c_devcon.h"
 
 #include "data/configuracao.h"
+#include "data/database.h"
 #include "data/sessao.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -27,7 +28,10 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pdv::trocas {
 
@@ -131,6 +135,30 @@ C_DevCon::C_DevCon(shell::AppContext &ctx, sale::Venda *venda, QWidget *parent)
     search::Pesquisar_Cliente(txtCliente, search::ambientePesquisa(ctx), *ctx.prompter);
     ui::Enter_Como_Tab(this);
     resize(900, 700);
+    if (ctx.sessao->config.sim(QStringLiteral("Roteador"))) {
+        Result<std::unique_ptr<data::Database>> servidor = data::Database::open(ctx.servidor);
+        if (servidor)
+            m_servidor = std::move(*servidor);
+        else
+            m_erroServidor = erroServidor(ctx.servidor.location, servidor.message());
+    }
+}
+
+data::Database &C_DevCon::banco() const
+{
+    return m_servidor ? *m_servidor : *m_ctx.db;
+}
+
+void C_DevCon::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_erroServidor.isEmpty())
+        return;
+    const QString erro = std::exchange(m_erroServidor, QString());
+    QTimer::singleShot(0, this, [this, erro] {
+        m_ctx.prompter->error(erro);
+        reject();
+    });
 }
 
 QList<LinhaConsignada> &C_DevCon::lista(int grade)
@@ -161,7 +189,7 @@ void C_DevCon::sairCodigo()
         return;
     }
     Result<QVariant> cliente =
-        m_ctx.db->scalar(QStringLiteral("SELECT Cliente FROM Consignacao WHERE Sequencial = ?"), {numero});
+        banco().scalar(QStringLiteral("SELECT Cliente FROM Consignacao WHERE Sequencial = ?"), {numero});
     if (!cliente || cliente->isNull()) {
         m_ctx.prompter->warn(cliente ? kNaoCadastrada : cliente.message(), kAviso);
         txtCodigo->clear();
@@ -183,7 +211,7 @@ void C_DevCon::sairCliente()
         txtCliente->clear();
         return;
     }
-    Result<QVariant> nome = m_ctx.db->scalar(QStringLiteral("SELECT Nome FROM Cliente WHERE Codigo = ?"), {cliente});
+    Result<QVariant> nome = banco().scalar(QStringLiteral("SELECT Nome FROM Cliente WHERE Codigo = ?"), {cliente});
     if (!nome || nome->isNull()) {
         m_ctx.prompter->warn(nome ? QStringLiteral("Cliente não encontrado !!!") : nome.message(), kAviso);
         txtCliente->clear();
@@ -198,7 +226,7 @@ void C_DevCon::sairCliente()
 void C_DevCon::chamar()
 {
     m_sequencial = txtCodigo->text().trimmed().toLongLong();
-    Result<QList<LinhaConsignada>> linhas = consignadosDoCliente(*m_ctx.db, m_cliente, m_sequencial);
+    Result<QList<LinhaConsignada>> linhas = consignadosDoCliente(banco(), m_cliente, m_sequencial);
     if (!linhas || linhas->isEmpty()) {
         m_ctx.prompter->warn(linhas ? kSemConsignados : linhas.message(), kAviso);
         m_cliente = 0;
@@ -343,7 +371,7 @@ void C_DevCon::imprimirConsignados()
     d.numero = m_sequencial;
     d.cliente = m_cliente;
     d.nome = lblCliente->text();
-    Result<std::optional<ClienteConsignacao>> cliente = lerClienteConsignacao(*m_ctx.db, m_cliente, false);
+    Result<std::optional<ClienteConsignacao>> cliente = lerClienteConsignacao(banco(), m_cliente, false);
     if (cliente && *cliente) {
         d.endereco = (*cliente)->endereco;
         d.fone = (*cliente)->fone;
@@ -397,7 +425,7 @@ void C_DevCon::concluir()
     c.vendidas = m_listas[Vendidos];
     c.restantes = m_listas[Consignados];
     c.agora = m_ctx.clock->now();
-    if (Status s = concluirConsignacao(*m_ctx.db, c); !s) {
+    if (Status s = concluirConsignacao(banco(), c); !s) {
         m_ctx.prompter->warn(s.message(), kAviso);
         return;
     }

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -46,8 +47,15 @@ public:
     static inline const QString kSemVenda =
         QStringLiteral("Abra a tela de Venda para concluir uma consignação com produtos vendidos.");
 
+    static QString erroServidor(const QString &caminho, const QString &erro)
+    {
+        return QStringLiteral("Erro ao localizar banco de dados do servidor: \r\n") + caminho + QStringLiteral("\r\n(")
+            + erro + QStringLiteral(")");
+    }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,7 +78,13 @@ private:
     bool venderNaTela();
     QList<LinhaConsignada> &lista(int grade);
 
+    // The consignments live in the back office in router mode: a
+    // connection of the screen's own; the terminal's otherwise.
+    data::Database &banco() const;
+
     shell::AppContext &m_ctx;
+    std::unique_ptr<data::Database> m_servidor;
+    QString m_erroServidor; // why the back office could not be opened
     sale::Venda *m_venda = nullptr;
     QLineEdit *txtCodigo = nullptr;
     QLineEdit *txtCliente = nullptr;

@@ -3,6 +3,7 @@
 
 #include "../sale/comandostest.h"
 
+#include "data/schema.h"
 #include "modal.h"
 #include "trocas/c_devcon.h"
 #include "trocas/consignacaovenda.h"
@@ -172,6 +173,61 @@ TEST_P(ConsignacaoTelaTest, TheLaserModeShowsThePageReport)
     EXPECT_EQ(titulo, QStringLiteral("Consignação"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao WHERE Cliente = 55")), 1);
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("base/Impressoras/LPT1.txt"))));
+}
+
+// Router mode: the return screen reads and concludes in the back office
+// through a connection of its own; without the back office it says so and
+// closes.
+TEST_P(ConsignacaoTelaTest, ARouterTerminalConcludesInTheBackOffice)
+{
+    const data::DbConfig servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("retaguarda.db")));
+    {
+        auto aberto = data::Database::open(servidor, data::Database::OpenMode::Create);
+        ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+        data::Database &r = **aberto;
+        ASSERT_TRUE(data::createSchema(r, 1).ok());
+        ASSERT_TRUE(r.exec(QStringLiteral("INSERT INTO Cliente (Codigo, Nome) VALUES (55, 'MARIA')")).ok());
+        ASSERT_TRUE(
+            r.exec(QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto) VALUES (124, 'FEIJAO', 7.5)"))
+                .ok());
+        ASSERT_TRUE(r.exec(QStringLiteral("INSERT INTO Consignacao (Sequencial, Cliente, Data, Produto, Qtde,"
+                                          " Vendedor, Unitario) VALUES (3, 55, ?, 124, 2, 1, 7.5)"),
+                           {clock.today()})
+                        .ok());
+    }
+    definir("Roteador", "S");
+    ctx.servidor = servidor;
+    Venda &v = abrir();
+    {
+        trocas::C_DevCon tela(ctx, &v);
+        tela.show();
+        auto *codigo = tela.findChild<QLineEdit *>(QStringLiteral("txtCodigo"));
+        codigo->setText(QStringLiteral("3"));
+        emit codigo->editingFinished();
+        auto *sp = tela.findChild<QTableWidget *>(QStringLiteral("Sp"));
+        ASSERT_EQ(sp->rowCount(), 1);
+        emit sp->cellDoubleClicked(0, 8); // both back
+        prompter.answers = {Answer::Yes};
+        tela.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        EXPECT_EQ(tela.result(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    }
+    auto retaguarda = data::Database::open(servidor);
+    ASSERT_TRUE(retaguarda.ok());
+    EXPECT_EQ(test::DbTest::linhas(**retaguarda, QStringLiteral("SELECT Produto, Qtde FROM Consignacao_Devolucao")),
+              QStringList{QStringLiteral("124|2")});
+    EXPECT_EQ(test::DbTest::linhas(**retaguarda, QStringLiteral("SELECT COUNT(*) FROM Consignacao")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Consignacao_Devolucao")), 0);
+
+    ctx.servidor = data::DbConfig::fromLocation(tempPath(QStringLiteral("longe/nada.db")));
+    prompter.clear();
+    trocas::C_DevCon fora(ctx, &v);
+    fora.show();
+    EXPECT_TRUE(test::girarAte([&] { return !fora.isVisible(); }, 5000));
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("Erro ao localizar banco de dados do servidor: \r\n")
+                                                    + ctx.servidor.location))
+        << prompter.texts().first().toStdString();
 }
 
 TEST_P(ConsignacaoTelaTest, ACustomerPastTheCreditLimitNeedsTheRight)
