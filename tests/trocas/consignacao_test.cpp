@@ -5,9 +5,12 @@
 #include "trocas/impressaoconsignacao.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pdv;
@@ -110,6 +113,32 @@ TEST_P(ConsignacaoTest, AConclusionOverLinesChangedMeanwhileWritesNothing)
     const QStringList antes = escrito();
     EXPECT_EQ(concluirConsignacao(db(), segunda).message(), kConsignacaoAlterada);
     EXPECT_EQ(escrito(), antes);
+}
+
+// Router mode: the consignment goes to the back office as a journal, its
+// number left for the back office to fill in, the stock moves with it.
+TEST_P(ConsignacaoTest, ARouterTerminalJournalsTheConsignment)
+{
+    QTemporaryDir pasta;
+    ConsignacaoParaGravar c;
+    c.terminal = 1;
+    c.cliente = 55;
+    c.vendedor = 5;
+    c.agora = clock.now();
+    c.itens = {{101, 2, 50}};
+    c.roteador = true;
+    c.pastaJournal = pasta.path();
+    Result<ConsignacaoGravada> g = gravarConsignacao(db(), c);
+    ASSERT_TRUE(g.ok()) << g.message().toStdString();
+    EXPECT_TRUE(g->avisoJournal.isEmpty()) << g->avisoJournal.toStdString();
+    ASSERT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+    QFile arquivo(g->journal);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO Consignacao"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Estoque"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("'MARIA'")));
+    EXPECT_DOUBLE_EQ(estoque(101), 8);
 }
 
 TEST_P(ConsignacaoTest, TheNextNumberLooksAtTheThreeTables)
