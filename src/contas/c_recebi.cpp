@@ -539,8 +539,8 @@ void C_Recebi::gravar()
     {
         PagamentoRecebimento pagamento(ctx, m_cobranca.valorPago(), payment::ClienteCupom{m_cliente, m_nome, {}, {}},
                                        this);
-        if (m_tefCobrado)
-            pagamento.cartaoJaCobrado(m_tefCobrado->first, m_tefCobrado->second);
+        if (m_tefCobrado && m_tefCobrado->cliente == m_cliente)
+            pagamento.cartaoJaCobrado(m_tefCobrado->transacao, m_tefCobrado->valor);
         if (!pagamento.mostrar())
             return;
         c.pagamento = pagamento.pagamento();
@@ -570,14 +570,15 @@ void C_Recebi::gravar()
         QString texto = QStringLiteral("O recebimento não foi gravado.\n\n") + g.message();
         if (tef) {
             texto += kCartaoJaCobrado.arg(payment::dinheiro(c.pagamento.cartao), tef->nsu.trimmed());
-            m_tefCobrado = std::pair{*tef, c.pagamento.cartao};
+            m_tefCobrado = CartaoCobrado{*tef, c.pagamento.cartao, m_cliente};
         }
         ctx.prompter->error(texto, kAviso);
         if (g.error().kind == Error::Kind::Conflict)
             carregarCliente(m_cliente);
         return;
     }
-    m_tefCobrado.reset();
+    if (tef)
+        m_tefCobrado.reset();
     if (tef && ctx.cartoes)
         (void)card::settleRecorded(ctx.cartoes->pending(), *tef);
     if (!g->avisoTerminal.isEmpty())

@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -84,8 +83,14 @@ private:
     std::unique_ptr<data::Database> m_servidor; // router mode: the back office
     bool m_falhou = false;
     // A card the client charged for a collection that then failed to record:
-    // the next "Gravar" takes it as paid instead of charging it again.
-    std::optional<std::pair<card::CardTransaction, double>> m_tefCobrado;
+    // the next "Gravar" for that customer takes it as paid instead of
+    // charging it again.
+    struct CartaoCobrado {
+        card::CardTransaction transacao;
+        double valor = 0;
+        qint64 cliente = 0;
+    };
+    std::optional<CartaoCobrado> m_tefCobrado;
     ParametrosJuros m_juros;
     Cobranca m_cobranca;
     qint64 m_cliente = 0;
