@@ -3,11 +3,13 @@
 #include "data/identifier.h"
 #include "data/logging.h"
 #include "data/sqlitefunctions.h"
+#include "data/statements.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -85,6 +87,53 @@ bool isStatementTimeOver(const QSqlError &e)
     return e.nativeErrorCode() == QLatin1String("57014");
 }
 
+// The statements each open connection keeps (see statements.h), found by
+// its Database; a connection is used by one thread, the table by all.
+QMutex g_storesLock;
+QHash<const Database *, std::shared_ptr<detail::StatementStore>> g_stores;
+
+std::shared_ptr<detail::StatementStore> storeOf(const Database *db)
+{
+    const QMutexLocker lock(&g_storesLock);
+    return g_stores.value(db);
+}
+
+void forgetStatements(const Database *db)
+{
+    if (auto store = storeOf(db))
+        store->clear();
+}
+
+bool startsWithWord(const QString &sql, QLatin1String word)
+{
+    return sql.startsWith(word, Qt::CaseInsensitive)
+        && (sql.size() == word.size() || !sql.at(word.size()).isLetterOrNumber());
+}
+
+// A statement after which a kept statement may no longer describe its
+// table (PostgreSQL refuses a kept plan whose columns changed).
+bool changesSchema(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    for (QLatin1String w : {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP")}) {
+        if (startsWithWord(s, w))
+            return true;
+    }
+    return false;
+}
+
+// Statements worth keeping: the program's reads and writes. BEGIN, CREATE
+// and the like run as they are (PostgreSQL cannot prepare them).
+bool keepable(const QString &sql)
+{
+    for (QLatin1String w :
+         {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE")}) {
+        if (startsWithWord(sql, w))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isConnectionLost(const QSqlError &e)
@@ -135,7 +184,10 @@ Rows::Rows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record
 
 QVariant Rows::value(const QString &name) const
 {
-    const int i = m_record.indexOf(name);
+    // A kept statement knows its columns by name; QSqlRecord would compare
+    // the name with each column in turn.
+    const auto *kept = dynamic_cast<const detail::KeptResult *>(m_query.result());
+    const int i = kept ? kept->columns().indexOf(name) : m_record.indexOf(name);
     return i < 0 ? QVariant() : m_query.value(i);
 }
 
@@ -146,6 +198,10 @@ Database::Database(DbConfig config, QString connectionName)
 
 Database::~Database()
 {
+    {
+        const QMutexLocker lock(&g_storesLock);
+        g_stores.remove(this);
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -209,6 +265,11 @@ Result<std::unique_ptr<Database>> Database::open(const DbConfig &config, OpenMod
 Status Database::afterOpen(OpenMode mode)
 {
     QSqlDatabase db = connection();
+    {
+        const QMutexLocker lock(&g_storesLock);
+        g_stores.insert(this,
+                        std::make_shared<detail::StatementStore>(isSqlite() ? detail::sqliteHandle(db) : nullptr));
+    }
     if (isSqlite()) {
         if (!registerSqliteFunctions(db))
             return Error::of(QStringLiteral("Não foi possível preparar o banco SQLite"));
@@ -246,6 +307,7 @@ Status Database::applyLimits()
 Status Database::reopen() const
 {
     qCWarning(lcData) << "reopening the database connection";
+    forgetStatements(this);
     QSqlDatabase db = connection();
     db.close();
     if (Status s = openPostgres(db, m_config); !s)
@@ -294,6 +356,49 @@ Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &values) 
 
 Result<QSqlQuery> Database::runOnce(const QString &sql, const QVariantList &values) const
 {
+    const auto failed = [this, &sql](const QSqlError &error) -> Result<QSqlQuery> {
+        // The client library may close a connection it found broken, after
+        // which every statement only says the database is not open.
+        if (isPostgres() && (isConnectionLost(error) || !connection().isOpen())) {
+            m_lost = true;
+            forgetStatements(this);
+        }
+        return sqlError(error, sql);
+    };
+    const std::shared_ptr<detail::StatementStore> store = storeOf(this);
+    // SQLite prepares a statement without values the way it runs it;
+    // PostgreSQL gets those as they are.
+    if (store && (!values.isEmpty() || (isSqlite() && keepable(sql)))) {
+        QVariantList bound;
+        bound.reserve(values.size());
+        for (const QVariant &v : values)
+            bound << bindable(v);
+        QSqlError error;
+        bool reused = false;
+        std::shared_ptr<detail::Statement> s = store->prepared(connection(), sql, error, reused);
+        bool ran = s && s->run(bound);
+        // PostgreSQL refuses a kept plan whose table changed columns under
+        // it (another terminal's schema update): outside a transaction the
+        // statement is prepared afresh and run once more.
+        if (s && !ran && reused && isPostgres() && m_transactionDepth == 0
+            && s->lastError().nativeErrorCode() == QLatin1String("0A000")) {
+            store->drop(sql, s);
+            s->busy = false;
+            s = store->prepared(connection(), sql, error, reused);
+            ran = s && s->run(bound);
+        }
+        if (ran)
+            return QSqlQuery(new detail::KeptResult(connection().driver(), std::move(s)));
+        if (s) {
+            error = s->lastError();
+            // A statement that failed is prepared afresh next time: the
+            // table it names may have changed under it.
+            store->drop(sql, s);
+            s->reset();
+            s->busy = false;
+        }
+        return failed(error);
+    }
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     bool ran = false;
@@ -301,6 +406,8 @@ Result<QSqlQuery> Database::runOnce(const QString &sql, const QVariantList &valu
         // Statements without values run as they are: PostgreSQL cannot
         // prepare BEGIN, CREATE and the like.
         ran = q.exec(sql);
+        if (ran && changesSchema(sql))
+            forgetStatements(this);
     } else if (q.prepare(sql)) {
         for (const QVariant &v : values)
             q.addBindValue(bindable(v));
@@ -308,12 +415,18 @@ Result<QSqlQuery> Database::runOnce(const QString &sql, const QVariantList &valu
     }
     if (ran)
         return q;
-    // The client library may close a connection it found broken, after
-    // which every statement only says the database is not open.
-    if (isPostgres() && (isConnectionLost(q.lastError()) || !connection().isOpen()))
-        m_lost = true;
-    return sqlError(q.lastError(), sql);
+    return failed(q.lastError());
 }
+
+namespace detail {
+
+int keptStatements(const Database &db)
+{
+    const auto store = storeOf(&db);
+    return store ? store->size() : 0;
+}
+
+} // namespace detail
 
 Result<Rows> Database::select(const QString &sql, const QVariantList &values) const
 {

@@ -1,9 +1,9 @@
 #include "data/sqlitefunctions.h"
 
 #include "data/database.h"
+#include "data/statements.h"
 #include "data/textfold.h"
 
-#include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -46,10 +46,7 @@ QString upperText(const QString &s)
 
 bool registerSqliteFunctions(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *h = detail::sqliteHandle(db);
     if (!h)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

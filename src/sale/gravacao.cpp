@@ -11,10 +11,25 @@ namespace pdv::sale {
 
 namespace {
 
-// Venda first, then the others in one fixed order, so two recordings (or a
-// recording and another writer) never wait on each other in a circle.
-const QStringList kTravas = {QStringLiteral("Venda"), QStringLiteral("Caixa_Movimentacao"), QStringLiteral("Cheques"),
-                             QStringLiteral("Contas_Receber")};
+// The tables whose codes a recording takes as Max + 1 (the cash book of a
+// card or a finance company, a cheque's situation, receivables), locked
+// only when this sale writes them and always in this order, so two
+// recordings (or a recording and another writer) never wait on each other
+// in a circle. The sale's own number is its terminal's, and its stock moves
+// relatively: a cash sale locks no table, and terminals do not queue
+// behind one another.
+QStringList travasDaVenda(const payment::Resultado_Pagamento &p)
+{
+    const bool cdc = p.crediario > 0 && p.crediarioDetalhe && p.crediarioDetalhe->usaCdc();
+    QStringList travas;
+    if (!p.listaCartoes.isEmpty() || cdc)
+        travas << QStringLiteral("Caixa_Movimentacao");
+    if (p.cheques > 0)
+        travas << QStringLiteral("Cheques");
+    if (p.crediario > 0)
+        travas << QStringLiteral("Contas_Receber");
+    return travas;
+}
 
 // The database keeps whole seconds; the sale's time is compared later.
 QDateTime semMilissegundos(const QDateTime &t)
@@ -153,7 +168,7 @@ Result<VendaGravada> Finalizar_Venda(data::Database &db, VendaParaGravar &venda,
         data::Transaction t(db);
         if (!t.active())
             return t.beginStatus().error();
-        for (const QString &tabela : kTravas) {
+        for (const QString &tabela : travasDaVenda(venda.pagamento)) {
             if (Status s = t.lock(tabela); !s)
                 return s.error();
         }

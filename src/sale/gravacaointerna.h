@@ -77,6 +77,7 @@ private:
     // mode its Estoque update is left to the back-office).
     Status baixarEstoque(qint64 produto, double quantidade, bool doProduto);
     Result<double> estoqueAnterior(qint64 produto);
+    QString travarEstoque() const;
     Status carregarEstoque(const QString &filtroProdutos);
 
     data::Database &m_db;

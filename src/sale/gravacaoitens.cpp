@@ -43,10 +43,21 @@ const QString kEstoque = QStringLiteral("UPDATE Estoque SET Qtde = Qtde - ? WHER
 
 } // namespace
 
+// On PostgreSQL the stock rows read are locked until the commit, all at once
+// and in product order: the previous stock each Kardex row records is then
+// the real one while other terminals sell the same products, and two sales
+// of the same products in another order never wait on each other in a
+// circle. (SQLite has one writer at a time.)
+QString Gravacao::travarEstoque() const
+{
+    return m_db.isPostgres() ? QStringLiteral(" ORDER BY Produto FOR UPDATE") : QString();
+}
+
 Status Gravacao::carregarEstoque(const QString &filtroProdutos)
 {
     auto r = m_db.select(
-        QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Deposito = 1 AND Produto IN (%1)").arg(filtroProdutos));
+        QStringLiteral("SELECT Produto, Qtde FROM Estoque WHERE Deposito = 1 AND Produto IN (%1)").arg(filtroProdutos)
+        + travarEstoque());
     if (!r)
         return r.error();
     while (r->next()) {
@@ -60,7 +71,8 @@ Status Gravacao::carregarEstoque(const QString &filtroProdutos)
 Result<double> Gravacao::estoqueAnterior(qint64 produto)
 {
     if (!m_estoqueLido.contains(produto)) {
-        auto r = m_db.select(QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = ? AND Deposito = 1"), {produto});
+        auto r = m_db.select(
+            QStringLiteral("SELECT Qtde FROM Estoque WHERE Produto = ? AND Deposito = 1") + travarEstoque(), {produto});
         if (!r)
             return r.error();
         if (r->next())

@@ -93,22 +93,26 @@ Status Gravacao::movimento(const QString &tipo, double valor, int forma, std::op
 }
 
 // The sequence lives in this terminal's own row, so terminals never compete
-// for numbers; it is read and moved on inside the recording's transaction,
-// so a recording that fails consumes nothing.
+// for numbers. One statement moves it on and answers it: the row stays
+// locked until the commit, so two recordings under one terminal number take
+// numbers one after the other, and a recording that fails consumes nothing.
 Status Gravacao::numeroDaVenda()
 {
     const int terminal = m_venda.terminal;
-    auto linha = m_db.select(QStringLiteral("SELECT COUNT(*), MAX(Ultima_Venda) FROM Configuracoes_PDV"
-                                            " WHERE Numero_PDV = ?"),
-                             {terminal});
-    if (!linha)
-        return linha.error();
-    qint64 linhas = 0;
-    qint64 sequencia = 1;
-    if (linha->next()) {
-        linhas = linha->integer(0);
-        sequencia = linha->integer(1) + 1;
+    qint64 sequencia = 0;
+    bool temLinha = false;
+    {
+        auto movida = m_db.select(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = COALESCE(Ultima_Venda, 0)"
+                                                 " + 1 WHERE Numero_PDV = ? RETURNING Ultima_Venda"),
+                                  {terminal});
+        if (!movida)
+            return movida.error();
+        while (movida->next()) {
+            temLinha = true;
+            sequencia = qMax(sequencia, movida->integer(0));
+        }
     }
+    const qint64 movidaPara = sequencia;
     if (sequencia < 1)
         sequencia = 1;
 
@@ -129,13 +133,15 @@ Status Gravacao::numeroDaVenda()
         ++sequencia;
     }
 
-    const Status gravado = linhas > 0
-        ? m_db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = ?"),
-                    {sequencia, terminal})
-        : m_db.exec(QStringLiteral("INSERT INTO Configuracoes_PDV (Numero_PDV, Ultima_Venda) VALUES (?, ?)"),
-                    {terminal, sequencia});
-    if (!gravado)
-        return gravado;
+    if (!temLinha || sequencia != movidaPara) {
+        const Status gravado = temLinha
+            ? m_db.exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda = ? WHERE Numero_PDV = ?"),
+                        {sequencia, terminal})
+            : m_db.exec(QStringLiteral("INSERT INTO Configuracoes_PDV (Numero_PDV, Ultima_Venda) VALUES (?, ?)"),
+                        {terminal, sequencia});
+        if (!gravado)
+            return gravado;
+    }
     m_gravada.sequencia = sequencia;
     m_gravada.codigo = codigoDe(sequencia);
     return success();

@@ -116,9 +116,11 @@ TEST_P(GravacaoFalhaTest, OQueOutroTerminalJaGastouRecusaAVendaInteira)
               QStringList{QStringLiteral("150|25")});
 }
 
-// Another terminal holds the writers' lock, or the row of this terminal's
-// numbers: the recording waits no longer than the limit, fails whole with a
-// message to try again, and the retry records the sale once.
+// Another terminal holds the row of this terminal's numbers, the stock row
+// of a product this sale takes, or the lock of a table whose codes it takes
+// (receivables, for a sale on store credit): the recording waits no longer
+// than the limit, fails whole with a message to try again, and the retry
+// records the sale once.
 TEST_P(GravacaoFalhaTest, BloqueioDeOutroTerminalFalhaNoLimiteEARepeticaoGrava)
 {
     data::DbConfig curto = config();
@@ -129,19 +131,29 @@ TEST_P(GravacaoFalhaTest, BloqueioDeOutroTerminalFalhaNoLimiteEARepeticaoGrava)
     auto outro = openAnother();
     ASSERT_TRUE(outro);
     VendaParaGravar v = vendaComTroca();
-    for (bool linha : {false, true}) {
-        SCOPED_TRACE(linha ? "row lock" : "writers' lock");
+    VendaParaGravar aPrazo = v;
+    payment::ResultadoCrediario crediario;
+    crediario.cliente = 55;
+    crediario.parcelas = {{1, hoje().addDays(30), 50}};
+    aPrazo.pagamento.dinheiro = 0;
+    aPrazo.pagamento.crediario = 50;
+    aPrazo.pagamento.crediarioDetalhe = crediario;
+    enum class Trava { Numeros, Estoque, Receber };
+    for (Trava trava : {Trava::Numeros, Trava::Estoque, Trava::Receber}) {
+        SCOPED_TRACE(int(trava));
         data::Transaction segura(*outro);
         ASSERT_TRUE(segura.active());
-        const Status segurou = linha ? outro->exec(QStringLiteral("UPDATE Configuracoes_PDV SET Ultima_Venda ="
-                                                                  " Ultima_Venda WHERE Numero_PDV = 1"))
-                                     : segura.lock(QStringLiteral("Venda"));
+        const Status segurou = trava == Trava::Numeros ? outro->exec(QStringLiteral(
+                                   "UPDATE Configuracoes_PDV SET Ultima_Venda = Ultima_Venda WHERE Numero_PDV = 1"))
+            : trava == Trava::Estoque ? outro->exec(QStringLiteral("UPDATE Estoque SET Qtde = Qtde WHERE Produto = 10"))
+                                      : segura.lock(QStringLiteral("Contas_Receber"));
         ASSERT_TRUE(segurou.ok()) << segurou.message().toStdString();
-        Result<VendaGravada> falhou = Finalizar_Venda(meu, v, cfg, clock);
+        VendaParaGravar &venda = trava == Trava::Receber ? aPrazo : v;
+        Result<VendaGravada> falhou = Finalizar_Venda(meu, venda, cfg, clock);
         ASSERT_FALSE(falhou.ok());
         EXPECT_EQ(falhou.error().kind, Error::Kind::Timeout);
         EXPECT_EQ(falhou.message(), data::kBancoOcupado);
-        EXPECT_FALSE(v.gravada.has_value());
+        EXPECT_FALSE(venda.gravada.has_value());
     }
     nadaGravado();
     Result<VendaGravada> g = Finalizar_Venda(meu, v, cfg, clock);
