@@ -24,6 +24,23 @@ double reais(qint64 centavos)
     return double(centavos) / 100;
 }
 
+// The ledger's times as SQLite gives them back ("yyyy-MM-dd HH:mm:ss")
+// read directly: a long day has tens of thousands of them, and the general
+// reading tries format after format.
+QDateTime horaDoLedger(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() == 19 && s[4] == QLatin1Char('-') && s[10] == QLatin1Char(' ') && s[13] == QLatin1Char(':')) {
+            auto n = [&s](int de, int tamanho) { return QStringView(s).mid(de, tamanho).toInt(); };
+            const QDateTime dt(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)));
+            if (dt.isValid())
+                return dt;
+        }
+    }
+    return data::dateTimeOf(v);
+}
+
 bool ehTotal(const QString &nome)
 {
     return nome == QLatin1String("SUBTOTAL") || nome == QLatin1String("TOTAL")
@@ -208,7 +225,7 @@ Status lerVendas(const data::Database &db, DiaCaixa &d)
             continue;
         }
         valores.last() += valor;
-        const QDateTime hora = data::dateTimeOf(rows->value(1));
+        const QDateTime hora = horaDoLedger(rows->value(1));
         if (!v.hora.isValid() || hora < v.hora)
             v.hora = hora;
         const int f = int(rows->integer(3));
