@@ -62,4 +62,29 @@ inline std::unique_ptr<BancoBench> novoBanco(data::Engine engine, const QString 
     return b;
 }
 
+// `itens` products with stock and the sale's work table `tabela` holding
+// one of each (product n at 2,50 * n): a sale ready for Finalizar_Venda.
+inline void vendaDeDezItens(data::Database &db, const QString &tabela, int itens)
+{
+    exigir(db.exec(
+        QStringLiteral(
+            "CREATE TABLE %1 (Item REAL, Produto REAL, Nome TEXT, Quantidade REAL, Unitario REAL, Total REAL,"
+            " Cancelado TEXT, Preco_Custo REAL, Unidade TEXT, Taxa_Tributaria TEXT, Comissao REAL, Atendimento REAL,"
+            " Vendedor REAL, Observacao TEXT, Cliente REAL, Lista_Preco REAL, Fator REAL, Preco_Desconto REAL,"
+            " Numero_Entrega REAL)")
+            .arg(tabela)));
+    for (int i = 1; i <= itens; ++i) {
+        exigir(db.exec(
+            QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto, Preco_Custo) VALUES (?, ?, ?, ?)"),
+            {i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 1.5 * i}));
+        exigir(db.exec(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, ?, 1000000)"), {i}));
+        exigir(
+            db.exec(QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado,"
+                                   " Preco_Custo, Comissao, Atendimento, Vendedor, Lista_Preco, Fator, Preco_Desconto)"
+                                   " VALUES (?, ?, ?, 1, ?, ?, 'N', ?, 0, 0, 1, 999999, 1, ?)")
+                        .arg(tabela),
+                    {i, i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i}));
+    }
+}
+
 } // namespace pdv::bench

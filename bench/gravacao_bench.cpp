@@ -11,6 +11,7 @@
 
 #include "bancobench.h"
 #include "fixedclock.h"
+#include "vendabench.h"
 
 #include <QCoreApplication>
 
@@ -41,25 +42,7 @@ bench::BancoBench *banco(data::Engine engine)
     data::Database &db = *b->db;
     exigir(db.exec(QStringLiteral("INSERT INTO Caixa_PDV (PDV, Caixa, Usuario, Data_Abertura) VALUES (1, 1, 1, ?)"),
                    {QDateTime(QDate(2025, 3, 1), QTime(8, 0))}));
-    exigir(db.exec(
-        QStringLiteral(
-            "CREATE TABLE %1 (Item REAL, Produto REAL, Nome TEXT, Quantidade REAL, Unitario REAL, Total REAL,"
-            " Cancelado TEXT, Preco_Custo REAL, Unidade TEXT, Taxa_Tributaria TEXT, Comissao REAL, Atendimento REAL,"
-            " Vendedor REAL, Observacao TEXT, Cliente REAL, Lista_Preco REAL, Fator REAL, Preco_Desconto REAL,"
-            " Numero_Entrega REAL)")
-            .arg(kTabela)));
-    for (int i = 1; i <= kItens; ++i) {
-        exigir(db.exec(
-            QStringLiteral("INSERT INTO Produto (Codigo, Nome, Preco_Produto, Preco_Custo) VALUES (?, ?, ?, ?)"),
-            {i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 1.5 * i}));
-        exigir(db.exec(QStringLiteral("INSERT INTO Estoque (Deposito, Produto, Qtde) VALUES (1, ?, 1000000)"), {i}));
-        exigir(
-            db.exec(QStringLiteral("INSERT INTO %1 (Item, Produto, Nome, Quantidade, Unitario, Total, Cancelado,"
-                                   " Preco_Custo, Comissao, Atendimento, Vendedor, Lista_Preco, Fator, Preco_Desconto)"
-                                   " VALUES (?, ?, ?, 1, ?, ?, 'N', ?, 0, 0, 1, 999999, 1, ?)")
-                        .arg(kTabela),
-                    {i, i, QStringLiteral("PRODUTO %1").arg(i), 2.5 * i, 2.5 * i, 1.5 * i, 2.5 * i}));
-    }
+    bench::vendaDeDezItens(db, kTabela, kItens);
     return b.get();
 }
 
@@ -89,19 +72,7 @@ void BM_GravarVenda(benchmark::State &state)
     const double total = totalDosItens();
     const qint64 antes = db.statementCount();
     for (auto _ : state) {
-        sale::VendaParaGravar v;
-        v.terminal = 1;
-        v.operador = 1;
-        v.vendedor = 1;
-        v.tabelaVenda = kTabela;
-        v.tipoDocumento = QStringLiteral("F");
-        v.pagamento.total = total;
-        v.pagamento.vista = total;
-        v.pagamento.aPagar = total;
-        v.pagamento.dinheiro = total + 10;
-        v.pagamento.troco = 10;
-        v.pagamento.itens = kItens;
-        v.pagamento.volumes = kItens;
+        sale::VendaParaGravar v = bench::vendaEmDinheiro(kTabela, total, kItens);
         Result<sale::VendaGravada> g = sale::Finalizar_Venda(db, v, cfg, clock);
         if (!g) {
             state.SkipWithError(qPrintable(g.message()));

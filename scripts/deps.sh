@@ -9,7 +9,9 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
   libsodium-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql unzip
+  # Qt Charts; its CMake package needs Qt OpenGL's, which Debian does not pull in
+  qt6-charts-dev libqt6opengl6-dev
+  postgresql unzip poppler-utils
   clang libclang-rt-dev
 )
 

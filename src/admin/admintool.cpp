@@ -3,6 +3,9 @@
 #include "admin/csvimport.h"
 #include "admin/demo.h"
 #include "admin/users.h"
+#include "cashregister/paginacaixa.h"
+#include "cashregister/saida.h"
+#include "data/configuracao.h"
 #include "data/database.h"
 #include "data/passwords.h"
 #include "data/schema.h"
@@ -11,6 +14,8 @@
 #include "platform/apppaths.h"
 #include "platform/settingsstore.h"
 #include "platform/version.h"
+
+#include <QGuiApplication>
 
 #include <optional>
 
@@ -394,6 +399,55 @@ int cmdSettings(Context &c)
     return usage(c.err, QStringLiteral("settings %1: use get ou set").arg(sub));
 }
 
+// The day's report of a register of this terminal, as a page (PDF) and as a
+// workbook, for the back office or a script; the counted values are the
+// closing's.
+int cmdReport(Context &c)
+{
+    QString problem;
+    const auto o =
+        parseOptions(c.args, {QStringLiteral("--register"), QStringLiteral("--pdf"), QStringLiteral("--xlsx")}, {},
+                     {QStringLiteral("--register")}, problem);
+    if (!o)
+        return usage(c.err, problem);
+    const QString pdf = o->values.value(QStringLiteral("--pdf"));
+    const QString xlsx = o->values.value(QStringLiteral("--xlsx"));
+    if (pdf.isEmpty() && xlsx.isEmpty())
+        return usage(c.err, QStringLiteral("report precisa de --pdf ARQUIVO ou --xlsx ARQUIVO"));
+    bool ok = false;
+    const qint64 caixa = o->values.value(QStringLiteral("--register")).trimmed().toLongLong(&ok);
+    if (!ok || caixa <= 0)
+        return fail(c.err, QStringLiteral("--register deve ser um número inteiro maior que zero"));
+    // Pages and charts are drawn with the GUI's fonts (offscreen is enough).
+    if (!pdf.isEmpty() && !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return fail(c.err, QStringLiteral("O PDF precisa de uma aplicação gráfica (QT_QPA_PLATFORM=offscreen)"));
+    auto db = openWithTable(c.settings, QStringLiteral("Caixa_PDV"));
+    if (!db)
+        return fail(c.err, db.message());
+    auto config = data::Carregar_Configuracao(**db, c.settings);
+    if (!config)
+        return fail(c.err, config.message());
+    auto dia = cashregister::lerDiaCaixa(**db, c.settings.terminalNumber(), caixa,
+                                         cashregister::OpcoesRelatorio::de(*config), c.clock.now());
+    if (!dia)
+        return fail(c.err, dia.message());
+    if (!pdf.isEmpty()) {
+        if (Status s = cashregister::gravarPdfCaixa(pdf, *dia); !s)
+            return fail(c.err, s.message());
+        c.out << QStringLiteral("Relatório do caixa %1 gravado em %2").arg(caixa).arg(pdf) << Qt::endl;
+    }
+    if (!xlsx.isEmpty()) {
+        cashregister::TextosInformados contados;
+        if (dia->contado)
+            for (int i = 0; i < cashregister::kFormas; ++i)
+                contados[i] = cashregister::dinheiro((*dia->contado)[i]);
+        if (Status s = cashregister::exportarXlsxDia(xlsx, cashregister::kTituloTela, *dia, contados); !s)
+            return fail(c.err, s.message());
+        c.out << QStringLiteral("Planilha do caixa %1 gravada em %2").arg(caixa).arg(xlsx) << Qt::endl;
+    }
+    return Ok;
+}
+
 } // namespace
 
 QString usageText()
@@ -412,6 +466,9 @@ QString usageText()
                           "  maintenance-code                  mostra o código de manutenção de hoje\n"
                           "  settings get CHAVE\n"
                           "  settings set CHAVE VALOR\n"
+                          "  report --register N [--pdf ARQUIVO.pdf] [--xlsx ARQUIVO.xlsx]\n"
+                          "                                    o relatório do dia do caixa N deste PDV: a página\n"
+                          "                                    com os gráficos (PDF) e a planilha com as vendas\n"
                           "\n"
                           "Senhas: sem --password, a senha é lida da entrada padrão (uma linha) ou, num\n"
                           "terminal, pedida duas vezes sem eco. Uma senha dada em --password fica visível\n"
@@ -463,6 +520,8 @@ int runAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err, c
         code = cmdMaintenanceCode(c);
     else if (verb == QLatin1String("settings"))
         code = cmdSettings(c);
+    else if (verb == QLatin1String("report"))
+        code = cmdReport(c);
     else
         code = usage(err, QStringLiteral("Comando desconhecido: %1").arg(verb));
     out.flush();

@@ -5,6 +5,7 @@
 // "Reimprimir último caixa fechado", and what the screen needs from outside
 // its folder (the fiscal printer, the clock service, the search window).
 
+#include "cashregister/diacaixa.h"
 #include "cashregister/relogiosistema.h"
 #include "platform/result.h"
 #include "search/searchrequest.h"
@@ -65,6 +66,10 @@ struct DependenciasCaixa {
     // The page report (empty: the system's default printer, or a PDF file
     // in the base folder when there is none). Returns where it went.
     std::function<Result<QString>(const QString &titulo, const QStringList &linhas)> imprimirPagina;
+    // The day's laid-out page of an open register (empty: imprimirPagina's
+    // lines when that is given, else the system's default printer or a PDF
+    // file in the base folder).
+    std::function<Result<QString>(const DiaCaixa &dia)> imprimirPaginaDia;
     // The password of a user whose abbreviation is fixed (empty: the
     // password window). nullopt when abandoned.
     std::function<std::optional<QString>(QWidget *pai, const QString &titulo, const QString &abreviacao)> pedirSenha;

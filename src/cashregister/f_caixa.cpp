@@ -3,6 +3,7 @@
 #include "cashregister/abertura.h"
 #include "cashregister/dialogos.h"
 #include "cashregister/fechamento.h"
+#include "cashregister/janelagraficos.h"
 #include "cashregister/movimento.h"
 #include "cashregister/paginas.h"
 #include "data/passwords.h"
@@ -190,11 +191,14 @@ void F_Caixa::montar()
     m_cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     m_cmdExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_cmdExcel->setToolTip(QStringLiteral("Exportar para planilha"));
+    m_cmdGraficos = new QPushButton(QStringLiteral("Grá&ficos"), principal);
+    m_cmdGraficos->setObjectName(QStringLiteral("cmdGraficos"));
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(m_cmdOK);
     botoes->addWidget(cmdMenu());
     botoes->addWidget(m_cmdImprimir);
     botoes->addWidget(m_cmdExcel);
+    botoes->addWidget(m_cmdGraficos);
     esquerda->addLayout(botoes);
     esquerda->addStretch();
 
@@ -221,7 +225,7 @@ void F_Caixa::montar()
 
     QWidget *ordem[] = {m_txtUsuario,  m_cboOperacao, m_txtMotivo,   m_txtPagar,    m_txtCampo[0],
                         m_txtCampo[1], m_txtCampo[2], m_txtCampo[3], m_txtCampo[4], m_txtCampo[5],
-                        m_cmdOK,       cmdMenu(),     m_cmdImprimir, m_cmdExcel};
+                        m_cmdOK,       cmdMenu(),     m_cmdImprimir, m_cmdExcel,    m_cmdGraficos};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -236,6 +240,7 @@ void F_Caixa::montar()
     connect(m_cmdOK, &QPushButton::clicked, this, &F_Caixa::ok);
     connect(m_cmdImprimir, &QPushButton::clicked, this, &F_Caixa::imprimirRelatorio);
     connect(m_cmdExcel, &QToolButton::clicked, this, &F_Caixa::Exportar_Planilha);
+    connect(m_cmdGraficos, &QPushButton::clicked, this, &F_Caixa::Mostrar_Graficos);
     ui::Preparar_Campos(this);
 }
 
@@ -812,15 +817,43 @@ void F_Caixa::Imprimir_Relatorio_Caixa()
     }
 }
 
+std::optional<DiaCaixa> F_Caixa::diaDoCaixa()
+{
+    shell::AppContext &ctx = contexto();
+    auto dia =
+        lerDiaCaixa(*ctx.db, ctx.sessao->terminal, m_relatorio.caixa, OpcoesRelatorio::de(config()), ctx.clock->now());
+    if (!dia) {
+        mostrarErro(dia.message());
+        return std::nullopt;
+    }
+    // At the closing the values typed are the ones counted in the drawer.
+    if (!dia->contado) {
+        const std::optional<TipoOperacao> op = operacaoEscolhida();
+        if (op && op->codigo == operacao::Fechamento)
+            dia->contado = valores();
+    }
+    return *dia;
+}
+
 void F_Caixa::Imprimir_Relatorio_Caixa_Laser()
 {
     shell::AppContext &ctx = contexto();
-    QStringList linhas;
-    for (const QString &l : linhasRelatorioImpresso(m_relatorio, textosInformados(), largura(), 0))
-        linhas << ui::Remover_Acentos(l);
-    auto feito = m_deps.imprimirPagina
-        ? m_deps.imprimirPagina(windowTitle(), linhas)
-        : imprimirPaginaPadrao(ctx.settings->baseDir(), windowTitle(), linhas, ctx.clock->now());
+    Result<QString> feito = QString();
+    if (m_relatorio.caixa != 0 && (m_deps.imprimirPaginaDia || !m_deps.imprimirPagina)) {
+        const std::optional<DiaCaixa> dia = diaDoCaixa();
+        if (!dia)
+            return;
+        feito = m_deps.imprimirPaginaDia ? m_deps.imprimirPaginaDia(*dia)
+                                         : imprimirPaginaDiaPadrao(ctx.settings->baseDir(), *dia);
+    } else {
+        // No register open: the page says so in the report's own lines.
+        QStringList linhas;
+        for (const QString &l : linhasRelatorioImpresso(m_relatorio, textosInformados(), largura(), 0))
+            linhas << ui::Remover_Acentos(l);
+        feito = m_deps.imprimirPagina
+            ? m_deps.imprimirPagina(windowTitle(), linhas)
+            : imprimirPaginaPadrao(ctx.settings->baseDir(), windowTitle(), linhas, ctx.clock->now());
+    }
     if (!feito) {
         mostrarErro(feito.message());
         return;
@@ -854,12 +887,37 @@ void F_Caixa::Exportar_Planilha()
               .arg(ctx.sessao->terminal)
               .arg(m_relatorio.caixa)
               .arg(ctx.clock->now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    if (Status s = exportarXlsx(arquivo, windowTitle(), m_relatorio, textosInformados()); !s) {
+    Status s = success();
+    if (m_relatorio.caixa != 0) {
+        const std::optional<DiaCaixa> dia = diaDoCaixa();
+        if (!dia)
+            return;
+        s = exportarXlsxDia(arquivo, windowTitle(), *dia, textosInformados());
+    } else {
+        s = exportarXlsx(arquivo, windowTitle(), m_relatorio, textosInformados());
+    }
+    if (!s) {
         mostrarErro(s.message());
         return;
     }
     m_ultimaPlanilha = arquivo;
     ctx.abrirArquivoExterno(arquivo);
+}
+
+void F_Caixa::Mostrar_Graficos()
+{
+    Preencher_Caixa();
+    if (m_relatorio.caixa == 0) {
+        contexto().prompter->warn(QStringLiteral("CAIXA FECHADO"));
+        return;
+    }
+    const std::optional<DiaCaixa> dia = diaDoCaixa();
+    if (!dia)
+        return;
+    auto *janela = new JanelaGraficos(*dia, this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->setWindowModality(Qt::WindowModal);
+    janela->show();
 }
 
 } // namespace pdv::cashregister

@@ -44,6 +44,8 @@ public:
     void Imprimir_Relatorio_Caixa_Laser();
     // Exports the report as a spreadsheet and opens it.
     void Exportar_Planilha();
+    // The day's charts of the open register ("Grá&ficos").
+    void Mostrar_Graficos();
 
     const RelatorioCaixa &relatorio() const { return m_relatorio; }
     // The register operator (active user).
@@ -81,6 +83,9 @@ private:
     void fecharCaixa();
     void imprimirRelatorio();
     void imprimirComprovante(const Movimento &m);
+    // The open register's day for the page, the charts and the spreadsheet;
+    // nullopt (the error shown) when it cannot be read.
+    std::optional<DiaCaixa> diaDoCaixa();
 
     int largura() const;
     AlvoCaixa alvo() const;
@@ -113,6 +118,7 @@ private:
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdImprimir = nullptr;
     QToolButton *m_cmdExcel = nullptr;
+    QPushButton *m_cmdGraficos = nullptr;
     QFrame *m_fraRelatorio = nullptr;
     QListWidget *m_lstCaixa = nullptr;
     QListWidget *m_lstCaixa2 = nullptr;

@@ -16,6 +16,8 @@
 
 #include <xlsxwriter.h>
 
+#include <functional>
+
 namespace pdv::cashregister {
 
 Destino destinoImpressao(const data::Configuracao &c)
@@ -131,11 +133,25 @@ fiscal::FiscalResult imprimirGerencial(fiscal::FiscalPrinter &printer, const QSt
     return printer.Imprimir_Gerencial(semAcento.join(QStringLiteral("\r\n")), false);
 }
 
+Status comecarImpressao(QPainter &p, QPagedPaintDevice &device)
+{
+    if (!p.begin(&device))
+        return Error::of(QStringLiteral("Não foi possível iniciar a impressão do relatório."), Error::Kind::Device);
+    return success();
+}
+
+Status concluirImpressao(QPainter &p)
+{
+    if (!p.end())
+        return Error::of(QStringLiteral("Não foi possível concluir a impressão do relatório."), Error::Kind::Device);
+    return success();
+}
+
 Status desenharRelatorio(QPagedPaintDevice &device, const QString &titulo, const QStringList &linhas)
 {
     QPainter p;
-    if (!p.begin(&device))
-        return Error::of(QStringLiteral("Não foi possível iniciar a impressão do relatório."), Error::Kind::Device);
+    if (Status s = comecarImpressao(p, device); !s)
+        return s;
     QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixa.setPointSizeF(9);
     QFont negrito = fixa;
@@ -167,9 +183,7 @@ Status desenharRelatorio(QPagedPaintDevice &device, const QString &titulo, const
         p.drawText(0, y + fm.ascent(), ui::semControle(linha));
         y += fm.height();
     }
-    if (!p.end())
-        return Error::of(QStringLiteral("Não foi possível concluir a impressão do relatório."), Error::Kind::Device);
-    return success();
+    return concluirImpressao(p);
 }
 
 Status gravarPdf(const QString &arquivo, const QString &titulo, const QStringList &linhas)
@@ -189,29 +203,45 @@ Status gravarPdf(const QString &arquivo, const QString &titulo, const QStringLis
     return success();
 }
 
-Status exportarXlsx(const QString &arquivo, const QString &titulo, const RelatorioCaixa &r,
-                    const TextosInformados &valores)
+namespace {
+
+Status erroPlanilha(const QString &arquivo, lxw_error erro)
 {
-    const QByteArray nome = QFile::encodeName(arquivo);
-    lxw_workbook *livro = workbook_new(nome.constData());
-    if (!livro)
-        return Error::of(QStringLiteral("Não foi possível criar %1").arg(arquivo), Error::Kind::Device);
+    return Error::of(
+        QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, QString::fromUtf8(lxw_strerror(erro))),
+        Error::Kind::Device, int(erro));
+}
+
+// Text is written as text, never as a formula, whatever the back-office's
+// descriptions begin with.
+void escreverTexto(lxw_worksheet *folha, lxw_row_t linha, lxw_col_t col, const QString &t, lxw_format *f = nullptr)
+{
+    worksheet_write_string(folha, linha, col, t.toUtf8().constData(), f);
+}
+
+struct Formatos {
+    lxw_format *numero = nullptr;
+    lxw_format *negrito = nullptr;
+
+    explicit Formatos(lxw_workbook *livro) : numero(workbook_add_format(livro)), negrito(workbook_add_format(livro))
+    {
+        format_set_num_format(numero, "#,##0.00");
+        format_set_bold(negrito);
+    }
+};
+
+// The sheet "Caixa": the report lines, then the counted values. Returns the
+// next free row.
+lxw_row_t folhaCaixa(lxw_workbook *livro, const Formatos &fmt, const QString &titulo, const RelatorioCaixa &r,
+                     const TextosInformados &valores)
+{
     lxw_worksheet *folha = workbook_add_worksheet(livro, "Caixa");
-    lxw_format *numero = workbook_add_format(livro);
-    format_set_num_format(numero, "#,##0.00");
-    lxw_format *negrito = workbook_add_format(livro);
-    format_set_bold(negrito);
     worksheet_set_column(folha, 0, 0, 36, nullptr);
     worksheet_set_column(folha, 1, 1, 14, nullptr);
     worksheet_set_column(folha, 2, 2, 4, nullptr);
 
-    auto texto = [&](lxw_row_t linha, lxw_col_t col, const QString &t, lxw_format *f = nullptr) {
-        // Written as text, never as a formula, whatever the back-office's
-        // descriptions begin with.
-        worksheet_write_string(folha, linha, col, t.toUtf8().constData(), f);
-    };
     lxw_row_t linha = 0;
-    texto(linha++, 0, titulo, negrito);
+    escreverTexto(folha, linha++, 0, titulo, fmt.negrito);
     for (const LinhaRelatorio &l : r.todas()) {
         if (l.tipo == LinhaRelatorio::Tipo::Traco) {
             ++linha;
@@ -219,27 +249,115 @@ Status exportarXlsx(const QString &arquivo, const QString &titulo, const Relator
         }
         const QString rotulo =
             l.tipo == LinhaRelatorio::Tipo::TotalEm ? QStringLiteral("TOTAL EM ") + l.nome.toUpper() : l.nome.trimmed();
-        texto(linha, 0, rotulo, l.temValor() ? nullptr : negrito);
+        escreverTexto(folha, linha, 0, rotulo, l.temValor() ? nullptr : fmt.negrito);
         if (l.temValor()) {
-            worksheet_write_number(folha, linha, 1, ui::Arredondar(l.valor, 2), numero);
+            worksheet_write_number(folha, linha, 1, ui::Arredondar(l.valor, 2), fmt.numero);
             if (!l.sinal.isSpace())
-                texto(linha, 2, QString(l.sinal));
+                escreverTexto(folha, linha, 2, QString(l.sinal));
         }
         ++linha;
     }
     ++linha;
-    texto(linha++, 0, kValoresInformados, negrito);
+    escreverTexto(folha, linha++, 0, kValoresInformados, fmt.negrito);
     for (int i = 0; i < kFormas; ++i) {
-        texto(linha, 0, rotuloForma(i + 1));
-        worksheet_write_number(folha, linha, 1, ui::Valor_Numerico(valores[i]), numero);
+        escreverTexto(folha, linha, 0, rotuloForma(i + 1));
+        worksheet_write_number(folha, linha, 1, ui::Valor_Numerico(valores[i]), fmt.numero);
         ++linha;
     }
-    const lxw_error erro = workbook_close(livro);
-    if (erro != LXW_NO_ERROR)
-        return Error::of(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, QString::fromUtf8(lxw_strerror(erro))),
-            Error::Kind::Device, int(erro));
+    return linha;
+}
+
+// A new workbook filled by `preencher`, then written.
+Status gravarPlanilha(const QString &arquivo, const std::function<void(lxw_workbook *)> &preencher)
+{
+    const QByteArray nome = QFile::encodeName(arquivo);
+    lxw_workbook *livro = workbook_new(nome.constData());
+    if (!livro)
+        return Error::of(QStringLiteral("Não foi possível criar %1").arg(arquivo), Error::Kind::Device);
+    preencher(livro);
+    if (const lxw_error erro = workbook_close(livro); erro != LXW_NO_ERROR)
+        return erroPlanilha(arquivo, erro);
     return success();
+}
+
+} // namespace
+
+Status exportarXlsx(const QString &arquivo, const QString &titulo, const RelatorioCaixa &r,
+                    const TextosInformados &valores)
+{
+    return gravarPlanilha(arquivo,
+                          [&](lxw_workbook *livro) { folhaCaixa(livro, Formatos(livro), titulo, r, valores); });
+}
+
+namespace {
+
+// Beside the counted values of the sheet "Caixa": what was expected per form
+// and the difference, as numbers.
+void gavetaNaFolha(lxw_worksheet *folha, const Formatos &fmt, const DiaCaixa &dia, lxw_row_t linha)
+{
+    worksheet_set_column(folha, 3, 4, 14, nullptr);
+    escreverTexto(folha, linha, 0, QStringLiteral("Conferência da gaveta"), fmt.negrito);
+    escreverTexto(folha, linha, 1, QStringLiteral("Esperado"), fmt.negrito);
+    escreverTexto(folha, linha, 3, QStringLiteral("Contado"), fmt.negrito);
+    escreverTexto(folha, linha, 4, QStringLiteral("Diferença"), fmt.negrito);
+    ++linha;
+    for (int i = 0; i < kFormas; ++i, ++linha) {
+        escreverTexto(folha, linha, 0, rotuloForma(i + 1));
+        worksheet_write_number(folha, linha, 1, dia.esperado[i], fmt.numero);
+        if (!dia.contado)
+            continue;
+        worksheet_write_number(folha, linha, 3, (*dia.contado)[i], fmt.numero);
+        const qint64 d = qRound64((*dia.contado)[i] * 100) - qRound64(dia.esperado[i] * 100);
+        worksheet_write_number(folha, linha, 4, double(d) / 100, fmt.numero);
+    }
+}
+
+void folhaVendas(lxw_workbook *livro, const Formatos &fmt, const DiaCaixa &dia)
+{
+    lxw_worksheet *folha = workbook_add_worksheet(livro, "Vendas");
+    lxw_format *hora = workbook_add_format(livro);
+    format_set_num_format(hora, "dd/mm/yyyy hh:mm:ss");
+    worksheet_set_column(folha, 0, 0, 10, nullptr);
+    worksheet_set_column(folha, 1, 1, 19, nullptr);
+    worksheet_set_column(folha, 2, 2, 14, nullptr);
+    worksheet_set_column(folha, 3, 3, 30, nullptr);
+    worksheet_set_column(folha, 4, 4, 14, nullptr);
+    const char *const cabecalho[] = {"Número", "Hora", "Operador", "Formas", "Valor"};
+    for (lxw_col_t c = 0; c < 5; ++c)
+        worksheet_write_string(folha, 0, c, cabecalho[c], fmt.negrito);
+    worksheet_freeze_panes(folha, 1, 0);
+    lxw_row_t linha = 1;
+    qint64 total = 0;
+    for (const VendaDoDia &v : dia.vendas) {
+        worksheet_write_number(folha, linha, 0, double(v.numero), nullptr);
+        if (v.hora.isValid()) {
+            lxw_datetime quando{v.hora.date().year(), v.hora.date().month(),  v.hora.date().day(),
+                                v.hora.time().hour(), v.hora.time().minute(), double(v.hora.time().second())};
+            worksheet_write_datetime(folha, linha, 1, &quando, hora);
+        }
+        escreverTexto(folha, linha, 2, v.operador);
+        escreverTexto(folha, linha, 3, v.formas.join(QStringLiteral(", ")));
+        worksheet_write_number(folha, linha, 4, v.valor, fmt.numero);
+        total += qRound64(v.valor * 100);
+        ++linha;
+    }
+    if (linha > 1)
+        worksheet_autofilter(folha, 0, 0, linha - 1, 4);
+    escreverTexto(folha, linha, 0, QStringLiteral("TOTAL"), fmt.negrito);
+    worksheet_write_number(folha, linha, 4, double(total) / 100, fmt.numero);
+}
+
+} // namespace
+
+Status exportarXlsxDia(const QString &arquivo, const QString &titulo, const DiaCaixa &dia,
+                       const TextosInformados &valores)
+{
+    return gravarPlanilha(arquivo, [&](lxw_workbook *livro) {
+        const Formatos fmt(livro);
+        const lxw_row_t linha = folhaCaixa(livro, fmt, titulo, dia.relatorio, valores);
+        gavetaNaFolha(workbook_get_worksheet_by_name(livro, "Caixa"), fmt, dia, linha + 1);
+        folhaVendas(livro, fmt, dia);
+    });
 }
 
 Status gravarUltimoCaixa(const QString &arquivo, const QStringList &linhas, int saltos)

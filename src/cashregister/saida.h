@@ -5,6 +5,7 @@
 // page report (PDF or the system's printer), a spreadsheet, and the copy of
 // the last closed register ("ult_caixa.bkp").
 
+#include "cashregister/diacaixa.h"
 #include "cashregister/movimento.h"
 #include "cashregister/relatorio.h"
 #include "data/configuracao.h"
@@ -14,6 +15,7 @@
 #include <array>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace pdv::fiscal {
 class FiscalPrinter;
@@ -54,6 +56,10 @@ Status imprimirTexto(const data::TerminalSettings &settings, const QStringList &
 // printed there).
 fiscal::FiscalResult imprimirGerencial(fiscal::FiscalPrinter &printer, const QStringList &linhas);
 
+// A painter begun on (ended on) a page device, its failure as an error.
+Status comecarImpressao(QPainter &p, QPagedPaintDevice &device);
+Status concluirImpressao(QPainter &p);
+
 // The page report: a title and the lines in a fixed-pitch font, as many
 // pages as they need.
 Status desenharRelatorio(QPagedPaintDevice &device, const QString &titulo, const QStringList &linhas);
@@ -64,6 +70,11 @@ Status gravarPdf(const QString &arquivo, const QString &titulo, const QStringLis
 // counted values.
 Status exportarXlsx(const QString &arquivo, const QString &titulo, const RelatorioCaixa &r,
                     const TextosInformados &valores);
+// The day's workbook: the sheet above with, below it, the drawer's expected,
+// counted and difference per form; and the sheet "Vendas", one row per sale
+// (number, time, operator, forms, value) under a filter, then their total.
+Status exportarXlsxDia(const QString &arquivo, const QString &titulo, const DiaCaixa &dia,
+                       const TextosInformados &valores);
 
 // The copy of the last closed register: the report lines without accents,
 // then `saltos` empty lines.

@@ -1,5 +1,7 @@
 #include "admin/admintool.h"
 #include "admin/demo.h"
+#include "cashregister/abertura.h"
+#include "cashregister/fechamento.h"
 
 #include "data/passwords.h"
 #include "data/schema.h"
@@ -10,6 +12,7 @@
 #include "pty.h"
 #include "ui/fields.h"
 
+#include "documentos.h"
 #include "fixedclock.h"
 
 #include <QFile>
@@ -505,8 +508,6 @@ TEST_P(AdminToolTest, OnATerminalThePasswordIsTypedTwice)
     EXPECT_FALSE(m_err.contains(QStringLiteral("246810")) || m_out.contains(QStringLiteral("246810")));
 }
 
-PDV_DB_TEST_SUITE(AdminToolTest);
-
 // The demo's heading never replaces a heading the shop already has.
 TEST(DemoReceiptFiles, AShopsOwnHeadingIsKept)
 {
@@ -523,3 +524,68 @@ TEST(DemoReceiptFiles, AShopsOwnHeadingIsKept)
     EXPECT_EQ(own.readAll(), QByteArray("LOJA DO JOAO\r\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("imp_cabe.cfg"))));
 }
+
+TEST_P(AdminToolTest, ReportWritesTheDaysPageAndWorkbookOfARegister)
+{
+    ASSERT_EQ(admin({QStringLiteral("init")}), admin::Ok) << m_err.toStdString();
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("INSERT INTO Usuario (Codigo, Abreviacao, Nome) VALUES (1, 'ANA', 'Ana')")).ok());
+    const QDateTime manha(QDate(2024, 3, 14), QTime(8, 0));
+    cashregister::PedidoAbertura abertura;
+    abertura.alvo = cashregister::AlvoCaixa{1, false, 1};
+    abertura.operador = 1;
+    abertura.valores = {50, 0, 0, 0, 0, 0};
+    abertura.agora = manha;
+    auto aberto = cashregister::Abrir_Caixa(db(), abertura);
+    ASSERT_TRUE(aberto.ok()) << aberto.message().toStdString();
+    const qint64 caixa = aberto->caixa;
+    // One sale of 87,65 in cash with 12,35 change at 11:20.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Venda (Codigo, Data, Valor, Valor_Final, Caixa, PDV, Operador) "
+                                         "VALUES (501, ?, 87.65, 87.65, ?, 1, 1)"),
+                          {manha.addSecs(3 * 3600 + 1200), caixa})
+                    .ok());
+    for (const auto &[tipo, valor] : {qMakePair(QStringLiteral("V"), 100.0), qMakePair(QStringLiteral("T"), 12.35)})
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Caixa_Movimentacao_PDV (PDV, Caixa, Data, Tipo, Venda, "
+                                             "Valor, Forma) VALUES (1, ?, ?, ?, 501, ?, 1)"),
+                              {caixa, manha.addSecs(3 * 3600 + 1200), tipo, valor})
+                        .ok());
+    cashregister::PedidoFechamento fechamento;
+    fechamento.alvo = abertura.alvo;
+    fechamento.operador = 1;
+    fechamento.valores = {130, 0, 0, 0, 0, 0}; // 7,65 short of 137,65
+    fechamento.agora = manha.addSecs(10 * 3600);
+    ASSERT_TRUE(cashregister::Fechar_Caixa(db(), fechamento).ok());
+
+    const QString pdf = tempPath(QStringLiteral("caixa.pdf"));
+    const QString xlsx = tempPath(QStringLiteral("caixa.xlsx"));
+    const QStringList report{QStringLiteral("report"), QStringLiteral("--register"), QString::number(caixa)};
+    ASSERT_EQ(admin(report + QStringList{QStringLiteral("--pdf"), pdf, QStringLiteral("--xlsx"), xlsx}), admin::Ok)
+        << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(pdf)) << m_out.toStdString();
+    EXPECT_EQ(pdv::test::paginasPdf(pdf), 1);
+    const QString texto = pdv::test::textoPdf(pdf);
+    for (const QString &t :
+         {QStringLiteral("PDV 01 · Caixa %1").arg(caixa), QStringLiteral("87,65"), QStringLiteral("137,65"),
+          QStringLiteral("130,00"), QStringLiteral("-7,65"), QStringLiteral("Emitido em 15/03/2024 10:00:00")})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    const auto vendas = pdv::test::celulasXlsx(xlsx, 2);
+    EXPECT_EQ(vendas.value(QStringLiteral("A2")).valor, QStringLiteral("501"));
+    EXPECT_DOUBLE_EQ(vendas.value(QStringLiteral("E2")).valor.toDouble(), 87.65);
+    EXPECT_FALSE(vendas.value(QStringLiteral("E2")).texto);
+
+    // The program itself, on a machine without a display.
+    const QString outro = tempPath(QStringLiteral("outro.pdf"));
+    ASSERT_EQ(pdvAdmin(report + QStringList{QStringLiteral("--pdf"), outro}, {}), admin::Ok) << m_err.toStdString();
+    EXPECT_EQ(pdv::test::paginasPdf(outro), 1);
+
+    EXPECT_EQ(admin({QStringLiteral("report"), QStringLiteral("--register"), QString::number(caixa)}), admin::Usage);
+    EXPECT_EQ(admin({QStringLiteral("report"), QStringLiteral("--register"), QStringLiteral("0"),
+                     QStringLiteral("--pdf"), pdf}),
+              admin::Failed);
+    EXPECT_EQ(admin({QStringLiteral("report"), QStringLiteral("--register"), QString::number(caixa + 1),
+                     QStringLiteral("--xlsx"), xlsx}),
+              admin::Failed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("não foi encontrado"))) << m_err.toStdString();
+}
+
+PDV_DB_TEST_SUITE(AdminToolTest);
