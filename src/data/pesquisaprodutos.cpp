@@ -24,7 +24,11 @@ void avisar(const QString &oQue, const QString &motivo)
 }
 
 // The schema pg_trgm lives in, installing it when the database has it not
-// (it is a trusted extension: the database's owner may create it).
+// (it is a trusted extension: the database's owner may create it). It goes
+// into a schema of its own, which no one drops with the program's tables:
+// dropping the schema that held an extension would take every index made
+// with it, in every schema. Without the right to make that schema, it goes
+// into the program's.
 QString esquemaTrigramas(Database &db)
 {
     const QString consulta = QStringLiteral("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n "
@@ -32,8 +36,13 @@ QString esquemaTrigramas(Database &db)
     Result<QVariant> esquema = db.scalar(consulta);
     if (esquema && esquema->isValid())
         return esquema->toString();
-    if (Status s = db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")); !s) {
-        avisar(QStringLiteral("pg_trgm not available, the search reads the whole table"), s.message());
+    Status criada = db.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS pdv_extensoes"));
+    if (criada)
+        criada = db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA pdv_extensoes"));
+    if (!criada)
+        criada = db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    if (!criada) {
+        avisar(QStringLiteral("pg_trgm not available, the search reads the whole table"), criada.message());
         return {};
     }
     esquema = db.scalar(consulta);
