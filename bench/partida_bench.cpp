@@ -119,9 +119,13 @@ int filhoPdv(int argc, char **argv, const QString &settingsFile, const QString &
         QTimer::singleShot(0, &login, [&] {
             relatar("login", desdeLancamento());
             t = agora();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ADMIN"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456"));
+            // Offscreen, the window is made active before keys reach it.
+            login.activateWindow();
+            (void)QTest::qWaitForWindowActive(&login, 1000);
+            auto foco = [&login] { return login.focusWidget() ? login.focusWidget() : &login; };
+            QTest::keyClicks(foco(), QStringLiteral("ADMIN"));
+            QTest::keyClick(foco(), Qt::Key_Return);
+            QTest::keyClicks(foco(), QStringLiteral("123456")); // the sixth digit logs in
         });
         if (login.exec() != QDialog::Accepted)
             return 2;
