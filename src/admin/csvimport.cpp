@@ -392,33 +392,6 @@ private:
     QList<QVariantList> m_rows;
 };
 
-// While a file is written, SQLite keeps up to 64 MB of pages in memory
-// instead of its 2 MB: a transaction of a million rows and their indexes
-// would otherwise spill to disk over and over. The size it had comes back
-// afterwards. Bounded, whatever the file's size.
-class CacheGrande {
-public:
-    explicit CacheGrande(Database &db) : m_db(db)
-    {
-        if (!db.isSqlite())
-            return;
-        Result<QVariant> atual = db.scalar(QStringLiteral("PRAGMA cache_size"));
-        if (atual && db.exec(QStringLiteral("PRAGMA cache_size = -65536")))
-            m_anterior = data::integerOf(*atual);
-    }
-    ~CacheGrande()
-    {
-        if (m_anterior)
-            (void)m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(*m_anterior));
-    }
-    CacheGrande(const CacheGrande &) = delete;
-    CacheGrande &operator=(const CacheGrande &) = delete;
-
-private:
-    Database &m_db;
-    std::optional<qint64> m_anterior;
-};
-
 // Reads the file three times, a record at a time, so its size does not
 // matter: how it writes decimals, then every line checked, then every line
 // written in one transaction.
@@ -477,7 +450,6 @@ Result<ImportResult> importCsvDevice(Database &db, const QString &table, QIODevi
 
     ImportResult result;
     result.table = plan->table->name;
-    const CacheGrande cache(db);
     data::Transaction tx(db);
     if (!tx.active())
         return tx.beginStatus().error();
