@@ -2,12 +2,17 @@
 
 #include "admin/csvreader.h"
 #include "admin/users.h"
+#include "data/pesquisaprodutos.h"
 #include "data/schemadef.h"
 #include "data/transaction.h"
 #include "ui/fields.h"
 
+#include <QBuffer>
 #include <QFile>
+
 #include <QRegularExpression>
+#include <QSet>
+#include <functional>
 
 namespace pdv::admin {
 
@@ -145,22 +150,20 @@ Result<Plan> planFor(const Database &db, const Importable &imp, const CsvRecord 
     return plan;
 }
 
-// Whether the file writes its decimals with a comma: then every number of
-// the file is read the Brazilian way.
-bool usesDecimalComma(const Plan &plan, const QList<CsvRecord> &records)
+// Whether a record writes a decimal with a comma: then every number of the
+// file is read the Brazilian way.
+bool usesDecimalComma(const Plan &plan, const CsvRecord &record)
 {
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const QStringList &f = records.at(r).fields;
-        for (qsizetype i = 0; i < f.size() && i < plan.columns.size(); ++i)
-            if (plan.columns.at(i)->isNumber() && f.at(i).contains(QLatin1Char(',')))
-                return true;
-    }
+    const QStringList &f = record.fields;
+    for (qsizetype i = 0; i < f.size() && i < plan.columns.size(); ++i)
+        if (plan.columns.at(i)->isNumber() && f.at(i).contains(QLatin1Char(',')))
+            return true;
     return false;
 }
 
 // A customer's password is kept as its hash, as the credit sale checks it:
 // six digits are hashed, an empty field means no password.
-Result<QVariant> customerPassword(const QString &text, int line)
+Result<QVariant> customerPassword(const QString &text, int line, bool checkOnly)
 {
     if (text.isEmpty())
         return QVariant(QString());
@@ -168,17 +171,20 @@ Result<QVariant> customerPassword(const QString &text, int line)
     if (!isSixDigitPassword(text))
         return lineError(line,
                          QStringLiteral("coluna Senha: a senha do cliente deve ter exatamente 6 dígitos numéricos"));
+    if (checkOnly)
+        return QVariant(QString());
     Result<QString> hash = hashSixDigitPassword(text);
     if (!hash)
         return lineError(line, hash.message());
     return QVariant(*hash);
 }
 
-Result<QVariant> fieldValue(const Plan &plan, const ColumnDef &c, const QString &raw, int line)
+// `checkOnly`: the value is only checked (a password is not hashed yet).
+Result<QVariant> fieldValue(const Plan &plan, const ColumnDef &c, const QString &raw, int line, bool checkOnly)
 {
     const QString text = raw.trimmed();
     if (plan.table->name == QLatin1String("Cliente") && c.name == QLatin1String("Senha"))
-        return customerPassword(text, line);
+        return customerPassword(text, line, checkOnly);
     if (c.isNumber()) {
         if (text.isEmpty())
             return QVariant();
@@ -210,7 +216,7 @@ Result<QVariant> fieldValue(const Plan &plan, const ColumnDef &c, const QString 
     return QVariant(value);
 }
 
-Result<QVariantList> rowValues(const Plan &plan, const CsvRecord &record)
+Result<QVariantList> rowValues(const Plan &plan, const CsvRecord &record, bool checkOnly)
 {
     if (record.fields.size() != plan.columns.size())
         return lineError(
@@ -218,7 +224,7 @@ Result<QVariantList> rowValues(const Plan &plan, const CsvRecord &record)
             QStringLiteral("%1 campo(s), o cabeçalho tem %2").arg(record.fields.size()).arg(plan.columns.size()));
     QVariantList values;
     for (qsizetype i = 0; i < plan.columns.size(); ++i) {
-        Result<QVariant> v = fieldValue(plan, *plan.columns.at(i), record.fields.at(i), record.line);
+        Result<QVariant> v = fieldValue(plan, *plan.columns.at(i), record.fields.at(i), record.line, checkOnly);
         if (!v)
             return v.error();
         values << *v;
@@ -266,14 +272,17 @@ Status checkUserAbbreviation(const Database &db, const Plan &plan, const QVarian
     return {};
 }
 
-Status writeRow(Database &db, const Plan &plan, const QVariantList &values, int line, ImportResult &result)
+// `known`: whether the row's key is there, when the caller already knows.
+Status writeRow(Database &db, const Plan &plan, const QVariantList &values, int line, ImportResult &result,
+                std::optional<bool> known = std::nullopt)
 {
     const QString table = plan.table->name;
     if (table == QLatin1String("Usuario"))
         if (Status s = checkUserAbbreviation(db, plan, values, line); !s)
             return s;
-    Result<bool> there =
-        db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition(plan)), keyValues(plan, values));
+    Result<bool> there = known ? Result<bool>(*known)
+                               : db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition(plan)),
+                                           keyValues(plan, values));
     if (!there)
         return lineError(line, there.message());
     QStringList names;
@@ -312,6 +321,161 @@ Status writeRow(Database &db, const Plan &plan, const QVariantList &values, int 
     return {};
 }
 
+// A one-column key as text, the same whether it came from the file or the
+// database (a number as its value, so 7 and 7.0 are one key).
+QString keyText(const ColumnDef &c, const QVariant &v)
+{
+    return c.isNumber() ? QString::number(data::numberOf(v), 'g', 17) : data::textOf(v);
+}
+
+// Writes the lines of the file a block at a time: with a one-column key, a
+// single SELECT tells which keys of the block are there, instead of one
+// per line. Each line is still its own INSERT or UPDATE, so a failure
+// names its line.
+class BlockWriter {
+public:
+    BlockWriter(Database &db, const Plan &plan, ImportResult &result) : m_db(db), m_plan(plan), m_result(result) {}
+
+    Status add(int line, QVariantList values)
+    {
+        m_lines << line;
+        m_rows << std::move(values);
+        return m_rows.size() == kBlock ? flush() : Status{};
+    }
+
+    Status flush()
+    {
+        Status s = write();
+        m_lines.clear();
+        m_rows.clear();
+        return s;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 500;
+
+    Status write()
+    {
+        if (m_plan.keyFields.size() != 1) {
+            for (qsizetype i = 0; i < m_rows.size(); ++i)
+                if (Status s = writeRow(m_db, m_plan, m_rows.at(i), m_lines.at(i), m_result); !s)
+                    return s;
+            return {};
+        }
+        const int k = m_plan.keyFields.first();
+        const ColumnDef &key = *m_plan.columns.at(k);
+        QVariantList keys;
+        for (const QVariantList &row : m_rows)
+            keys << row.at(k);
+        const QString marks = QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        Result<data::Rows> found = m_db.select(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(key.name, m_plan.table->name, marks), keys);
+        if (!found)
+            return lineError(m_lines.first(), found.message());
+        QSet<QString> there;
+        while (found->next())
+            there.insert(keyText(key, found->value(0)));
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QString text = keyText(key, m_rows.at(i).at(k));
+            if (Status s = writeRow(m_db, m_plan, m_rows.at(i), m_lines.at(i), m_result, there.contains(text)); !s)
+                return s;
+            // A later line of the file with the same key updates this one.
+            there.insert(text);
+        }
+        return {};
+    }
+
+    Database &m_db;
+    const Plan &m_plan;
+    ImportResult &m_result;
+    QList<int> m_lines;
+    QList<QVariantList> m_rows;
+};
+
+// Reads the file three times, a record at a time, so its size does not
+// matter: how it writes decimals, then every line checked, then every line
+// written in one transaction.
+Result<ImportResult> importCsvDevice(Database &db, const QString &table, QIODevice &device)
+{
+    const Importable *imp = importable(table);
+    if (!imp)
+        return Error::of(QStringLiteral("A tabela \"%1\" não pode ser importada. Tabelas aceitas: %2")
+                             .arg(table, importableTables().join(QStringLiteral(", "))));
+    std::optional<Plan> plan; // from the header, on the first pass
+    // Each pass reads the file from its start; `each` sees every record
+    // after the header.
+    auto pass = [&](const std::function<Status(const CsvRecord &)> &each) -> Status {
+        if (!device.seek(0))
+            return Error::of(QStringLiteral("Não foi possível ler o arquivo outra vez: %1").arg(device.errorString()));
+        CsvReader reader(device);
+        Result<std::optional<CsvRecord>> header = reader.next();
+        if (!header)
+            return header.error();
+        if (!*header)
+            return Error::of(
+                QStringLiteral("O arquivo está vazio: falta a linha de cabeçalho com os nomes das colunas"));
+        if (!plan) {
+            Result<Plan> planned = planFor(db, *imp, **header);
+            if (!planned)
+                return planned.error();
+            plan = *planned;
+        }
+        for (;;) {
+            Result<std::optional<CsvRecord>> record = reader.next();
+            if (!record)
+                return record.error();
+            if (!*record)
+                return {};
+            if (Status s = each(**record); !s)
+                return s;
+        }
+    };
+
+    bool brazilian = false;
+    if (Status s = pass([&](const CsvRecord &r) {
+            brazilian = brazilian || usesDecimalComma(*plan, r);
+            return Status{};
+        });
+        !s)
+        return s.error();
+    plan->brazilian = brazilian;
+
+    // Every line is checked before anything is written.
+    if (Status s = pass([&](const CsvRecord &r) -> Status {
+            Result<QVariantList> values = rowValues(*plan, r, true);
+            return values ? Status{} : Status(values.error());
+        });
+        !s)
+        return s.error();
+
+    ImportResult result;
+    result.table = plan->table->name;
+    data::Transaction tx(db);
+    if (!tx.active())
+        return tx.beginStatus().error();
+    if (Status s = tx.lock(result.table); !s)
+        return s.error();
+    BlockWriter writer(db, *plan, result);
+    if (Status s = pass([&](const CsvRecord &r) -> Status {
+            Result<QVariantList> values = rowValues(*plan, r, false);
+            if (!values)
+                return values.error();
+            return writer.add(r.line, *values);
+        });
+        !s)
+        return s.error();
+    if (Status s = writer.flush(); !s)
+        return s.error();
+    // The products written are folded for the search by name now, with
+    // them, rather than by the next start of the program.
+    if (result.table == QLatin1String("Produto"))
+        if (Status s = data::atualizarPesquisaProdutos(db); !s)
+            return s.error();
+    if (Status s = tx.commit(); !s)
+        return s.error();
+    return result;
+}
+
 } // namespace
 
 QStringList importableTables()
@@ -324,42 +488,10 @@ QStringList importableTables()
 
 Result<ImportResult> importCsv(Database &db, const QString &table, const QByteArray &csv)
 {
-    const Importable *imp = importable(table);
-    if (!imp)
-        return Error::of(QStringLiteral("A tabela \"%1\" não pode ser importada. Tabelas aceitas: %2")
-                             .arg(table, importableTables().join(QStringLiteral(", "))));
-    Result<CsvFile> file = readCsv(csv);
-    if (!file)
-        return file.error();
-    if (file->records.isEmpty())
-        return Error::of(QStringLiteral("O arquivo está vazio: falta a linha de cabeçalho com os nomes das colunas"));
-    Result<Plan> plan = planFor(db, *imp, file->records.first());
-    if (!plan)
-        return plan.error();
-    plan->brazilian = usesDecimalComma(*plan, file->records);
-
-    // Every line is checked before anything is written.
-    QList<QVariantList> rows;
-    for (qsizetype r = 1; r < file->records.size(); ++r) {
-        Result<QVariantList> values = rowValues(*plan, file->records.at(r));
-        if (!values)
-            return values.error();
-        rows << *values;
-    }
-
-    ImportResult result;
-    result.table = plan->table->name;
-    data::Transaction tx(db);
-    if (!tx.active())
-        return tx.beginStatus().error();
-    if (Status s = tx.lock(result.table); !s)
-        return s.error();
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        if (Status s = writeRow(db, *plan, rows.at(r), file->records.at(r + 1).line, result); !s)
-            return s.error();
-    if (Status s = tx.commit(); !s)
-        return s.error();
-    return result;
+    QBuffer buffer;
+    buffer.setData(csv);
+    buffer.open(QIODevice::ReadOnly);
+    return importCsvDevice(db, table, buffer);
 }
 
 Result<ImportResult> importCsvFile(Database &db, const QString &table, const QString &fileName)
@@ -368,7 +500,7 @@ Result<ImportResult> importCsvFile(Database &db, const QString &table, const QSt
     if (!f.open(QIODevice::ReadOnly))
         return Error::of(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(fileName, f.errorString()),
                          Error::Kind::NotFound);
-    return importCsv(db, table, f.readAll());
+    return importCsvDevice(db, table, f);
 }
 
 } // namespace pdv::admin

@@ -23,7 +23,9 @@ QStringList importableTables();
 // per line. Everything is checked first (known column, the key present,
 // field count, numbers, dates, text sizes); the first bad line stops the
 // import with its line number and reason, and nothing of the file is written
-// (one transaction). Numbers are read the Brazilian way (1.234,56) when the
+// (one transaction). The file is read a record at a time (three times: how
+// it writes decimals, the check, the writing), so its size does not change
+// the memory the import takes. Numbers are read the Brazilian way (1.234,56) when the
 // file writes decimals with a comma, else with a decimal point (1234.56).
 // Passwords are never stored in clear: a customer's Senha (six digits, or
 // empty for none) is stored as its hash; users' passwords are not imported.

@@ -1,6 +1,9 @@
 #include "admin/csvreader.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
+
+#include <utility>
 
 namespace pdv::admin {
 
@@ -30,17 +33,10 @@ QChar detectSeparator(const QString &text)
     return commas > semicolons ? QLatin1Char(',') : QLatin1Char(';');
 }
 
-// The first line whose bytes are not UTF-8, or 0.
-int badUtf8Line(const QByteArray &bytes)
+// Whether the text ends inside a quoted field.
+bool insideQuotes(const QString &text)
 {
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        (void)QString(decoder(lines.at(i)));
-        if (decoder.hasError())
-            return i + 1;
-    }
-    return 0;
+    return text.count(QLatin1Char('"')) % 2 == 1;
 }
 
 bool blank(const QStringList &fields)
@@ -50,72 +46,128 @@ bool blank(const QStringList &fields)
 
 } // namespace
 
-Result<CsvFile> readCsv(const QByteArray &bytes)
+Result<bool> CsvReader::readLine()
 {
-    if (const int bad = badUtf8Line(bytes))
-        return lineError(bad, QStringLiteral("o texto não está em UTF-8"));
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
+    if (m_device.atEnd())
+        return false;
+    const QByteArray bytes = m_device.readLine();
+    ++m_fileLine;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return lineError(m_fileLine, QStringLiteral("o texto não está em UTF-8"));
+    if (m_fileLine == 1 && text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    m_text += text;
+    return true;
+}
 
-    CsvFile file;
-    file.separator = detectSeparator(text);
-    const QChar sep = file.separator;
-
-    int line = 1;
-    CsvRecord record{line, {}};
-    QString field;
-    bool quoted = false; // inside a quoted field
-    bool afterQuote = false; // the quoted field has ended; only a separator or a line end may follow
+Status CsvReader::parse()
+{
+    const QChar sep = m_separator;
     auto endField = [&] {
-        record.fields << field;
-        field.clear();
-        afterQuote = false;
+        m_record.fields << m_field;
+        m_field.clear();
+        m_afterQuote = false;
     };
     auto endRecord = [&] {
         endField();
-        if (!blank(record.fields))
-            file.records << record;
-        record = CsvRecord{line, {}};
+        if (!blank(m_record.fields))
+            m_ready << m_record;
+        m_record = CsvRecord{m_line, {}};
     };
-
+    const QString text = std::exchange(m_text, QString());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (quoted) {
+        if (m_quoted) {
             if (c == QLatin1Char('"')) {
+                // A doubled quote never spans two lines: the line ends in "\n".
                 if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
+                    m_field += c;
                     ++i;
                 } else {
-                    quoted = false;
-                    afterQuote = true;
+                    m_quoted = false;
+                    m_afterQuote = true;
                 }
             } else {
                 if (c == QLatin1Char('\n'))
-                    ++line;
+                    ++m_line;
                 if (c != QLatin1Char('\r'))
-                    field += c;
+                    m_field += c;
             }
             continue;
         }
         if (c == sep) {
             endField();
         } else if (c == QLatin1Char('\n')) {
-            ++line;
+            ++m_line;
             endRecord();
         } else if (c == QLatin1Char('\r')) {
             continue;
-        } else if (afterQuote) {
-            return lineError(line, QStringLiteral("texto depois das aspas que fecham um campo"));
-        } else if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
+        } else if (m_afterQuote) {
+            return lineError(m_line, QStringLiteral("texto depois das aspas que fecham um campo"));
+        } else if (c == QLatin1Char('"') && m_field.isEmpty()) {
+            m_quoted = true;
         } else {
-            field += c;
+            m_field += c;
         }
     }
-    if (quoted)
-        return lineError(record.line, QStringLiteral("aspas abertas e não fechadas"));
-    endRecord();
+    return {};
+}
+
+Result<std::optional<CsvRecord>> CsvReader::next()
+{
+    if (!m_started) {
+        m_started = true;
+        // The header's separator: its whole first line, quoted line breaks
+        // included.
+        do {
+            Result<bool> more = readLine();
+            if (!more)
+                return more.error();
+            if (!*more)
+                break;
+        } while (insideQuotes(m_text));
+        m_separator = detectSeparator(m_text);
+    }
+    while (m_ready.isEmpty() && !m_ended) {
+        if (Status s = parse(); !s)
+            return s.error();
+        if (!m_ready.isEmpty())
+            break;
+        Result<bool> more = readLine();
+        if (!more)
+            return more.error();
+        if (*more)
+            continue;
+        if (m_quoted)
+            return lineError(m_record.line, QStringLiteral("aspas abertas e não fechadas"));
+        m_ended = true;
+        m_record.fields << m_field;
+        if (!blank(m_record.fields))
+            m_ready << m_record;
+    }
+    if (m_ready.isEmpty())
+        return std::optional<CsvRecord>();
+    return std::optional<CsvRecord>(m_ready.takeFirst());
+}
+
+Result<CsvFile> readCsv(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvReader reader(buffer);
+    CsvFile file;
+    for (;;) {
+        Result<std::optional<CsvRecord>> record = reader.next();
+        if (!record)
+            return record.error();
+        if (!*record)
+            break;
+        file.records << **record;
+    }
+    file.separator = reader.separator();
     return file;
 }
 

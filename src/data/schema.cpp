@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "data/pesquisaprodutos.h"
 #include "data/schemadef.h"
 #include "data/schemarows.h"
 #include "data/transaction.h"
@@ -124,6 +125,9 @@ Result<SchemaReport> createSchema(Database &db, int terminal)
         return s.error();
     if (Status s = tx.commit(); !s)
         return s.error();
+    // Outside the schema's transaction: what an engine may lack (pg_trgm,
+    // the right to create it) only leaves the product search unindexed.
+    prepararPesquisaProdutos(db);
     return report;
 }
 

@@ -158,6 +158,7 @@ Result<std::optional<SearchRequest>> productSearch(const data::Database &db, con
     r.inactiveColumn = QStringLiteral("P.Inativo");
     r.orderBy = QStringLiteral("P.Nome Asc");
     r.backOffice = true;
+    r.productIndex = true;
 
     Result<QString> observacao =
         data::Ler_Configuracao(db, QStringLiteral("Configuracoes_Vevizeruda"), QStringLiteral("Pesquisar_Observacao"));

@@ -61,6 +61,9 @@ struct SearchRequest {
     // Read from the back-office database when this terminal reads the
     // back office's stock (product searches).
     bool backOffice = false;
+    // The fields are Produto's Nome, Referencia and Codigo_Barra (alias P),
+    // which the product search index narrows (data/pesquisaprodutos.h).
+    bool productIndex = false;
 
     bool hasInactiveBox() const { return !inactiveColumn.isEmpty(); }
     bool hasSecondField() const { return !fields2.isEmpty(); }

@@ -1,5 +1,6 @@
 #include "search/searchservice.h"
 
+#include "data/pesquisaprodutos.h"
 #include "data/values.h"
 #include "ui/fields.h"
 
@@ -45,6 +46,13 @@ bool SearchService::hidesStockColumn() const
 SearchService::Statement SearchService::statement(const SearchRequest &request, const QString &text,
                                                   const QString &text2, bool includeInactive) const
 {
+    return statementOn(m_env.db, request, text, text2, includeInactive);
+}
+
+SearchService::Statement SearchService::statementOn(const data::Database *on, const SearchRequest &request,
+                                                    const QString &text, const QString &text2,
+                                                    bool includeInactive) const
+{
     Statement st;
     QStringList where;
     // A blank text asks nothing of its fields: a search by name alone must
@@ -54,6 +62,11 @@ SearchService::Statement SearchService::statement(const SearchRequest &request, 
         const QString p = searchPattern(text, containsSearch());
         for (qsizetype i = 0; i < request.fields.size(); ++i)
             st.values << p;
+        // The index only narrows the rows the condition above is tried on.
+        if (request.productIndex && on && data::padraoServidoPorTrigramas(p) && data::temPesquisaProdutos(*on)) {
+            where << data::filtroPesquisaProdutos();
+            st.values << p << p << p;
+        }
     }
     if (request.hasSecondField() && !text2.trimmed().isEmpty()) {
         where << group(request.fields2, QStringLiteral(" AND "));
@@ -105,8 +118,6 @@ SearchOutcome SearchService::search(const SearchRequest &request, const QString 
         out.kind = SearchOutcome::TooShort;
         return out;
     }
-    const Statement st = statement(request, text, text2, includeInactive);
-
     // Product searches read the back office's own stock when this terminal
     // is set to; a back office that cannot be reached switches that off.
     std::unique_ptr<data::Database> server;
@@ -128,6 +139,7 @@ SearchOutcome SearchService::search(const SearchRequest &request, const QString 
         }
     }
 
+    const Statement st = statementOn(db, request, text, text2, includeInactive);
     Result<data::Rows> rows = db->select(st.sql, st.values);
     if (!rows) {
         out.kind = SearchOutcome::Failed;

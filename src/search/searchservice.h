@@ -58,6 +58,9 @@ public:
     bool hidesStockColumn() const;
 
 private:
+    // The statement as it runs on `on` (the product index it may use).
+    Statement statementOn(const data::Database *on, const SearchRequest &request, const QString &text,
+                          const QString &text2, bool includeInactive) const;
     bool containsSearch() const;
     QString cell(const QVariant &value, SearchFormat format) const;
 

@@ -130,6 +130,70 @@ TEST_P(CsvImportTest, ABadLineStopsTheImportWithItsNumberAndNothingIsWritten)
               QStringLiteral("Antigo"));
 }
 
+// A big file is written a block of lines at a time; a bad line near its end,
+// found when checking or when writing the last block, still leaves nothing
+// of the file in the database.
+TEST_P(CsvImportTest, ABadLineNearTheEndOfABigFileLeavesNothingWritten)
+{
+    ASSERT_TRUE(importCsv(db(), QStringLiteral("Produto"), "Codigo;Nome\n100;Antigo\n").ok());
+    constexpr int kLinhas = 1300; // more than two blocks
+    auto arquivo = [](int ruim, const QByteArray &linhaRuim) {
+        QByteArray csv = "Codigo;Nome;Preco_Produto\n";
+        for (int line = 2; line <= kLinhas; ++line)
+            csv += line == ruim ? linhaRuim
+                                : QByteArray::number(1000 + line) + ";Produto " + QByteArray::number(line) + ";1,5\n";
+        return csv;
+    };
+    struct Case {
+        const char *name;
+        QByteArray csv;
+        int failingInsert; // 0: none injected
+        const char *expected;
+    } cases[] = {
+        {"checked", arquivo(kLinhas - 1, "x;sem codigo;1\n"), 0, "Linha 1299: coluna Codigo: \"x\" não é um número"},
+        {"written", arquivo(0, {}), kLinhas - 2, "Linha 1299: disco cheio"},
+        {"updating the product there", arquivo(0, {}).replace("\n2299;", "\n100;"), 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int inserts = 0;
+        db().setFaultInjector([&](const QString &sql) -> std::optional<QString> {
+            if (sql.startsWith(QLatin1String("INSERT INTO Produto")) && ++inserts == c.failingInsert)
+                return QStringLiteral("disco cheio");
+            return std::nullopt;
+        });
+        auto result = importCsv(db(), QStringLiteral("Produto"), c.csv);
+        db().setFaultInjector({});
+        if (!c.expected) {
+            // The block's one look-up finds the product there: updated, not doubled.
+            ASSERT_TRUE(result.ok()) << result.message().toStdString();
+            EXPECT_EQ(result->inserted, kLinhas - 2);
+            EXPECT_EQ(result->updated, 1);
+            EXPECT_EQ(count(QStringLiteral("Produto")), kLinhas - 1);
+            EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 100")).toString(),
+                      QStringLiteral("Produto 1299"));
+            continue;
+        }
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(count(QStringLiteral("Produto")), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 100")).toString(),
+                  QStringLiteral("Antigo"));
+    }
+}
+
+// Lines with the same key in one file: the later updates the earlier.
+TEST_P(CsvImportTest, TheSameKeyTwiceInAFileIsInsertedThenUpdated)
+{
+    auto result = importCsv(db(), QStringLiteral("Produto"), "Codigo;Nome\n7;Arroz\n8;Feijao\n7;Arroz Tipo 1\n");
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
+    EXPECT_EQ(result->inserted, 2);
+    EXPECT_EQ(result->updated, 1);
+    EXPECT_EQ(count(QStringLiteral("Produto")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Nome FROM Produto WHERE Codigo = 7")).toString(),
+              QStringLiteral("Arroz Tipo 1"));
+}
+
 TEST_P(CsvImportTest, ADatabaseFailureMidwayRollsBackTheWholeFile)
 {
     int inserts = 0;
