@@ -10,6 +10,7 @@
 #include "sale/gravacao.h"
 
 #include "bancobench.h"
+#include "benchmain.h"
 #include "fixedclock.h"
 #include "vendabench.h"
 
@@ -164,14 +165,8 @@ BENCHMARK(BM_GravarVenda)->Apply(motores);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The connections go while the application still exists.
-    for (auto &b : g_bancos)
-        b.reset();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv, [] {
+        for (auto &b : g_bancos)
+            b.reset();
+    });
 }

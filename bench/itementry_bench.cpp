@@ -11,6 +11,7 @@
 #include "sale/itementry.h"
 #include "sale/textocupomrecibo.h"
 
+#include "benchmain.h"
 #include "fixedclock.h"
 #include "recordingwaiter.h"
 
@@ -175,11 +176,5 @@ BENCHMARK(BM_ScannedItem)->Apply(tamanhos);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv);
 }

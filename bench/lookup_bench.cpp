@@ -4,6 +4,7 @@
 // the generator itself.
 #include "benchdata.h"
 
+#include "benchmain.h"
 #include "data/schema.h"
 
 #include <QCoreApplication>
@@ -192,13 +193,5 @@ BENCHMARK(BM_GenerateProducts)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The connections go while the application still exists.
-    g_fixtures.clear();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv, [] { g_fixtures.clear(); });
 }

@@ -10,6 +10,7 @@
 #include "sale/mapamesas.h"
 
 #include "bancobench.h"
+#include "benchmain.h"
 
 #include <QCoreApplication>
 
@@ -128,12 +129,5 @@ BENCHMARK(BM_LerMapa)->Apply(casos);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_bancos.clear();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv, [] { g_bancos.clear(); });
 }

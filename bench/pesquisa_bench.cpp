@@ -9,6 +9,7 @@
 #include "bancobench.h"
 #include "benchdata.h"
 
+#include "benchmain.h"
 #include "data/pesquisaprodutos.h"
 #include "search/searchrequest.h"
 #include "search/searchservice.h"
@@ -203,13 +204,6 @@ BENCHMARK(BM_Pesquisa)->Apply(casos);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The PostgreSQL schemas are dropped while the application still runs.
-    bancos().clear();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv, [] { bancos().clear(); });
 }

@@ -10,6 +10,7 @@
 #include "posto/importacaobombas.h"
 
 #include "arquivoteste.h"
+#include "benchmain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,10 +129,5 @@ BENCHMARK(BM_ImportacaoUmNovoPorBomba)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_posto.reset();
-    benchmark::Shutdown();
-    return 0;
+    return pdv::bench::rodarBenchmarks(argc, argv, [] { g_posto.reset(); });
 }
